@@ -1,0 +1,28 @@
+// App-wide state and the camera permission request.
+#include "app/game_manager.h"
+
+#include "host/permissions.h"
+#include "host/run_state.h"
+#include "host/scene.h"
+
+namespace kivo {
+
+std::string GameManager::SelectedCharacter;
+std::map<std::string, Ref<VariableScript>> GameManager::DICVariableScript;
+std::vector<std::string> GameManager::listTerScan;
+
+namespace {
+const bool kReset = RunState::OnReset([] {
+    GameManager::SelectedCharacter.clear();
+    GameManager::DICVariableScript.clear();
+    GameManager::listTerScan.clear();
+});
+}  // namespace
+
+void GameManager::Start() {
+    Permissions* permissions = services().permissions;
+    if (permissions && !permissions->HasUserAuthorizedPermission(kCameraPermission))
+        permissions->RequestUserPermission(kCameraPermission);
+}
+
+}  // namespace kivo

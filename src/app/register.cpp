@@ -1,0 +1,20 @@
+// The screen-flow component types by layout name.
+#include "app/register.h"
+
+#include "app/back_key_watcher.h"
+#include "app/dont_destroy_manager.h"
+#include "app/game_manager.h"
+#include "app/loading_manager.h"
+#include "app/manager_scene.h"
+
+namespace kivo {
+
+void RegisterScreenFlowComponents(ComponentRegistry& registry) {
+    registry.Register<ManagerScene>();
+    registry.Register<GameManager>();
+    registry.Register<DontDestroyManager>();
+    registry.Register<BackKeyWatcher>();
+    registry.Register<LoadingManager>();
+}
+
+}  // namespace kivo

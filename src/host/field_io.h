@@ -1,0 +1,192 @@
+// Reading a component's fields and operation arguments from layout JSON, and copying fields for
+// Instantiate. Every error names the file, the node path, the component and the field.
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "host/assets.h"
+#include "host/math.h"
+#include "host/node.h"
+#include "host/result.h"
+#include "host/value.h"
+
+namespace kivo {
+
+using Json = nlohmann::json;
+class ComponentRegistry;
+
+// Where the loader is, for messages, and what it can resolve against.
+struct LoadContext {
+    std::string file;
+    std::string nodePath;
+    std::string component;
+    std::string field;
+    const Assets* assets = nullptr;
+    const ComponentRegistry* registry = nullptr;
+    // Finds a node of the layout being loaded by its path from the layout's roots ("Canvas/Panel").
+    std::function<Node*(std::string_view path)> findNode;
+    // References are resolved once every node exists; each step returns its own located error.
+    std::vector<std::function<Status()>> fixups;
+
+    std::string Where() const;
+    Status Fail(const std::string& message) const { return Status::Error(Where() + ": " + message); }
+    // Runs `resolve` after all nodes exist; its error text gets the current location.
+    void Defer(std::function<Status()> resolve);
+};
+
+// Maps originals to copies during Instantiate; anything outside the copied subtree maps to itself.
+struct Remap {
+    std::unordered_map<const Node*, Node*> nodes;
+    std::unordered_map<const Component*, Component*> components;
+    Node* MapNode(Node* n) const {
+        auto it = nodes.find(n);
+        return it == nodes.end() ? n : it->second;
+    }
+    Component* MapComponent(Component* c) const {
+        auto it = components.find(c);
+        return it == components.end() ? c : it->second;
+    }
+};
+
+// ---- reading -------------------------------------------------------------------------------------
+
+Status ReadField(const Json& j, bool& out, LoadContext& ctx);
+Status ReadField(const Json& j, int& out, LoadContext& ctx);
+Status ReadField(const Json& j, float& out, LoadContext& ctx);
+Status ReadField(const Json& j, double& out, LoadContext& ctx);
+Status ReadField(const Json& j, std::string& out, LoadContext& ctx);
+Status ReadField(const Json& j, Vec2& out, LoadContext& ctx);
+Status ReadField(const Json& j, Vec3& out, LoadContext& ctx);
+Status ReadField(const Json& j, Quat& out, LoadContext& ctx);
+Status ReadField(const Json& j, Color& out, LoadContext& ctx);
+Status ReadField(const Json& j, Ref<Node>& out, LoadContext& ctx);
+Status ReadField(const Json& j, Event& out, LoadContext& ctx);
+
+// Resolves a node path of the layout, deferred; `done` receives the node.
+Status ReadNodePath(const Json& j, LoadContext& ctx, std::function<Status(Node*)> done);
+
+template <typename E>
+    requires std::is_enum_v<E>
+Status ReadField(const Json& j, E& out, LoadContext& ctx) {
+    int v = 0;
+    if (Status s = ReadField(j, v, ctx); !s) return s;
+    out = static_cast<E>(v);
+    return Status::Ok();
+}
+
+template <typename T>
+    requires std::derived_from<T, Component>
+Status ReadField(const Json& j, Ref<T>& out, LoadContext& ctx) {
+    return ReadNodePath(j, ctx, [&out, &ctx](Node* n) {
+        if (!n) {
+            out = nullptr;
+            return Status::Ok();
+        }
+        T* c = n->template GetComponent<T>();
+        if (!c) return Status::Error("node '" + n->name + "' has no component of the required type");
+        out = c;
+        return Status::Ok();
+    });
+}
+
+template <typename A>
+    requires std::derived_from<A, Asset>
+Status ReadField(const Json& j, std::shared_ptr<A>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out = nullptr;
+        return Status::Ok();
+    }
+    if (!j.is_string()) return ctx.Fail("expected the name of a " + std::string(A::kKind));
+    auto name = j.get<std::string>();
+    out = ctx.assets ? ctx.assets->Find<A>(name) : nullptr;
+    if (!out) return ctx.Fail("no " + std::string(A::kKind) + " named '" + name + "'");
+    return Status::Ok();
+}
+
+template <typename T>
+Status ReadField(const Json& j, std::vector<T>& out, LoadContext& ctx) {
+    if (!j.is_array()) return ctx.Fail("expected a list");
+    out.clear();
+    out.resize(j.size());
+    std::string field = ctx.field;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ctx.field = field + "[" + std::to_string(i) + "]";
+        if (Status s = ReadField(j[i], out[i], ctx); !s) return s;
+    }
+    ctx.field = field;
+    return Status::Ok();
+}
+
+// ---- copying -------------------------------------------------------------------------------------
+
+template <typename T>
+void CopyField(T& dst, const T& src, const Remap&) {
+    dst = src;
+}
+inline void CopyField(Ref<Node>& dst, const Ref<Node>& src, const Remap& r) { dst = r.MapNode(src.get()); }
+template <typename T>
+    requires std::derived_from<T, Component>
+void CopyField(Ref<T>& dst, const Ref<T>& src, const Remap& r) {
+    dst = static_cast<T*>(r.MapComponent(src.get()));
+}
+template <typename T>
+void CopyField(std::vector<T>& dst, const std::vector<T>& src, const Remap& r) {
+    dst.clear();
+    dst.resize(src.size());
+    for (std::size_t i = 0; i < src.size(); ++i) CopyField(dst[i], src[i], r);
+}
+void CopyField(Value& dst, const Value& src, const Remap& r);
+void CopyField(Event& dst, const Event& src, const Remap& r);
+
+// ---- operation arguments -------------------------------------------------------------------------
+
+template <typename A>
+struct ArgTraits;
+
+template <>
+struct ArgTraits<int> {
+    static Status Read(const Json& j, Value& v, LoadContext& ctx);
+    static int From(const Value& v) { return std::get<int>(v); }
+};
+template <>
+struct ArgTraits<float> {
+    static Status Read(const Json& j, Value& v, LoadContext& ctx);
+    static float From(const Value& v) { return std::get<float>(v); }
+};
+template <>
+struct ArgTraits<bool> {
+    static Status Read(const Json& j, Value& v, LoadContext& ctx);
+    static bool From(const Value& v) { return std::get<bool>(v); }
+};
+template <>
+struct ArgTraits<std::string> {
+    static Status Read(const Json& j, Value& v, LoadContext& ctx);
+    static const std::string& From(const Value& v) { return std::get<std::string>(v); }
+};
+template <>
+struct ArgTraits<Node*> {
+    static Status Read(const Json& j, Value& v, LoadContext& ctx);
+    static Node* From(const Value& v) { return std::get<Ref<Node>>(v).get(); }
+};
+template <typename T>
+    requires std::derived_from<T, Component>
+struct ArgTraits<T*> {
+    static Status Read(const Json& j, Value& v, LoadContext& ctx) {
+        return ReadNodePath(j, ctx, [&v](Node* n) {
+            T* c = n ? n->template GetComponent<T>() : nullptr;
+            if (n && !c) return Status::Error("node '" + n->name + "' has no component of the required type");
+            v = Ref<Component>(c);
+            return Status::Ok();
+        });
+    }
+    static T* From(const Value& v) { return static_cast<T*>(std::get<Ref<Component>>(v).get()); }
+};
+
+}  // namespace kivo

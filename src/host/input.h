@@ -1,0 +1,56 @@
+// Input: touches with position and movement, the primary pointer and keys, read once per frame.
+#pragma once
+
+#include <vector>
+
+#include "host/math.h"
+
+namespace kivo {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Key codes by their character values; Escape is also what the phone's back button reports.
+enum class KeyCode { Escape = 27 };
+
+// What the device reports as held at the start of a frame.
+struct InputState {
+    std::vector<Touch> touches;
+    std::vector<KeyCode> keysHeld;
+    Vec2 pointer;
+    bool pointerHeld = false;
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual InputState Poll() = 0;
+};
+
+// The frame's input as components read it; "down" and "up" hold only on the frame the state changed.
+class Input {
+public:
+    void BeginFrame(InputState now);
+
+    int touchCount() const { return int(now_.touches.size()); }
+    const Touch& GetTouch(int i) const { return now_.touches.at(i); }
+    bool GetKey(KeyCode k) const { return Held(now_, k); }
+    bool GetKeyDown(KeyCode k) const { return Held(now_, k) && !Held(before_, k); }
+    bool GetKeyUp(KeyCode k) const { return !Held(now_, k) && Held(before_, k); }
+    Vec2 mousePosition() const { return now_.pointer; }
+    bool GetMouseButton() const { return now_.pointerHeld; }
+    bool GetMouseButtonDown() const { return now_.pointerHeld && !before_.pointerHeld; }
+    bool GetMouseButtonUp() const { return !now_.pointerHeld && before_.pointerHeld; }
+
+private:
+    static bool Held(const InputState& s, KeyCode k);
+    InputState now_, before_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,184 @@
+// Building a screen's nodes from its layout, all or nothing.
+#include "host/layout.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/field_io.h"
+#include "host/scene.h"
+#include "host/schema.h"
+
+namespace kivo {
+
+namespace {
+
+Result<LayoutDocument> Parse(const std::string& file, const std::string& text, const std::string& screen) {
+    LayoutDocument doc;
+    doc.file = file;
+    try {
+        doc.json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return Result<LayoutDocument>::Error(file + ": not valid JSON: " + e.what());
+    }
+    if (!doc.json.is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
+    if (doc.json.contains("screen") && doc.json["screen"] != screen)
+        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + doc.json["screen"].dump() +
+                                             ", not '" + screen + "'");
+    return doc;
+}
+
+}  // namespace
+
+class LayoutBuilder {
+public:
+    LayoutBuilder(Scene& scene, const LayoutDocument& doc) : scene_(scene) {
+        ctx_.file = doc.file;
+        ctx_.assets = scene.services().assets;
+        ctx_.registry = &scene.registry();
+        ctx_.findNode = [this](std::string_view path) { return FindPath(path); };
+    }
+
+    Result<std::vector<std::unique_ptr<Node>>> Build(const Json& doc) {
+        for (auto& [key, _] : doc.items())
+            if (key != "screen" && key != "nodes") return ctx_.Fail("unknown key '" + key + "'");
+        if (!doc.contains("nodes") || !doc["nodes"].is_array()) return ctx_.Fail("\"nodes\" must be a list");
+        for (const Json& n : doc["nodes"]) {
+            auto node = BuildNode(n, nullptr);
+            if (!node) return node.status();
+            roots_.push_back(std::move(*node));
+        }
+        for (auto& fix : ctx_.fixups)
+            if (Status s = fix(); !s) return s;
+        return std::move(roots_);
+    }
+
+private:
+    Result<std::unique_ptr<Node>> BuildNode(const Json& j, Node* parent) {
+        ctx_.component.clear();
+        ctx_.field.clear();
+        if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
+            return Result<std::unique_ptr<Node>>(ctx_.Fail("a node needs a \"name\""));
+        auto node = std::make_unique<Node>(scene_, j["name"].get<std::string>());
+        node->parent_ = parent;
+        ctx_.nodePath = node->Path();
+        for (auto& [key, value] : j.items()) {
+            ctx_.field = key;
+            Status s = Status::Ok();
+            if (key == "name" || key == "components" || key == "children") continue;
+            if (key == "tag")
+                s = ReadField(value, node->tag, ctx_);
+            else if (key == "active")
+                s = ReadField(value, node->activeSelf_, ctx_);
+            else if (key == "position")
+                s = ReadField(value, node->localPosition, ctx_);
+            else if (key == "rotation")
+                s = ReadField(value, node->localRotation, ctx_);
+            else if (key == "scale")
+                s = ReadField(value, node->localScale, ctx_);
+            else
+                s = ctx_.Fail("unknown node key");
+            if (!s) return Result<std::unique_ptr<Node>>(s);
+        }
+        ctx_.field.clear();
+        if (j.contains("components")) {
+            if (!j["components"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
+            for (const Json& c : j["components"])
+                if (Status s = BuildComponent(c, *node); !s) return Result<std::unique_ptr<Node>>(s);
+        }
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
+            for (const Json& c : j["children"]) {
+                auto child = BuildNode(c, node.get());
+                if (!child) return child;
+                node->children_.push_back(std::move(*child));
+            }
+        }
+        return node;
+    }
+
+    Status BuildComponent(const Json& j, Node& node) {
+        ctx_.component.clear();
+        ctx_.field.clear();
+        ctx_.nodePath = node.Path();
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+            return ctx_.Fail("a component needs a \"type\"");
+        std::string typeName = j["type"].get<std::string>();
+        ctx_.component = typeName;
+        const ComponentType* type = scene_.registry().Find(typeName);
+        if (!type) return ctx_.Fail("unknown component type");
+        if (!type->make) return ctx_.Fail("this component type cannot be made from a layout");
+        Component* c = node.AddComponent(type->make(), *type);
+        for (auto& [key, value] : j.items()) {
+            if (key == "type") continue;
+            ctx_.field = key;
+            if (key == "enabled") {
+                bool enabled = true;
+                if (Status s = ReadField(value, enabled, ctx_); !s) return s;
+                c->SetEnabled(enabled);
+                continue;
+            }
+            const FieldInfo* f = type->FindField(key);
+            if (!f) return ctx_.Fail("unknown field");
+            if (Status s = f->read(*c, value, ctx_); !s) return s;
+        }
+        ctx_.field.clear();
+        ctx_.component.clear();
+        return Status::Ok();
+    }
+
+    Node* FindPath(std::string_view path) const {
+        auto slash = path.find('/');
+        std::string_view first = path.substr(0, slash);
+        for (auto& r : roots_)
+            if (r->name == first) {
+                if (slash == std::string_view::npos) return r.get();
+                if (Node* n = r->Find(path.substr(slash + 1))) return n;
+            }
+        return nullptr;
+    }
+
+    Scene& scene_;
+    LoadContext ctx_;
+    std::vector<std::unique_ptr<Node>> roots_;
+};
+
+Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const LayoutDocument& doc) {
+    LayoutBuilder builder(scene, doc);
+    return builder.Build(doc.json);
+}
+
+Result<LayoutDocument> FolderScreenSource::Find(const std::string& screen) const {
+    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos || screen.find("..") != std::string::npos)
+        return Result<LayoutDocument>::Error("'" + screen + "' is not a screen name");
+    std::string file = folder_ + "/" + screen + ".json";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Result<LayoutDocument>::Error("no screen layout " + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(file, text.str(), screen);
+}
+
+std::vector<std::string> FolderScreenSource::Names() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(folder_, ec))
+        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Result<LayoutDocument> MemoryScreenSource::Find(const std::string& screen) const {
+    auto it = texts_.find(screen);
+    if (it == texts_.end()) return Result<LayoutDocument>::Error("no screen layout named '" + screen + "'");
+    return Parse(screen + ".json", it->second, screen);
+}
+
+std::vector<std::string> MemoryScreenSource::Names() const {
+    std::vector<std::string> out;
+    for (auto& [name, _] : texts_) out.push_back(name);
+    return out;
+}
+
+}  // namespace kivo

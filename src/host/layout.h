@@ -1,0 +1,66 @@
+// Screen layouts: JSON files describing a screen's node tree, components, field values and event bindings.
+//
+//   { "screen": "KivoMainMenu",
+//     "nodes": [ { "name": "Canvas", "active": true, "tag": "", "position": [0,0,0], "rotation": [0,0,0],
+//                  "scale": [1,1,1],
+//                  "components": [ { "type": "ManagerScene", "enabled": true, "Interval": "Canvas/Interval" } ],
+//                  "children": [ ... ] } ] }
+//
+// Node references are paths from the layout's roots; component references are the path of the node that
+// carries the component; assets are names; events are lists of
+//   { "target": "Canvas", "component": "ManagerScene", "op": "OpenPopUp", "args": [11] }.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "host/result.h"
+
+namespace kivo {
+
+class Node;
+class Scene;
+
+struct LayoutDocument {
+    std::string file;  // where it came from, for messages
+    nlohmann::json json;
+};
+
+// Finds the layout of a screen by name.
+class ScreenSource {
+public:
+    virtual ~ScreenSource() = default;
+    virtual Result<LayoutDocument> Find(const std::string& screen) const = 0;
+    virtual std::vector<std::string> Names() const = 0;
+};
+
+// Layouts in a folder, one "<screen>.json" each.
+class FolderScreenSource : public ScreenSource {
+public:
+    explicit FolderScreenSource(std::string folder) : folder_(std::move(folder)) {}
+    Result<LayoutDocument> Find(const std::string& screen) const override;
+    std::vector<std::string> Names() const override;
+
+private:
+    std::string folder_;
+};
+
+// Layouts held as text, for tests and generated content.
+class MemoryScreenSource : public ScreenSource {
+public:
+    void Add(const std::string& screen, std::string jsonText) { texts_[screen] = std::move(jsonText); }
+    Result<LayoutDocument> Find(const std::string& screen) const override;
+    std::vector<std::string> Names() const override;
+
+private:
+    std::map<std::string, std::string> texts_;
+};
+
+// Builds the layout's nodes detached from the scene, every field and reference checked. On failure nothing
+// of it exists and the message names the file, node path, component and field.
+Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const LayoutDocument& doc);
+
+}  // namespace kivo

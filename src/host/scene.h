@@ -1,0 +1,146 @@
+// The scene host: the node tree of the current screen plus persistent nodes, the frame loop, routines,
+// deferred destruction and screen changes.
+//
+// One Frame(dt): time advances by dt → input → pending Starts → Updates → routines whose wait is over →
+// end-of-frame destroys → drawing → end-of-frame routines → the screen change, if one was asked for.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/input.h"
+#include "host/layout.h"
+#include "host/node.h"
+#include "host/routine.h"
+#include "host/schema.h"
+#include "host/services.h"
+
+namespace kivo {
+
+class Scene {
+public:
+    Scene(Services& services, const ComponentRegistry& registry, const ScreenSource& screens);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Services& services() const { return services_; }
+    const ComponentRegistry& registry() const { return registry_; }
+    const ScreenSource& screens() const { return screens_; }
+
+    // ---- nodes
+    Node* CreateNode(std::string name, Node* parent = nullptr);
+    // Takes effect at the end of the current frame (or at once when no frame is running).
+    void Destroy(Node* node);
+    void Destroy(Component* component);
+    // Keeps a root node (and its children) alive across screen changes; a child is made a root first.
+    void DontDestroyOnLoad(Node* node);
+    // Copies a subtree with its components' field values under `parent`; references that point inside the
+    // copied subtree point to the copies, the rest keep their targets.
+    Node* Instantiate(const Node& original, Node* parent = nullptr);
+    std::vector<Node*> roots() const;
+
+    // ---- look-ups (active nodes only)
+    // A node by name, or by a "/"-separated path starting at a root.
+    Node* Find(std::string_view nameOrPath) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (auto& ref : components_)
+            if (Component* c = ref.get(); c && !c->node().pendingDestroy_ && c->node().activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    template <typename T>
+    T* FindObjectOfType() const {
+        auto all = FindObjectsOfType<T>();
+        return all.empty() ? nullptr : all.front();
+    }
+
+    // ---- screens
+    const std::string& activeScreen() const { return activeScreen_; }
+    // Asks for a screen change at the end of this frame. A name that is no screen is logged as an error
+    // and the current screen stays.
+    void LoadScreen(const std::string& name);
+    // Replaces the current screen now; on failure nothing changes and the error says why.
+    Status LoadScreenNow(const std::string& name);
+
+    // ---- frame loop
+    void Frame(float dt);
+    double time() const { return time_; }
+    float deltaTime() const { return deltaTime_; }
+    std::uint64_t frameCount() const { return frame_; }
+    const Input& input() const { return input_; }
+    void SetApplicationPaused(bool paused);
+    // Called in the drawing step of every frame.
+    void SetDrawStep(std::function<void(Scene&)> draw) { draw_ = std::move(draw); }
+
+    int targetFrameRate = -1;
+    int vSyncCount = 1;
+
+    // ---- used by nodes and components
+    void StartRoutine(Component& owner, Routine routine);
+    void StopRoutines(const Component& owner);
+    void Register(Component& c);
+    void Activate(Node& node);
+    void Deactivate(Node& node);
+    void SetComponentEnabled(Component& c, bool enabled);
+
+private:
+    struct RoutineSlot {
+        Routine routine;
+        Ref<Component> owner;
+        double resumeAt = 0;
+        std::uint64_t waitFrame = 0;
+        bool running = false;
+        bool cancelled = false;
+        bool waitBeganAtEndOfFrame = false;
+    };
+
+    void AttachRoots(std::vector<std::unique_ptr<Node>> roots);
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines(bool endOfFrame);
+    void ResumeSlot(RoutineSlot& slot);
+    void FlushDestroys();
+    void DestroyNow(Node& node);
+    void ReleaseNode(Node& node);
+    void DisableComponent(Component& c);
+    void EnableComponent(Component& c);
+    void CancelRoutinesOf(const Node& node);
+    void RemoveFinishedRoutines();
+    void Guarded(Component& c, const char* hook, const std::function<void()>& call);
+    std::unique_ptr<Node> TakeOwnership(Node& node);
+
+    Services& services_;
+    const ComponentRegistry& registry_;
+    const ScreenSource& screens_;
+    Input input_;
+    std::vector<std::unique_ptr<Node>> roots_;
+    std::vector<Ref<Component>> components_;   // creation order
+    std::vector<Ref<Component>> updaters_;     // creation order, only types with Update
+    std::vector<Ref<Component>> pendingStarts_;
+    std::list<std::unique_ptr<RoutineSlot>> routines_;
+    std::vector<Ref<Node>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::function<void(Scene&)> draw_;
+    std::string activeScreen_;
+    std::string requestedScreen_;
+    bool screenRequested_ = false;
+    bool inFrame_ = false;
+    bool inEndOfFrame_ = false;
+    double time_ = 0;
+    float deltaTime_ = 0;
+    std::uint64_t frame_ = 0;
+    std::uint64_t nextOrder_ = 0;
+
+    friend class Node;
+    friend class Component;
+};
+
+}  // namespace kivo

@@ -1,0 +1,34 @@
+// Component type look-ups.
+#include "host/schema.h"
+
+namespace kivo {
+
+const FieldInfo* ComponentType::FindField(std::string_view n) const {
+    for (auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OpInfo* ComponentType::FindOp(std::string_view n) const {
+    for (auto& o : ops)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+void ComponentRegistry::Add(const ComponentType& type) {
+    if (!Find(type.name)) types_.push_back(&type);
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+    for (auto* t : types_)
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+    std::vector<std::string> out;
+    for (auto* t : types_) out.push_back(t->name);
+    return out;
+}
+
+}  // namespace kivo

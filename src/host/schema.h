@@ -1,0 +1,133 @@
+// A component type's declared fields and operations, used by the layout loader, the event binder and
+// Instantiate. Each component declares them next to its class:
+//
+//     static constexpr std::string_view kTypeName = "ManagerScene";
+//     static void Describe(Schema<ManagerScene>& s) {
+//         s.Field("Interval", &ManagerScene::Interval).Op("openSelectedScene", &ManagerScene::openSelectedScene);
+//     }
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "host/field_io.h"
+
+namespace kivo {
+
+class Component;
+
+struct FieldInfo {
+    std::string name;
+    std::function<Status(Component&, const Json&, LoadContext&)> read;
+    std::function<void(Component&, const Component&, const Remap&)> copy;
+};
+
+struct OpInfo {
+    std::string name;
+    std::vector<std::function<Status(const Json&, Value&, LoadContext&)>> params;
+    std::function<void(Component&, const std::vector<Value>&)> call;
+};
+
+struct ComponentType {
+    std::string name;
+    std::type_index id = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+    // Only types that override Update go on the per-frame list.
+    bool wantsUpdate = false;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const OpInfo* FindOp(std::string_view n) const;
+};
+
+template <typename T>
+class Schema {
+public:
+    explicit Schema(ComponentType& type) : type_(type) {}
+
+    template <typename C, typename M>
+        requires std::derived_from<T, C>
+    Schema& Field(std::string name, M C::*member) {
+        type_.fields.push_back(FieldInfo{
+            std::move(name),
+            [member](Component& c, const Json& j, LoadContext& ctx) {
+                return ReadField(j, static_cast<T&>(c).*member, ctx);
+            },
+            [member](Component& dst, const Component& src, const Remap& remap) {
+                CopyField(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
+            }});
+        return *this;
+    }
+
+    template <typename C, typename... Args>
+        requires std::derived_from<T, C>
+    Schema& Op(std::string name, void (C::*fn)(Args...)) {
+        OpInfo op;
+        op.name = std::move(name);
+        (op.params.push_back([](const Json& j, Value& v, LoadContext& ctx) {
+            return ArgTraits<std::decay_t<Args>>::Read(j, v, ctx);
+        }),
+         ...);
+        op.call = [fn](Component& c, const std::vector<Value>& args) {
+            CallWith(static_cast<T&>(c), fn, args, std::index_sequence_for<Args...>{});
+        };
+        type_.ops.push_back(std::move(op));
+        return *this;
+    }
+
+private:
+    template <typename C, typename... Args, std::size_t... I>
+    static void CallWith(T& self, void (C::*fn)(Args...), const std::vector<Value>& args,
+                         std::index_sequence<I...>) {
+        if (args.size() != sizeof...(Args)) throw std::invalid_argument("wrong number of arguments");
+        (self.*fn)(ArgTraits<std::decay_t<Args>>::From(args[I])...);
+    }
+    ComponentType& type_;
+};
+
+class Component;
+
+// The one descriptor of T, built on first use from T::Describe.
+template <typename T>
+const ComponentType& TypeOf() {
+    static const ComponentType type = [] {
+        ComponentType t;
+        if constexpr (requires { T::kTypeName; })
+            t.name = std::string(T::kTypeName);
+        else
+            t.name = typeid(T).name();
+        t.id = typeid(T);
+        if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+            t.make = [] { return std::unique_ptr<Component>(new T()); };
+        t.wantsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        if constexpr (requires(Schema<T>& s) { T::Describe(s); }) {
+            Schema<T> s(t);
+            T::Describe(s);
+        }
+        return t;
+    }();
+    return type;
+}
+
+// Component types by the name layouts use.
+class ComponentRegistry {
+public:
+    template <typename T>
+    void Register() {
+        Add(TypeOf<T>());
+    }
+    void Add(const ComponentType& type);
+    const ComponentType* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+
+private:
+    std::vector<const ComponentType*> types_;
+};
+
+}  // namespace kivo

@@ -1,0 +1,25 @@
+// A pressable button; when its press is switched off (not interactable) pressing does nothing.
+#pragma once
+
+#include <string_view>
+
+#include "host/schema.h"
+
+namespace kivo {
+
+class Button : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Button";
+    static void Describe(Schema<Button>& s) {
+        s.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
+    }
+
+    // A completed press (down and up on the button): calls onClick when active, enabled and interactable.
+    // Returns whether the press was taken.
+    bool Press();
+
+    bool interactable = true;
+    Event onClick;
+};
+
+}  // namespace kivo

@@ -1,0 +1,18 @@
+// The host's widget types by layout name.
+#include "host/ui/register.h"
+
+#include "host/ui/audio_player.h"
+#include "host/ui/button.h"
+#include "host/ui/slider.h"
+#include "host/ui/toggle.h"
+
+namespace kivo {
+
+void RegisterHostComponents(ComponentRegistry& registry) {
+    registry.Register<Button>();
+    registry.Register<Toggle>();
+    registry.Register<Slider>();
+    registry.Register<AudioPlayer>();
+}
+
+}  // namespace kivo

@@ -1,0 +1,15 @@
+// The registry of every layout component: the host's widgets and each subsystem's components.
+#include "main/components.h"
+
+#include "app/register.h"
+#include "host/schema.h"
+#include "host/ui/register.h"
+
+namespace kivo {
+
+void RegisterAllComponents(ComponentRegistry& registry) {
+    RegisterHostComponents(registry);
+    RegisterScreenFlowComponents(registry);
+}
+
+}  // namespace kivo

@@ -1,0 +1,154 @@
+// Screens from layouts: fields, references, events, all-or-nothing errors, persistence and Instantiate.
+#include <gtest/gtest.h>
+
+#include "host/ui/button.h"
+#include "spy.h"
+#include "support/test_host.h"
+
+namespace kivo::testing {
+namespace {
+
+class Layouts : public ::testing::Test {
+protected:
+    Layouts() { host.registry.Register<Spy>(); }
+    TestHost host;
+};
+
+constexpr const char* kGood = R"({
+  "screen": "Good",
+  "nodes": [
+    {"name": "Canvas", "position": [1, 2, 3], "scale": [2, 2, 2], "children": [
+      {"name": "A", "tag": "Object3D", "components": [
+        {"type": "Spy", "label": "a", "count": 7, "ratio": 0.5, "other": "Canvas/B", "peer": "Canvas/B",
+         "list": ["Canvas/B", "Canvas"]}]},
+      {"name": "B", "active": false, "components": [
+        {"type": "Spy", "label": "b"},
+        {"type": "Button", "onClick": [{"target": "Canvas/A", "component": "Spy", "op": "Mark", "args": ["hi"]}]}]}
+    ]}
+  ]})";
+
+TEST_F(Layouts, FieldsReferencesAndEventsComeFromTheLayout) {
+    host.AddScreen("Good", kGood);
+    host.Open("Good");
+    Spy* a = host.Get<Spy>("Canvas/A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->count, 7);
+    EXPECT_FLOAT_EQ(a->ratio, 0.5f);
+    EXPECT_EQ(a->other.get(), host.At("Canvas/B"));
+    EXPECT_EQ(a->peer.get(), host.Get<Spy>("Canvas/B"));
+    ASSERT_EQ(a->list.size(), 2u);
+    EXPECT_EQ(a->list[1].get(), host.At("Canvas"));
+    EXPECT_EQ(a->node().tag, "Object3D");
+    EXPECT_EQ(host.At("Canvas")->localPosition, (Vec3{1, 2, 3}));
+    EXPECT_EQ(host.scene->activeScreen(), "Good");
+
+    EXPECT_EQ(host.Find("B"), nullptr) << "look-ups see active nodes only";
+    host.At("Canvas/B")->SetActive(true);
+    host.Get<Button>("Canvas/B")->Press();
+    EXPECT_EQ(Spy::events.back(), "a:Mark hi");
+}
+
+struct BrokenLayout {
+    const char* what;
+    const char* json;
+    const char* message;
+};
+
+class BrokenLayouts : public Layouts, public ::testing::WithParamInterface<BrokenLayout> {};
+
+TEST_P(BrokenLayouts, FailWithOneMessageAndLeaveNothingBehind) {
+    host.AddScreen("Good", kGood);
+    host.Open("Good");
+    host.AddScreen("Broken", GetParam().json);
+    Status s = host.scene->LoadScreenNow("Broken");
+    ASSERT_FALSE(s.ok());
+    EXPECT_EQ(s.message(), GetParam().message);
+    EXPECT_EQ(host.scene->activeScreen(), "Good");
+    EXPECT_NE(host.Find("Canvas/A"), nullptr) << "the current screen stays";
+    EXPECT_EQ(host.Find("X"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenLayouts,
+    ::testing::Values(
+        BrokenLayout{"unknown type", R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[{"type":"Nope"}]}]}]})",
+                     "Broken.json: node 'X/Y': component 'Nope': unknown component type"},
+        BrokenLayout{"unknown field", R"({"nodes":[{"name":"X","components":[{"type":"Spy","lable":"x"}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'lable': unknown field"},
+        BrokenLayout{"wrong type", R"({"nodes":[{"name":"X","components":[{"type":"Spy","count":"seven"}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'count': expected a whole number"},
+        BrokenLayout{"missing node", R"({"nodes":[{"name":"X","components":[{"type":"Spy","other":"X/Gone"}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'other': no node at path 'X/Gone'"},
+        BrokenLayout{"missing component",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","peer":"X/Y"}],"children":[{"name":"Y"}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'peer': node 'Y' has no component of the "
+                     "required type"},
+        BrokenLayout{"list element", R"({"nodes":[{"name":"X","components":[{"type":"Spy","list":["X", 3]}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'list[1]': expected a node path"},
+        BrokenLayout{"unknown operation",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Jump"}]}]}]})",
+                     "Broken.json: node 'X': component 'Button': field 'onClick[0]': component 'Spy' has no "
+                     "operation 'Jump'"}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (auto& c : n)
+            if (c == ' ') c = '_';
+        return n;
+    });
+
+TEST_F(Layouts, NotJsonIsReportedWithTheFile) {
+    host.AddScreen("Bad", "{");
+    Status s = host.scene->LoadScreenNow("Bad");
+    EXPECT_NE(s.message().find("Bad.json: not valid JSON"), std::string::npos) << s.message();
+}
+
+TEST_F(Layouts, AskingForAScreenThatDoesNotExistLogsItsNameAndStays) {
+    host.AddScreen("Good", kGood);
+    host.Open("Good");
+    host.scene->LoadScreen("Nowhere");
+    host.Step();
+    EXPECT_EQ(host.scene->activeScreen(), "Good");
+    EXPECT_TRUE(host.log.Contains("Nowhere"));
+}
+
+TEST_F(Layouts, InstantiateRemapsReferencesInsideTheCopyAndKeepsOutsideOnes) {
+    host.AddScreen("Good", kGood);
+    host.Open("Good");
+    Node* canvas = host.At("Canvas");
+    Node* copy = host.scene->Instantiate(*canvas, nullptr);
+    Spy* copiedA = copy->Find("A")->GetComponent<Spy>();
+    EXPECT_EQ(copiedA->other.get(), copy->Find("B")) << "inside the copy: remapped";
+    EXPECT_EQ(copiedA->peer.get(), copy->Find("B")->GetComponent<Spy>());
+    EXPECT_EQ(copiedA->list[1].get(), copy);
+    EXPECT_EQ(copiedA->count, 7);
+
+    Node* aOnly = host.scene->Instantiate(*host.At("Canvas/A"), canvas);
+    Spy* lone = aOnly->GetComponent<Spy>();
+    EXPECT_EQ(lone->other.get(), host.At("Canvas/B")) << "outside the copy: kept";
+    EXPECT_EQ(aOnly->parent(), canvas);
+}
+
+TEST_F(Layouts, BindingsInsideACopyCallTheCopy) {
+    host.AddScreen("Good", kGood);
+    host.Open("Good");
+    Node* copy = host.scene->Instantiate(*host.At("Canvas"), nullptr);
+    copy->Find("B")->SetActive(true);
+    copy->Find("A")->GetComponent<Spy>()->label = "copy";
+    copy->Find("B")->GetComponent<Button>()->Press();
+    EXPECT_EQ(Spy::events.back(), "copy:Mark hi");
+}
+
+TEST_F(Layouts, PersistentRootsSurviveAScreenChange) {
+    host.AddScreen("One", R"({"nodes":[{"name":"Keep"},{"name":"Drop"}]})");
+    host.AddScreen("Two", R"({"nodes":[{"name":"Fresh"}]})");
+    host.Open("One");
+    host.scene->DontDestroyOnLoad(host.At("Keep"));
+    Ref<Node> drop = host.At("Drop");
+    host.Open("Two");
+    EXPECT_NE(host.Find("Keep"), nullptr);
+    EXPECT_NE(host.Find("Fresh"), nullptr);
+    EXPECT_FALSE(drop);
+}
+
+}  // namespace
+}  // namespace kivo::testing

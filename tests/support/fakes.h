@@ -1,0 +1,67 @@
+// Fakes of the host's small services: preferences, permissions, input and audio output.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/audio_output.h"
+#include "host/input.h"
+#include "host/permissions.h"
+#include "host/preferences.h"
+
+namespace kivo::testing {
+
+class FakePreferences : public Preferences {
+public:
+    float GetFloat(const std::string& key, float defaultValue) const override {
+        auto it = values.find(key);
+        return it == values.end() ? defaultValue : it->second;
+    }
+    void SetFloat(const std::string& key, float value) override { values[key] = value; }
+    bool HasKey(const std::string& key) const override { return values.count(key) != 0; }
+
+    std::map<std::string, float> values;
+};
+
+// Grants what is in `granted`; records every request in order.
+class FakePermissions : public Permissions {
+public:
+    bool HasUserAuthorizedPermission(const std::string& p) const override {
+        for (auto& g : granted)
+            if (g == p) return true;
+        return false;
+    }
+    void RequestUserPermission(const std::string& p) override { requests.push_back(p); }
+
+    std::vector<std::string> granted;
+    std::vector<std::string> requests;
+};
+
+// Reports `state` every frame; tests change it between frames.
+class FakeInput : public InputSource {
+public:
+    InputState Poll() override { return state; }
+    void Hold(KeyCode k) { state.keysHeld.push_back(k); }
+    void ReleaseKeys() { state.keysHeld.clear(); }
+
+    InputState state;
+};
+
+class FakeAudioOutput : public AudioOutput {
+public:
+    struct Played {
+        const void* voice;
+        std::string clip;
+        float volume;
+    };
+    void Play(const void* voice, const AudioClip& clip, float volume) override {
+        played.push_back({voice, clip.name(), volume});
+    }
+    void SetVolume(const void*, float) override {}
+    void Stop(const void*) override {}
+
+    std::vector<Played> played;
+};
+
+}  // namespace kivo::testing

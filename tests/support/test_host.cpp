@@ -1,0 +1,68 @@
+// The test host.
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "host/run_state.h"
+#include "main/components.h"
+
+namespace kivo::testing {
+
+TestHost::TestHost() {
+    RunState::ResetRun();
+    Debug::SetSink(&log);
+    RegisterAllComponents(registry);
+    services.preferences = &preferences;
+    services.permissions = &permissions;
+    services.input = &input;
+    services.audio = &audio;
+    services.assets = &assets;
+    services.folders = {"/nonexistent/persistent", "/nonexistent/cache", KIVO_CONTENT_DIR};
+    scene = std::make_unique<Scene>(services, registry, screens);
+}
+
+TestHost::~TestHost() {
+    scene.reset();
+    Debug::SetSink(nullptr);
+}
+
+void TestHost::AddScreenFile(const std::string& name, const std::string& path) {
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << "cannot read " << path;
+    std::stringstream text;
+    text << in.rdbuf();
+    screens.Add(name, text.str());
+}
+
+void TestHost::Open(const std::string& name) {
+    Status s = scene->LoadScreenNow(name);
+    ASSERT_TRUE(s.ok()) << s.message();
+}
+
+void TestHost::Step(int frames) {
+    for (int i = 0; i < frames; ++i) scene->Frame(dt);
+}
+
+void TestHost::Run(double seconds) {
+    int frames = int(std::lround(seconds / dt));
+    Step(frames);
+}
+
+Node* TestHost::Find(const std::string& path) const { return scene->Find(path); }
+
+Node* TestHost::At(const std::string& path) const {
+    auto slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (kivo::Node* r : scene->roots())
+        if (r->name == first) {
+            if (slash == std::string::npos) return r;
+            if (kivo::Node* n = r->Find(path.substr(slash + 1))) return n;
+        }
+    return nullptr;
+}
+
+}  // namespace kivo::testing

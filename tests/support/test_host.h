@@ -1,0 +1,56 @@
+// The test host: a scene with every fake service, fixed-step frames, screens from JSON text or code, and a
+// fresh run of the program's class-level state for every host.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/assets.h"
+#include "host/debug_log.h"
+#include "host/layout.h"
+#include "host/scene.h"
+#include "host/services.h"
+#include "support/fakes.h"
+
+namespace kivo::testing {
+
+class TestHost {
+public:
+    // Starts a new run: class-level state back to program-start values, an empty log.
+    TestHost();
+    ~TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    // Adds a screen layout; Open loads it now and fails the test if it does not load.
+    void AddScreen(const std::string& name, const std::string& json) { screens.Add(name, json); }
+    void AddScreenFile(const std::string& name, const std::string& path);
+    void Open(const std::string& name);
+
+    // Runs whole frames of `dt` seconds.
+    void Step(int frames = 1);
+    // Runs frames until `seconds` more have passed.
+    void Run(double seconds);
+
+    kivo::Node* Find(const std::string& path) const;  // active nodes only
+    kivo::Node* At(const std::string& path) const;  // any node of the scene by path from its root
+    template <typename T>
+    T* Get(const std::string& path) const {
+        kivo::Node* n = At(path);
+        return n ? n->GetComponent<T>() : nullptr;
+    }
+
+    float dt = 0.05f;
+    RecordingLog log;
+    FakePreferences preferences;
+    FakePermissions permissions;
+    FakeInput input;
+    FakeAudioOutput audio;
+    Assets assets;
+    MemoryScreenSource screens;
+    ComponentRegistry registry;
+    Services services;
+    std::unique_ptr<Scene> scene;
+};
+
+}  // namespace kivo::testing
