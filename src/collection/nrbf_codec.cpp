@@ -164,8 +164,8 @@ public:
             return Fail(std::string(what) + " is " + std::to_string(length) + " bytes long, more than the limit of " +
                         std::to_string(kMaxEntryBytes));
         if (length > remaining())
-            return Fail(std::string(what) + " is " + std::to_string(length) + " bytes long but only " +
-                        std::to_string(remaining()) + " bytes follow");
+            return Fail("the stream ends inside " + std::string(what) + ": it is " + std::to_string(length) +
+                        " bytes long and " + std::to_string(remaining()) + " bytes are left");
         out = in_.subspan(pos_, length);
         pos_ += length;
         return true;
