@@ -47,7 +47,9 @@ TEST(Decode, OneMoreEntryKeepsTheStoredArrayAndCountsOn) {
     SaveStream expected = Preamble(6, 10, 8);
     for (std::size_t i = 0; i < 6; ++i) expected.Entry(5 + static_cast<std::int32_t>(i), data->ListKartuTerscan[i]);
     expected.Byte(13).Byte(2).End();
-    EXPECT_EQ(nrbf::Encode(*data).value(), expected.bytes());
+    Result<Bytes> bytes = nrbf::Encode(*data);
+    ASSERT_TRUE(bytes) << bytes.message();
+    EXPECT_EQ(*bytes, expected.bytes());
 }
 
 // Empty slots may come as any sequence of null records; bytes after the end record are not read.

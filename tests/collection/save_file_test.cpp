@@ -85,7 +85,9 @@ TEST_P(UnreadableFileTest, IsReportedThenMovedAsideByTheNextSave) {
     const PlayerData kept = Collection({"Kartu_Boni"});
     ASSERT_TRUE(save.Save(kept));
     EXPECT_EQ(files.Files().at("/data/save.dat.unreadable-20240305T140102Z"), damaged);
-    EXPECT_EQ(nrbf::Decode(files.Files().at(kPath)).value(), kept);
+    Result<PlayerData> written = nrbf::Decode(files.Files().at(kPath));
+    ASSERT_TRUE(written) << written.message();
+    EXPECT_EQ(*written, kept);
     EXPECT_TRUE(log.Contains("save.dat.unreadable-20240305T140102Z"));
 
     // The damage is dealt with: later saves simply replace the file.
@@ -164,7 +166,9 @@ TEST_P(FailedSaveTest, LeavesThePreviousFileWhole) {
     ASSERT_FALSE(saved);
     EXPECT_NE(saved.message().find(GetParam().reason), std::string::npos) << saved.message();
     EXPECT_EQ(files.Files().at(kPath), before);
-    EXPECT_EQ(Open().Load().value(), previous);
+    Result<PlayerData> reloaded = Open().Load();
+    ASSERT_TRUE(reloaded) << reloaded.message();
+    EXPECT_EQ(*reloaded, previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(
