@@ -10,6 +10,7 @@
 #include "host/layout.h"
 #include "host/scene.h"
 #include "host/services.h"
+#include "support/fake_file_system.h"
 #include "support/fakes.h"
 
 namespace kivo::testing {
@@ -42,6 +43,7 @@ public:
 
     float dt = 0.05f;
     RecordingLog log;
+    FakeFileSystem files;
     FakePreferences preferences;
     FakePermissions permissions;
     FakeInput input;
