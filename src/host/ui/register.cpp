@@ -3,7 +3,9 @@
 
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
+#include "host/ui/label.h"
 #include "host/ui/slider.h"
+#include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
 
 namespace kivo {
@@ -13,6 +15,8 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<Toggle>();
     registry.Register<Slider>();
     registry.Register<AudioPlayer>();
+    registry.Register<Label>();
+    registry.Register<SpriteImage>();
 }
 
 }  // namespace kivo
