@@ -44,7 +44,12 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
     }
 
-    std::string In(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
+    std::string In(const std::string& name) const {
+        std::string quoted = "'";
+        quoted += (dir / name).string();
+        quoted += '\'';
+        return quoted;
+    }
 
     fs::path dir;
 };
