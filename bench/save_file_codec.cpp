@@ -9,8 +9,10 @@ namespace {
 
 kivo::PlayerData FullCollection() {
     kivo::PlayerData data;
-    for (int i = 0; i < 30; ++i) data.ListKartuTerscan.Add("Kartu_Character" + std::to_string(i % 14) + "_" + std::to_string(i));
-    for (int i = 0; i < 70; ++i) data.ListKartuTerscan.Add("Tattoo_Character" + std::to_string(i % 14) + "_" + std::to_string(i));
+    for (int i = 0; i < 30; ++i)
+        data.ListKartuTerscan.Add("Kartu_Character" + std::to_string(i % 14) + "_" + std::to_string(i));
+    for (int i = 0; i < 70; ++i)
+        data.ListKartuTerscan.Add("Tattoo_Character" + std::to_string(i % 14) + "_" + std::to_string(i));
     return data;
 }
 

@@ -10,7 +10,8 @@ namespace {
 
 kivo::PlayerData Collection(int entries) {
     kivo::PlayerData data;
-    for (int i = 0; i < entries; ++i) data.ListKartuTerscan.Add((i % 2 ? "Tattoo_" : "Kartu_") + std::to_string(i));
+    for (int i = 0; i < entries; ++i)
+        data.ListKartuTerscan.Add((i % 2 ? "Tattoo_" : "Kartu_") + std::to_string(i));
     return data;
 }
 
@@ -22,8 +23,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::pair<std::string, kivo::PlayerData>> seeds = {
-        {"empty", Collection(0)},      {"one", Collection(1)},   {"three", Collection(3)},
-        {"four", Collection(4)},       {"five", Collection(5)},  {"thirty", Collection(30)},
+        {"empty", Collection(0)},
+        {"one", Collection(1)},
+        {"three", Collection(3)},
+        {"four", Collection(4)},
+        {"five", Collection(5)},
+        {"thirty", Collection(30)},
         {"stored", {kivo::TrackedList::Restore({"Kartu_Boni", "Tattoo_Cici"}, 300, 7)}},
     };
     kivo::PlayerData text;
