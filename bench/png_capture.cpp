@@ -1,15 +1,16 @@
 // Saving a full-screen photo: the PNG writer plus writing the file, beside libpng at its defaults.
 //
-// The picture stands in for a 1080 x 2400 capture of the character photo screen with its controls hidden:
-// - a camera background: a smooth diagonal colour gradient with sensor noise of up to 2 levels per
-//   channel, like a denoised phone camera picture;
-// - a rendered character: an ellipse with smooth radial shading and a darker outline, no noise;
+// The pictures stand in for a 1080 x 2400 capture of the character photo screen with its controls hidden:
+// - a background: a smooth diagonal colour gradient;
+// - a rendered character: an ellipse with smooth radial shading and a darker outline;
 // - six stickers: flat-coloured discs with hard edges;
 // - a name label: a white panel with thin dark glyph-like strokes.
-// The "noisy camera" case replaces the background with one whose noise reaches 6 levels, a harder
-// picture than a rendered screen usually is.
+// Argument 0 ("rendered") is that scene as drawn, without noise. Arguments 1 and 2 put sensor noise of up
+// to 2 ("camera") or 6 ("noisy camera") levels per channel on the background, as when it is the live
+// camera picture; every pixel then differs from its neighbours and the compressors have much more to do.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <string>
 
 #include "host/image.h"
+#include "platform/gfx/png_deflate.h"
 #include "platform/gfx/png_writer.h"
 
 namespace {
@@ -43,7 +45,7 @@ void Put(Image& image, int x, int y, double r, double g, double b) {
 Image ScreenPicture(int noiseLevels) {
     Image image(kWidth, kHeight);
     std::mt19937 random(2400);
-    std::uniform_int_distribution<int> noise(-noiseLevels, noiseLevels);
+    std::uniform_int_distribution<int> noise(-noiseLevels, noiseLevels);  // noise(random) is 0 for level 0
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const double fx = double(x) / kWidth, fy = double(y) / kHeight;
@@ -80,10 +82,13 @@ Image ScreenPicture(int noiseLevels) {
     return image;
 }
 
+constexpr int kNoiseLevels[] = {0, 2, 6};
+constexpr const char* kPictureNames[] = {"rendered", "camera", "noisy camera"};
+
 const Image& Picture(int which) {
-    static const Image screen = ScreenPicture(2);
-    static const Image noisy = ScreenPicture(6);
-    return which == 0 ? screen : noisy;
+    static const Image pictures[] = {ScreenPicture(kNoiseLevels[0]), ScreenPicture(kNoiseLevels[1]),
+                                     ScreenPicture(kNoiseLevels[2])};
+    return pictures[which];
 }
 
 const std::string& OutputPath() {
@@ -104,7 +109,7 @@ void WriteFile(const Bytes& bytes) {
     ::close(fd);
 }
 
-void SetLabel(benchmark::State& state, int which) { state.SetLabel(which == 0 ? "screen" : "noisy camera"); }
+void SetLabel(benchmark::State& state, int which) { state.SetLabel(kPictureNames[which]); }
 
 void BM_PngWriterEncodeAndWrite(benchmark::State& state) {
     const Image& image = Picture(static_cast<int>(state.range(0)));
@@ -119,7 +124,7 @@ void BM_PngWriterEncodeAndWrite(benchmark::State& state) {
     SetLabel(state, static_cast<int>(state.range(0)));
     state.counters["file_KiB"] = double(size) / 1024;
 }
-BENCHMARK(BM_PngWriterEncodeAndWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngWriterEncodeAndWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_PngWriterEncodeOnly(benchmark::State& state) {
     const Image& image = Picture(static_cast<int>(state.range(0)));
@@ -127,7 +132,44 @@ void BM_PngWriterEncodeOnly(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(writer.Encode(image));
     SetLabel(state, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_PngWriterEncodeOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngWriterEncodeOnly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The compression step alone, on the rows as the writer filters them (Up; the first row unfiltered here,
+// which makes no difference to the figure): the writer's own deflate beside libdeflate at its fastest level.
+std::vector<std::uint8_t> UpFilteredRows(const Image& image) {
+    const std::size_t n = image.RowBytes();
+    std::vector<std::uint8_t> rows((n + 1) * image.height);
+    for (int y = 0; y < image.height; ++y) {
+        std::uint8_t* dest = rows.data() + y * (n + 1);
+        dest[0] = y ? 2 : 0;
+        for (std::size_t i = 0; i < n; ++i) dest[1 + i] = static_cast<std::uint8_t>(image.Row(y)[i] - (y ? image.Row(y - 1)[i] : 0));
+    }
+    return rows;
+}
+
+void BM_CompressRowsPngDeflater(benchmark::State& state) {
+    const auto rows = UpFilteredRows(Picture(static_cast<int>(state.range(0))));
+    std::vector<std::uint8_t> out(kivo::PngDeflater::Bound(rows.size()));
+    kivo::PngDeflater deflater;
+    std::size_t size = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(size = deflater.Compress(rows.data(), rows.size(), out.data()));
+    SetLabel(state, static_cast<int>(state.range(0)));
+    state.counters["stream_KiB"] = double(size) / 1024;
+}
+BENCHMARK(BM_CompressRowsPngDeflater)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_CompressRowsLibdeflateLevel1(benchmark::State& state) {
+    const auto rows = UpFilteredRows(Picture(static_cast<int>(state.range(0))));
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(1);
+    std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    std::size_t size = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size()));
+    libdeflate_free_compressor(compressor);
+    SetLabel(state, static_cast<int>(state.range(0)));
+    state.counters["stream_KiB"] = double(size) / 1024;
+}
+BENCHMARK(BM_CompressRowsLibdeflateLevel1)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // libpng with every setting left at its default (zlib level 6, adaptive choice among all five filters),
 // writing straight to the file.
@@ -151,6 +193,6 @@ void BM_LibpngDefaultsEncodeAndWrite(benchmark::State& state) {
     SetLabel(state, static_cast<int>(state.range(0)));
     state.counters["file_KiB"] = double(std::filesystem::file_size(OutputPath())) / 1024;
 }
-BENCHMARK(BM_LibpngDefaultsEncodeAndWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibpngDefaultsEncodeAndWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,6 +22,9 @@ constexpr std::size_t kMaxMatch = 258;
 constexpr int kLiteralLengthSymbols = 286;
 constexpr int kEndOfBlock = 256;
 constexpr int kMaxCodeBits = 15;
+// The literal/length code is kept one bit shorter than deflate allows, so that four literals (56 bits)
+// fit between two drains of the bit writer; that costs next to nothing in size.
+constexpr int kMaxLiteralLengthBits = 14;
 constexpr int kCodeLengthSymbols = 19;
 constexpr int kMaxCodeLengthBits = 7;
 // Distance 3 is distance code 2 with no extra bits; code 0 gets a length too so that the distance code is
@@ -33,8 +36,10 @@ constexpr std::uint32_t kDistanceBits = 1;  // distance code 2's canonical code,
 constexpr std::array<std::uint8_t, kCodeLengthSymbols> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
 
-// Tokens: 0-255 a literal byte, 256 + (length - 3) a match of that length at distance 3.
+// Tokens, as counted for a block's codes: 0-255 a literal byte, 256 + (length - 3) a match of that length
+// at distance 3.
 constexpr int kTokenKinds = 256 + int(kMaxMatch - kMinMatch) + 1;
+using Match = PngDeflater::Match;
 using TokenCounts = std::array<std::uint32_t, kTokenKinds>;
 
 struct LengthSymbol {
@@ -135,7 +140,7 @@ void StoreLittle64(std::uint8_t* p, std::uint64_t v) {
 class BitWriter {
 public:
     explicit BitWriter(std::uint8_t* out) : out_(out) {}
-    // Adds bits without writing them: at most 56 bits may be held between two calls of Drain.
+    // Adds bits without writing them: at most 56 bits may be added between two drains.
     void Add(std::uint32_t bits, int count) {
         buffer_ |= static_cast<std::uint64_t>(bits) << count_;
         count_ += count;
@@ -227,7 +232,7 @@ DynamicBlock PlanDynamicBlock(const TokenCounts& tokenCounts) {
     counts[kEndOfBlock] = 1;
 
     DynamicBlock block;
-    BuildCodeLengths(counts.data(), kLiteralLengthSymbols, kMaxCodeBits, block.lengths.data());
+    BuildCodeLengths(counts.data(), kLiteralLengthSymbols, kMaxLiteralLengthBits, block.lengths.data());
     CanonicalCodes(block.lengths.data(), kLiteralLengthSymbols, block.codes.data());
     for (int s = kLiteralLengthSymbols - 1; s >= 257; --s)
         if (block.lengths[s]) {
@@ -274,56 +279,63 @@ std::uint64_t NonZeroBytes(std::uint64_t v) {
     return (((v & kLow7) + kLow7) | v) & ~kLow7;
 }
 
-// The tokens of data[start, end) and how often each occurs, parsed greedily: a match wherever at least
-// three bytes repeat those three before them, as long as it goes on, a literal elsewhere. A match may reach
-// back before `start`: deflate lets a block refer to the bytes of the blocks before it.
+// Bytes of data[0, size) counted into four tables in turn, so that a run of one value does not wait on its
+// own counter's last update at every step.
+void CountBytes(const std::uint8_t* data, std::size_t size, TokenCounts& counts) {
+    std::array<std::array<std::uint32_t, 256>, 4> tables{};
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4)
+        for (std::size_t k = 0; k < 4; ++k) ++tables[k][data[i + k]];
+    for (; i < size; ++i) ++tables[0][data[i]];
+    for (int b = 0; b < 256; ++b) counts[b] += tables[0][b] + tables[1][b] + tables[2][b] + tables[3][b];
+}
+
+// The matches of data[start, end) in order, parsed greedily: wherever at least three bytes repeat those
+// three before them, as long as that goes on; every other byte is a literal. Counts the literals and the
+// match lengths for the block's codes. A match may reach back before `start`: deflate lets a block refer to
+// the bytes of the blocks before it.
 //
-// This loop takes most of the time of a capture. One eight-byte comparison shows, for six positions at
-// once, whether a match starts there, so a stretch of noise costs no step per byte; counting alternates
-// between two tables because a run of one token would otherwise wait on its own counter's update.
-std::size_t Tokenize(const std::uint8_t* data, std::size_t start, std::size_t end, std::uint16_t* tokens,
-                     TokenCounts& counts) {
+// This loop and the bit output take most of the time of a capture. One eight-byte comparison shows, for
+// six positions at once, whether a match starts there, so a stretch of noise costs no step per byte. All
+// bytes are counted as literals first; a match then takes back the bytes it covers, which repeat the three
+// before it, in three subtractions.
+void FindMatches(const std::uint8_t* data, std::size_t start, std::size_t end, std::vector<Match>& matches,
+                 TokenCounts& counts) {
     constexpr std::size_t kGroup = 6;  // positions whose three following bytes one word covers
-    TokenCounts odd{};
-    std::size_t n = 0;
-    std::size_t i = start;
-    const auto literal = [&](std::size_t at, TokenCounts& table) { ++table[tokens[n++] = data[at]]; };
-    for (; i < std::min(end, kDistance); ++i) literal(i, counts);
+    matches.clear();
+    CountBytes(data + start, end - start, counts);
+    const auto match = [&](std::size_t at, std::size_t len) {
+        matches.push_back({at, static_cast<std::uint16_t>(len)});
+        ++counts[256 + len - kMinMatch];
+        for (std::size_t k = 0; k < kDistance; ++k) counts[data[at - kDistance + k]] -= static_cast<std::uint32_t>((len - k + 2) / 3);
+    };
+    std::size_t i = std::max(start, kDistance);
     while (i + 8 <= end) {
         const std::uint64_t equal =
             ~NonZeroBytes(LoadLittle64(data + i) ^ LoadLittle64(data + i - kDistance)) & 0x8080808080808080ULL;
         const std::uint64_t starts = equal & (equal >> 8) & (equal >> 16) & 0x0000808080808080ULL;
         if (!starts) {
-            for (std::size_t k = 0; k < kGroup; k += 2) {
-                literal(i + k, counts);
-                literal(i + k + 1, odd);
-            }
             i += kGroup;
             continue;
         }
-        const std::size_t first = static_cast<std::size_t>(std::countr_zero(starts)) / 8;
-        for (std::size_t k = 0; k < first; ++k) literal(i + k, odd);
-        i += first;
+        i += static_cast<std::size_t>(std::countr_zero(starts)) / 8;
         const std::size_t len = RepeatLength(data + i, std::min(kMaxMatch, end - i));
-        const auto token = static_cast<std::uint16_t>(256 + len - kMinMatch);
-        ++counts[tokens[n++] = token];
+        match(i, len);
         i += len;
     }
     while (i < end) {
         const std::size_t len = RepeatLength(data + i, std::min(kMaxMatch, end - i));
         if (len >= kMinMatch) {
-            ++counts[tokens[n++] = static_cast<std::uint16_t>(256 + len - kMinMatch)];
+            match(i, len);
             i += len;
         } else {
-            literal(i++, counts);
+            ++i;
         }
     }
-    for (int t = 0; t < kTokenKinds; ++t) counts[t] += odd[t];
-    return n;
 }
 
-void WriteDynamicBlock(BitWriter& out, const DynamicBlock& block, const std::uint16_t* tokens, std::size_t count,
-                       bool last) {
+void WriteDynamicBlock(BitWriter& out, const DynamicBlock& block, const std::uint8_t* data, std::size_t start,
+                       std::size_t end, const std::vector<Match>& matches, bool last) {
     out.Put((last ? 1u : 0u) | (2u << 1), 3);
     out.Put(static_cast<std::uint32_t>(block.literalLengthCount - 257), 5);
     out.Put(kDistanceCodes - 1, 5);
@@ -335,7 +347,7 @@ void WriteDynamicBlock(BitWriter& out, const DynamicBlock& block, const std::uin
     }
 
     // Every token's whole bit string, with its width in the low five bits: a literal's code, or a length
-    // code, its extra bits and the distance code (at most 15 + 5 + 1 bits).
+    // code, its extra bits and the distance code (at most 14 + 5 + 1 bits).
     std::array<std::uint32_t, kTokenKinds> entry{};
     for (int t = 0; t < 256; ++t) entry[t] = block.codes[t] << 5 | block.lengths[t];
     const auto& lengthSymbols = LengthSymbols();
@@ -346,18 +358,25 @@ void WriteDynamicBlock(BitWriter& out, const DynamicBlock& block, const std::uin
                                    (kDistanceBits << (codeWidth + ls.extraBits));
         entry[256 + len - kMinMatch] = bits << 5 | static_cast<std::uint32_t>(codeWidth + ls.extraBits + 1);
     }
-    const auto add = [&](std::uint16_t token) { out.Add(entry[token] >> 5, static_cast<int>(entry[token] & 31)); };
-    // Two tokens (at most 42 bits) fit between drains.
-    std::size_t i = 0;
-    for (; i + 1 < count; i += 2) {
-        add(tokens[i]);
-        add(tokens[i + 1]);
+    const auto add = [&](std::size_t token) { out.Add(entry[token] >> 5, static_cast<int>(entry[token] & 31)); };
+    const auto literals = [&](std::size_t from, std::size_t to) {
+        for (; from + 4 <= to; from += 4) {
+            for (std::size_t k = 0; k < 4; ++k) add(data[from + k]);
+            out.Drain();
+        }
+        for (; from < to; ++from) {
+            add(data[from]);
+            out.Drain();
+        }
+    };
+    std::size_t at = start;
+    for (const Match& m : matches) {
+        literals(at, m.at);
+        add(256 + m.length - kMinMatch);
         out.Drain();
+        at = m.at + m.length;
     }
-    if (i < count) {
-        add(tokens[i]);
-        out.Drain();
-    }
+    literals(at, end);
     out.Put(block.codes[kEndOfBlock], block.lengths[kEndOfBlock]);
 }
 
@@ -395,16 +414,15 @@ std::size_t PngDeflater::Compress(const std::uint8_t* data, std::size_t size, st
     out[0] = 0x78;  // deflate with a 32 KiB window
     out[1] = 0x01;  // fastest level; makes the header a multiple of 31
     BitWriter writer(out + 2);
-    tokens_.resize(std::min(size, kBlockInput));
     if (size == 0) WriteStoredBlocks(writer, data, 0, true);
     for (std::size_t start = 0; start < size; start += kBlockInput) {
         const std::size_t end = std::min(size, start + kBlockInput);
         const bool last = end == size;
         TokenCounts counts{};
-        const std::size_t count = Tokenize(data, start, end, tokens_.data(), counts);
+        FindMatches(data, start, end, matches_, counts);
         const DynamicBlock block = PlanDynamicBlock(counts);
         if (block.bits < StoredBits(end - start))
-            WriteDynamicBlock(writer, block, tokens_.data(), count, last);
+            WriteDynamicBlock(writer, block, data, start, end, matches_, last);
         else
             WriteStoredBlocks(writer, data + start, end - start, last);
     }

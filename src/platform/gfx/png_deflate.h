@@ -11,8 +11,9 @@ namespace kivo {
 // for are runs that repeat the bytes three back (the previous RGB pixel), which is where filtered picture
 // rows repeat themselves: flat areas become runs of zeros, gradients runs of one pixel's step. Each block
 // of input gets its own Huffman codes, or is stored as is when that would be smaller, so noise never
-// grows the output by more than the stored-block framing. About ten times the speed of a general deflate
-// at its fastest level on screen pictures, for files a few percent larger.
+// grows the output by more than the stored-block framing. On full-screen pictures it runs at about twice
+// the speed of libdeflate's fastest level, with streams 4-14% smaller (bench/png_capture.cpp); a general
+// deflate at its default level makes rendered screens about a quarter smaller, at ten times the time.
 //
 // Keeps its working buffers between calls; not for use from two threads at once.
 class PngDeflater {
@@ -22,8 +23,14 @@ public:
     // Writes the zlib stream of data[0, size) to `out`, which must hold Bound(size) bytes; returns its length.
     std::size_t Compress(const std::uint8_t* data, std::size_t size, std::uint8_t* out);
 
+    // A run of `length` bytes at `at` that repeats the three bytes before it.
+    struct Match {
+        std::size_t at;
+        std::uint16_t length;
+    };
+
 private:
-    std::vector<std::uint16_t> tokens_;
+    std::vector<Match> matches_;
 };
 
 }  // namespace kivo

@@ -1,4 +1,4 @@
-// The PNG encoder of the desktop program: per-row filters chosen by a cheap estimate, compressed with libdeflate.
+// The PNG encoder of the desktop program, fast enough to write a full-screen photo within a frame.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,11 @@
 
 namespace kivo {
 
-// Writes 8-bit RGB, non-interlaced PNG files with one IDAT stream. Each row takes the Sub or the Up filter,
-// whichever gives the smaller sum of signed byte magnitudes (the classic estimate, limited to the two
-// filters that are cheap to compute); the filtered rows are compressed in one pass by libdeflate. It does
-// not write palettes, alpha, gamma or text chunks.
+// Writes 8-bit RGB, non-interlaced PNG files: IHDR, the zlib stream of the filtered rows in IDAT chunks,
+// IEND. Rows are filtered with Up (the first with Sub) and compressed by PngDeflater; libdeflate computes
+// the checksums. It does not write palettes, alpha, gamma or text chunks. A 1080 x 2400 screen takes
+// about 14 ms rendered and 21 ms under camera noise on one core here, file writing included
+// (bench/png_capture.cpp); libpng at its defaults takes 160 ms and 1.1 s.
 //
 // One instance keeps its working buffers between pictures so that repeated full-screen captures do not
 // fault in fresh memory each time; it is not for use from two threads at once.
