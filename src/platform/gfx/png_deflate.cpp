@@ -1,13 +1,14 @@
 // The deflate blocks of the PNG writer: run search, length-limited Huffman codes, block headers, bit output.
 #include "platform/gfx/png_deflate.h"
 
+#include "platform/gfx/prefix_code.h"
+
 #include <libdeflate.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#include <queue>
 #include <utility>
 
 namespace kivo {
@@ -21,7 +22,6 @@ constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
 constexpr int kLiteralLengthSymbols = 286;
 constexpr int kEndOfBlock = 256;
-constexpr int kMaxCodeBits = 15;
 // The literal/length code is kept one bit shorter than deflate allows, so that four literals (56 bits)
 // fit between two drains of the bit writer; that costs next to nothing in size.
 constexpr int kMaxLiteralLengthBits = 14;
@@ -68,61 +68,6 @@ const std::array<LengthSymbol, kMaxMatch + 1>& LengthSymbols() {
     return table;
 }
 
-// The lengths of an optimal prefix code no longer than maxBits for the counts (0 for unused symbols).
-// When the optimal code is too deep, the counts are flattened and the code is built again; at least two
-// symbols must be used, so the code is always complete.
-void BuildCodeLengths(const std::uint32_t* counts, int n, int maxBits, std::uint8_t* lengths) {
-    std::vector<std::uint32_t> weight(counts, counts + n);
-    std::vector<int> parent(2 * static_cast<std::size_t>(n));
-    std::vector<int> depth(2 * static_cast<std::size_t>(n));
-    for (;;) {
-        using Entry = std::pair<std::uint64_t, int>;
-        std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue;
-        for (int s = 0; s < n; ++s)
-            if (weight[s]) queue.push({weight[s], s});
-        int next = n;
-        while (queue.size() > 1) {
-            const Entry a = queue.top();
-            queue.pop();
-            const Entry b = queue.top();
-            queue.pop();
-            parent[a.second] = parent[b.second] = next;
-            queue.push({a.first + b.first, next++});
-        }
-        // Parents are made after their children, so walking down from the root sets each depth in turn.
-        depth[next - 1] = 0;
-        for (int node = next - 2; node >= n; --node) depth[node] = depth[parent[node]] + 1;
-        int deepest = 0;
-        for (int s = 0; s < n; ++s) {
-            lengths[s] = weight[s] ? static_cast<std::uint8_t>(depth[parent[s]] + 1) : 0;
-            deepest = std::max<int>(deepest, lengths[s]);
-        }
-        if (deepest <= maxBits) return;
-        for (auto& w : weight)
-            if (w) w = (w + 1) / 2;
-    }
-}
-
-// Canonical codes for the lengths, bit-reversed because deflate sends Huffman codes from their top bit
-// while the bit writer fills bytes from their lowest bit.
-void CanonicalCodes(const std::uint8_t* lengths, int n, std::uint32_t* codes) {
-    std::array<std::uint32_t, kMaxCodeBits + 2> countOfLength{};
-    for (int s = 0; s < n; ++s) ++countOfLength[lengths[s]];
-    countOfLength[0] = 0;
-    std::array<std::uint32_t, kMaxCodeBits + 2> next{};
-    for (int bits = 1, code = 0; bits <= kMaxCodeBits; ++bits) {
-        code = (code + static_cast<int>(countOfLength[bits - 1])) << 1;
-        next[bits] = static_cast<std::uint32_t>(code);
-    }
-    for (int s = 0; s < n; ++s) {
-        const int len = lengths[s];
-        if (!len) continue;
-        std::uint32_t code = next[len]++, reversed = 0;
-        for (int b = 0; b < len; ++b, code >>= 1) reversed = (reversed << 1) | (code & 1);
-        codes[s] = reversed;
-    }
-}
-
 std::uint64_t LoadLittle64(const std::uint8_t* p) {
     std::uint64_t v;
     std::memcpy(&v, p, sizeof v);
@@ -164,7 +109,7 @@ public:
         count_ = 0;
     }
     void PutBytes(const std::uint8_t* bytes, std::size_t size) {
-        std::memcpy(out_, bytes, size);
+        if (size) std::memcpy(out_, bytes, size);
         out_ += size;
     }
     std::uint8_t* position() const { return out_; }
