@@ -33,7 +33,9 @@ using kivo::Image;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 2400;
 
-std::uint8_t Channel(double v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); }
+std::uint8_t Channel(double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 void Put(Image& image, int x, int y, double r, double g, double b) {
     std::uint8_t* p = image.At(x, y);
@@ -49,8 +51,8 @@ Image ScreenPicture(int noiseLevels) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const double fx = double(x) / kWidth, fy = double(y) / kHeight;
-            Put(image, x, y, 70 + 110 * fy + 25 * std::sin(fx * 5) + noise(random), 95 + 70 * fx + noise(random),
-                150 + 60 * (1 - fy) - 30 * fx + noise(random));
+            Put(image, x, y, 70 + 110 * fy + 25 * std::sin(fx * 5) + noise(random),
+                95 + 70 * fx + noise(random), 150 + 60 * (1 - fy) - 30 * fx + noise(random));
         }
     // The character: shading falls off from a light above-left.
     const double cx = kWidth * 0.5, cy = kHeight * 0.52, rx = 330, ry = 560;
@@ -64,16 +66,18 @@ Image ScreenPicture(int noiseLevels) {
             else
                 Put(image, x, y, 250 * light + 10, 160 * light + 20, 50 * light + 10);
         }
-    const int stickers[6][6] = {{180, 300, 90, 255, 80, 80},  {880, 420, 110, 80, 200, 90},
+    const int stickers[6][6] = {{180, 300, 90, 255, 80, 80},    {880, 420, 110, 80, 200, 90},
                                 {200, 1900, 130, 250, 220, 60}, {860, 1750, 95, 90, 120, 240},
                                 {540, 250, 70, 255, 255, 255},  {700, 2100, 120, 200, 90, 220}};
     for (const auto& s : stickers)
         for (int y = s[1] - s[2]; y <= s[1] + s[2]; ++y)
             for (int x = s[0] - s[2]; x <= s[0] + s[2]; ++x)
-                if ((x - s[0]) * (x - s[0]) + (y - s[1]) * (y - s[1]) <= s[2] * s[2]) Put(image, x, y, s[3], s[4], s[5]);
+                if ((x - s[0]) * (x - s[0]) + (y - s[1]) * (y - s[1]) <= s[2] * s[2])
+                    Put(image, x, y, s[3], s[4], s[5]);
     for (int y = 2220; y < 2320; ++y)
         for (int x = 240; x < 840; ++x) {
-            const bool stroke = y > 2245 && y < 2295 && x > 270 && x < 810 && ((x * 7 + (y / 3) * 5) % 23 < 4);
+            const bool stroke =
+                y > 2245 && y < 2295 && x > 270 && x < 810 && ((x * 7 + (y / 3) * 5) % 23 < 4);
             if (stroke)
                 Put(image, x, y, 30, 30, 40);
             else
@@ -92,7 +96,8 @@ const Image& Picture(int which) {
 }
 
 const std::string& OutputPath() {
-    static const std::string path = (std::filesystem::temp_directory_path() / "kivo_bench_shared img.png").string();
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / "kivo_bench_shared img.png").string();
     return path;
 }
 
@@ -109,7 +114,9 @@ void WriteFile(const Bytes& bytes) {
     ::close(fd);
 }
 
-void SetLabel(benchmark::State& state, int which) { state.SetLabel(kPictureNames[which]); }
+void SetLabel(benchmark::State& state, int which) {
+    state.SetLabel(kPictureNames[which]);
+}
 
 void BM_PngWriterEncodeAndWrite(benchmark::State& state) {
     const Image& image = Picture(static_cast<int>(state.range(0)));
@@ -142,7 +149,8 @@ std::vector<std::uint8_t> UpFilteredRows(const Image& image) {
     for (int y = 0; y < image.height; ++y) {
         std::uint8_t* dest = rows.data() + y * (n + 1);
         dest[0] = y ? 2 : 0;
-        for (std::size_t i = 0; i < n; ++i) dest[1 + i] = static_cast<std::uint8_t>(image.Row(y)[i] - (y ? image.Row(y - 1)[i] : 0));
+        for (std::size_t i = 0; i < n; ++i)
+            dest[1 + i] = static_cast<std::uint8_t>(image.Row(y)[i] - (y ? image.Row(y - 1)[i] : 0));
     }
     return rows;
 }
@@ -152,7 +160,8 @@ void BM_CompressRowsPngDeflater(benchmark::State& state) {
     std::vector<std::uint8_t> out(kivo::PngDeflater::Bound(rows.size()));
     kivo::PngDeflater deflater;
     std::size_t size = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(size = deflater.Compress(rows.data(), rows.size(), out.data()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(size = deflater.Compress(rows.data(), rows.size(), out.data()));
     SetLabel(state, static_cast<int>(state.range(0)));
     state.counters["stream_KiB"] = double(size) / 1024;
 }
@@ -164,7 +173,8 @@ void BM_CompressRowsLibdeflateLevel1(benchmark::State& state) {
     std::vector<std::uint8_t> out(libdeflate_zlib_compress_bound(compressor, rows.size()));
     std::size_t size = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size()));
+        benchmark::DoNotOptimize(
+            size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size()));
     libdeflate_free_compressor(compressor);
     SetLabel(state, static_cast<int>(state.range(0)));
     state.counters["stream_KiB"] = double(size) / 1024;

@@ -36,7 +36,9 @@ struct Image {
     std::uint8_t* Row(int y) { return pixels.data() + RowBytes() * static_cast<std::size_t>(y); }
     const std::uint8_t* Row(int y) const { return pixels.data() + RowBytes() * static_cast<std::size_t>(y); }
     std::uint8_t* At(int x, int y) { return Row(y) + static_cast<std::size_t>(x) * kBytesPerPixel; }
-    const std::uint8_t* At(int x, int y) const { return Row(y) + static_cast<std::size_t>(x) * kBytesPerPixel; }
+    const std::uint8_t* At(int x, int y) const {
+        return Row(y) + static_cast<std::size_t>(x) * kBytesPerPixel;
+    }
 
     friend bool operator==(const Image&, const Image&) = default;
 };

@@ -80,10 +80,14 @@ struct BadName {
 
 TEST_F(DesktopGalleryTest, NamesThatWouldLeadElsewhereAreRefusedAndNothingIsWritten) {
     const BadName cases[] = {
-        {"../Elsewhere", kPattern, "../Elsewhere"},      {"a/b", kPattern, "a/b"},
-        {"..", kPattern, "\"..\""},                        {".", kPattern, "\".\""},
-        {"", kPattern, "\"\""},                            {kAlbum, "../My img {0}.png", "../My img {0}.png"},
-        {kAlbum, "sub/My img {0}.png", "sub/My img {0}.png"}, {kAlbum, "/tmp/x{0}.png", "/tmp/x{0}.png"},
+        {"../Elsewhere", kPattern, "../Elsewhere"},
+        {"a/b", kPattern, "a/b"},
+        {"..", kPattern, "\"..\""},
+        {".", kPattern, "\".\""},
+        {"", kPattern, "\"\""},
+        {kAlbum, "../My img {0}.png", "../My img {0}.png"},
+        {kAlbum, "sub/My img {0}.png", "sub/My img {0}.png"},
+        {kAlbum, "/tmp/x{0}.png", "/tmp/x{0}.png"},
         {kAlbum, "My img.png", "has no \"{0}\""},
     };
     for (const BadName& c : cases) {
@@ -114,7 +118,8 @@ TEST(UserPicturesFolder, FollowsTheEnvironmentThenUserDirsThenHome) {
         {"relative environment ignored", {{"XDG_PICTURES_DIR", "pics"}, {"HOME", "/h"}}, "", "/h/Pictures"},
         {"user dirs under home",
          {{"HOME", "/h"}},
-         "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+         "# written by "
+         "xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
          "/h/Bilder"},
         {"user dirs absolute", {{"HOME", "/h"}}, "XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
         {"user dirs without pictures", {{"HOME", "/h/"}}, "XDG_MUSIC_DIR=\"$HOME/Music\"\n", "/h/Pictures"},

@@ -44,9 +44,10 @@ TEST_F(DesktopShareSheetTest, WithoutAnOpenerTheRequestIsLoggedAndNothingRuns) {
     EXPECT_FALSE(status.ok());
     EXPECT_NE(status.message().find("no desktop opener"), std::string::npos) << status.message();
     EXPECT_EQ(lookups, 1);
-    EXPECT_EQ(log.Texts(LogLevel::Info),
-              std::vector<std::string>{"Share: file \"" + photo +
-                                       "\", subject \"Share Kivo\", text \"Download Brisko Brisko AR Tatoo\""});
+    EXPECT_EQ(
+        log.Texts(LogLevel::Info),
+        std::vector<std::string>{"Share: file \"" + photo +
+                                 "\", subject \"Share Kivo\", text \"Download Brisko Brisko AR Tatoo\""});
 }
 
 TEST_F(DesktopShareSheetTest, AMissingFileIsAnErrorAndTheOpenerIsNotAskedFor) {
@@ -68,8 +69,8 @@ TEST_F(DesktopShareSheetTest, TheOpenerGetsTheAbsolutePathAsItsOnlyArgument) {
     std::ofstream(tricky) << "png";
     const std::string record = folder / "arguments.txt";
     const std::string opener = folder / "opener.sh";
-    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record << ".part'\nmv '" << record
-                          << ".part' '" << record << "'\n";
+    std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << record << ".part'\nmv '"
+                          << record << ".part' '" << record << "'\n";
     ::chmod(opener.c_str(), 0755);
 
     DesktopShareSheet sheet([&]() -> std::optional<std::string> { return opener; });

@@ -68,12 +68,19 @@ TEST_P(PngDeflaterStream, DecompressesToTheInput) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, PngDeflaterStream,
     testing::Values(Input{"empty", [] { return Bytes{}; }}, Input{"one_byte", [] { return Bytes{7}; }},
-                    Input{"shorter_than_a_pixel", [] { return Bytes{1, 2}; }},
+                    Input{"shorter_than_a_pixel",
+                          [] {
+                              return Bytes{1, 2};
+                          }},
                     Input{"one_pixel_then_its_repeat", [] { return Bytes{1, 2, 3, 1, 2, 3}; }},
                     Input{"longest_match_and_one_more", [] { return Repeated(3 + 258 + 1, {0}); }},
-                    Input{"pixel_pattern_over_blocks", [] { return Repeated(200000, {9, 200, 31}); }},
+                    Input{"pixel_pattern_over_blocks",
+                          [] {
+                              return Repeated(200000, {9, 200, 31});
+                          }},
                     Input{"random_over_stored_pieces", [] { return Random(65535 * 2 + 17, 1); }},
-                    Input{"random_then_runs", [] {
+                    Input{"random_then_runs",
+                          [] {
                               Bytes b = Random(70000, 2);
                               const Bytes runs = Repeated(70000, {5, 5, 6});
                               b.insert(b.end(), runs.begin(), runs.end());

@@ -14,10 +14,14 @@ enum class Content { Random, Smooth, Flat, Mixed };
 
 std::string Name(Content c) {
     switch (c) {
-        case Content::Random: return "random";
-        case Content::Smooth: return "smooth";
-        case Content::Flat: return "flat";
-        case Content::Mixed: return "mixed";
+        case Content::Random:
+            return "random";
+        case Content::Smooth:
+            return "smooth";
+        case Content::Flat:
+            return "flat";
+        case Content::Mixed:
+            return "mixed";
     }
     return "";
 }
@@ -35,9 +39,15 @@ Image MakePicture(int w, int h, Content content) {
             for (int c = 0; c < 3; ++c) {
                 int v = 0;
                 switch (content) {
-                    case Content::Random: v = static_cast<int>(random() & 255); break;
-                    case Content::Smooth: v = (x * (c + 1) + y * (3 - c)) / 3; break;
-                    case Content::Flat: v = 40 + 70 * c; break;
+                    case Content::Random:
+                        v = static_cast<int>(random() & 255);
+                        break;
+                    case Content::Smooth:
+                        v = (x * (c + 1) + y * (3 - c)) / 3;
+                        break;
+                    case Content::Flat:
+                        v = 40 + 70 * c;
+                        break;
                     case Content::Mixed:
                         v = band == 0   ? 200
                             : band == 1 ? x + y + c * 20
@@ -68,7 +78,8 @@ Decoded DecodeWithLibpng(const Bytes& png) {
     out.format = image.format;
     image.format = PNG_FORMAT_RGB;
     out.image = Image(static_cast<int>(image.width), static_cast<int>(image.height));
-    if (!png_image_finish_read(&image, nullptr, out.image.pixels.data(), 0, nullptr)) out.error = image.message;
+    if (!png_image_finish_read(&image, nullptr, out.image.pixels.data(), 0, nullptr))
+        out.error = image.message;
     if (image.warning_or_error) out.error += std::string(" warning: ") + image.message;
     png_image_free(&image);
     return out;
@@ -96,16 +107,16 @@ TEST_P(PngWriterRoundTrip, DecodesToTheSamePixels) {
     EXPECT_TRUE(decoded.image.pixels == picture.pixels) << "pixels differ after decoding";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PngWriterRoundTrip,
-    testing::Values(Case{1, 1, Content::Random}, Case{1, 1, Content::Flat}, Case{3, 1, Content::Smooth},
-                    Case{1, 5, Content::Mixed}, Case{7, 5, Content::Random}, Case{33, 17, Content::Smooth},
-                    Case{301, 203, Content::Random}, Case{301, 203, Content::Smooth},
-                    Case{640, 480, Content::Flat}, Case{541, 977, Content::Mixed}),
-    [](const testing::TestParamInfo<Case>& info) {
-        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-               Name(info.param.content);
-    });
+INSTANTIATE_TEST_SUITE_P(Sizes, PngWriterRoundTrip,
+                         testing::Values(Case{1, 1, Content::Random}, Case{1, 1, Content::Flat},
+                                         Case{3, 1, Content::Smooth}, Case{1, 5, Content::Mixed},
+                                         Case{7, 5, Content::Random}, Case{33, 17, Content::Smooth},
+                                         Case{301, 203, Content::Random}, Case{301, 203, Content::Smooth},
+                                         Case{640, 480, Content::Flat}, Case{541, 977, Content::Mixed}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height) + "_" + Name(info.param.content);
+                         });
 
 // The same writer serves picture after picture; what one picture left in its buffers must not leak into
 // the next, smaller one.

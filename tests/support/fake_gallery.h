@@ -23,8 +23,8 @@ public:
     Result<std::string> SaveImage(const Bytes& picture, const std::string& album,
                                   const std::string& fileNamePattern) override;
 
-    std::vector<Request> requests;             // every call, in order, failed ones included
-    std::map<std::string, Bytes> files;        // saved files by "album/name"; a test may remove some
+    std::vector<Request> requests;       // every call, in order, failed ones included
+    std::map<std::string, Bytes> files;  // saved files by "album/name"; a test may remove some
     std::optional<std::string> failure;
 };
 

@@ -4,7 +4,8 @@
 namespace kivo {
 
 Bytes FakePngEncoder::BytesFor(const Image& image) {
-    const std::string head = "fake png " + std::to_string(image.width) + " x " + std::to_string(image.height) + "\n";
+    const std::string head =
+        "fake png " + std::to_string(image.width) + " x " + std::to_string(image.height) + "\n";
     Bytes bytes(head.begin(), head.end());
     bytes.insert(bytes.end(), image.pixels.begin(), image.pixels.end());
     return bytes;

@@ -13,10 +13,10 @@ std::array<std::uint8_t, 3> FakeScreenCapture::ScreenPixel(int x, int y) {
 Result<Image> FakeScreenCapture::Capture(const ScreenRect& rect) {
     requests.push_back(rect);
     if (failure) return Result<Image>::Error(*failure);
-    if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.width > screenWidth ||
-        rect.y + rect.height > screenHeight)
-        return Result<Image>::Error("fake capture: rectangle outside the " + std::to_string(screenWidth) + " x " +
-                                    std::to_string(screenHeight) + " screen");
+    if (rect.width <= 0 || rect.height <= 0 || rect.x < 0 || rect.y < 0 ||
+        rect.x + rect.width > screenWidth || rect.y + rect.height > screenHeight)
+        return Result<Image>::Error("fake capture: rectangle outside the " + std::to_string(screenWidth) +
+                                    " x " + std::to_string(screenHeight) + " screen");
     Image image(rect.width, rect.height);
     for (int row = 0; row < rect.height; ++row)
         for (int col = 0; col < rect.width; ++col) {

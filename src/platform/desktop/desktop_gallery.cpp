@@ -24,7 +24,9 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
+bool IsAbsolute(const char* path) {
+    return path && path[0] == '/';
+}
 
 std::optional<std::string> HomeFolder(const EnvironmentLookup& environment) {
     if (const char* home = environment("HOME"); IsAbsolute(home)) return WithoutTrailingSlashes(home);
@@ -69,7 +71,9 @@ std::string Numbered(const std::string& pattern, unsigned long number) {
     return out.append(pattern, from);
 }
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 Status WriteAll(int fd, const Bytes& bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
@@ -87,28 +91,33 @@ Result<std::string> UserPicturesFolder(const EnvironmentLookup& environment) {
     if (const char* pictures = environment("XDG_PICTURES_DIR"); IsAbsolute(pictures))
         return WithoutTrailingSlashes(pictures);
     const std::optional<std::string> home = HomeFolder(environment);
-    if (!home) return Result<std::string>::Error("Gallery: no pictures folder: HOME is not set and the user has no home");
+    if (!home)
+        return Result<std::string>::Error(
+            "Gallery: no pictures folder: HOME is not set and the user has no home");
     const char* config = environment("XDG_CONFIG_HOME");
     const std::string configFolder = IsAbsolute(config) ? WithoutTrailingSlashes(config) : *home + "/.config";
     if (auto line = PicturesLine(configFolder + "/user-dirs.dirs", *home)) return *line;
     return *home + "/Pictures";
 }
 
-DesktopGallery::DesktopGallery() : picturesFolder_(UserPicturesFolder([](const char* name) { return std::getenv(name); })) {}
+DesktopGallery::DesktopGallery()
+    : picturesFolder_(UserPicturesFolder([](const char* name) { return std::getenv(name); })) {}
 
-DesktopGallery::DesktopGallery(std::string picturesFolder) : picturesFolder_(WithoutTrailingSlashes(std::move(picturesFolder))) {}
+DesktopGallery::DesktopGallery(std::string picturesFolder)
+    : picturesFolder_(WithoutTrailingSlashes(std::move(picturesFolder))) {}
 
 Result<std::string> DesktopGallery::SaveImage(const Bytes& picture, const std::string& album,
                                               const std::string& fileNamePattern) {
     using R = Result<std::string>;
     if (!StaysInFolder(album))
-        return R::Error("Gallery: album name " + Quoted(album) + " must be a plain folder name (no \"/\", \"..\" or \".\")");
+        return R::Error("Gallery: album name " + Quoted(album) +
+                        " must be a plain folder name (no \"/\", \"..\" or \".\")");
     if (!StaysInFolder(fileNamePattern))
-        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) +
-                        " for album " + Quoted(album) + " must be a plain file name (no \"/\" or \"..\")");
+        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) + " for album " +
+                        Quoted(album) + " must be a plain file name (no \"/\" or \"..\")");
     if (fileNamePattern.find(kNumber) == std::string::npos)
-        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) + " for album " + Quoted(album) +
-                        " has no \"{0}\" for the photo's number");
+        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) + " for album " +
+                        Quoted(album) + " has no \"{0}\" for the photo's number");
     if (!picturesFolder_) return picturesFolder_.status();
 
     const std::string folder = *picturesFolder_ + "/" + album;

@@ -29,7 +29,8 @@ bool IsExecutableFile(const std::string& path) {
 Status Launch(const std::string& opener, const std::string& file) {
     std::vector<char*> argv = {const_cast<char*>(opener.c_str()), const_cast<char*>(file.c_str()), nullptr};
     const pid_t child = ::fork();
-    if (child < 0) return Status::Error(std::string("Share: cannot start a process: ") + std::strerror(errno));
+    if (child < 0)
+        return Status::Error(std::string("Share: cannot start a process: ") + std::strerror(errno));
     if (child == 0) {
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
@@ -78,15 +79,17 @@ Status DesktopShareSheet::Share(const ShareRequest& request) {
     }
     const std::optional<std::string> opener = opener_();
     if (!opener) {
-        const std::string message = "Share: no desktop opener (xdg-open) is installed; the request was only logged";
+        const std::string message =
+            "Share: no desktop opener (xdg-open) is installed; the request was only logged";
         Debug::LogWarning(message);
         return Status::Error(message);
     }
     // An absolute path never starts with "-", so the opener cannot take the file for an option.
     std::error_code error;
     const std::string file = std::filesystem::absolute(request.filePath, error).string();
-    Status launched = error ? Status::Error("Share: cannot resolve \"" + request.filePath + "\": " + error.message())
-                            : Launch(*opener, file);
+    Status launched =
+        error ? Status::Error("Share: cannot resolve \"" + request.filePath + "\": " + error.message())
+              : Launch(*opener, file);
     if (!launched.ok()) Debug::LogError(launched.message());
     return launched;
 }

@@ -1,4 +1,5 @@
-// The share sheet of the desktop program: the request goes to the debug log and the file to the desktop's opener.
+// The share sheet of the desktop program: the request goes to the debug log and the file to the desktop's
+// opener.
 #pragma once
 
 #include <functional>

@@ -1,8 +1,6 @@
 // The deflate blocks of the PNG writer: run search, length-limited Huffman codes, block headers, bit output.
 #include "platform/gfx/png_deflate.h"
 
-#include "platform/gfx/prefix_code.h"
-
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <bit>
 #include <cstring>
 #include <utility>
+
+#include "platform/gfx/prefix_code.h"
 
 namespace kivo {
 
@@ -51,8 +51,9 @@ struct LengthSymbol {
 // The length symbol and extra bits of every match length 3..258.
 const std::array<LengthSymbol, kMaxMatch + 1>& LengthSymbols() {
     static const auto table = [] {
-        constexpr std::array<std::uint16_t, 29> base = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,  15,  17,  19,  23, 27,
-                                                        31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+        constexpr std::array<std::uint16_t, 29> base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                        15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                                        67, 83, 99, 115, 131, 163, 195, 227, 258};
         constexpr std::array<std::uint8_t, 29> extra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                         2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
         std::array<LengthSymbol, kMaxMatch + 1> t{};
@@ -137,7 +138,8 @@ std::vector<HeaderLength> RunLengthCodeLengths(const std::uint8_t* lengths, int 
         while (i + run < n && lengths[i + run] == len) ++run;
         i += run;
         if (len == 0) {
-            for (; run >= 11; run -= std::min(run, 138)) out.push_back({18, std::uint8_t(std::min(run, 138) - 11)});
+            for (; run >= 11; run -= std::min(run, 138))
+                out.push_back({18, std::uint8_t(std::min(run, 138) - 11)});
             if (run >= 3) {
                 out.push_back({17, std::uint8_t(run - 3)});
                 run = 0;
@@ -172,7 +174,8 @@ DynamicBlock PlanDynamicBlock(const TokenCounts& tokenCounts) {
     for (std::size_t len = kMinMatch; len <= kMaxMatch; ++len) {
         const std::uint32_t c = tokenCounts[256 + len - kMinMatch];
         counts[lengthSymbols[len].symbol] += c;
-        extraBits += static_cast<std::uint64_t>(c) * (lengthSymbols[len].extraBits + 1);  // + the distance bit
+        extraBits +=
+            static_cast<std::uint64_t>(c) * (lengthSymbols[len].extraBits + 1);  // + the distance bit
     }
     counts[kEndOfBlock] = 1;
 
@@ -202,8 +205,10 @@ DynamicBlock PlanDynamicBlock(const TokenCounts& tokenCounts) {
         --block.headerLengthCount;
 
     block.bits = 3 + 5 + 5 + 4 + 3 * static_cast<std::uint64_t>(block.headerLengthCount) + extraBits;
-    for (const auto& h : block.header) block.bits += block.headerLengths[h.symbol] + kHeaderExtraBits[h.symbol];
-    for (int s = 0; s < kLiteralLengthSymbols; ++s) block.bits += static_cast<std::uint64_t>(counts[s]) * block.lengths[s];
+    for (const auto& h : block.header)
+        block.bits += block.headerLengths[h.symbol] + kHeaderExtraBits[h.symbol];
+    for (int s = 0; s < kLiteralLengthSymbols; ++s)
+        block.bits += static_cast<std::uint64_t>(counts[s]) * block.lengths[s];
     return block;
 }
 
@@ -252,12 +257,14 @@ void FindMatches(const std::uint8_t* data, std::size_t start, std::size_t end, s
     const auto match = [&](std::size_t at, std::size_t len) {
         matches.push_back({at, static_cast<std::uint16_t>(len)});
         ++counts[256 + len - kMinMatch];
-        for (std::size_t k = 0; k < kDistance; ++k) counts[data[at - kDistance + k]] -= static_cast<std::uint32_t>((len - k + 2) / 3);
+        for (std::size_t k = 0; k < kDistance; ++k)
+            counts[data[at - kDistance + k]] -= static_cast<std::uint32_t>((len - k + 2) / 3);
     };
     std::size_t i = std::max(start, kDistance);
     while (i + 8 <= end) {
         const std::uint64_t equal =
-            ~NonZeroBytes(LoadLittle64(data + i) ^ LoadLittle64(data + i - kDistance)) & 0x8080808080808080ULL;
+            ~NonZeroBytes(LoadLittle64(data + i) ^ LoadLittle64(data + i - kDistance)) &
+            0x8080808080808080ULL;
         const std::uint64_t starts = equal & (equal >> 8) & (equal >> 16) & 0x0000808080808080ULL;
         if (!starts) {
             i += kGroup;
@@ -303,7 +310,9 @@ void WriteDynamicBlock(BitWriter& out, const DynamicBlock& block, const std::uin
                                    (kDistanceBits << (codeWidth + ls.extraBits));
         entry[256 + len - kMinMatch] = bits << 5 | static_cast<std::uint32_t>(codeWidth + ls.extraBits + 1);
     }
-    const auto add = [&](std::size_t token) { out.Add(entry[token] >> 5, static_cast<int>(entry[token] & 31)); };
+    const auto add = [&](std::size_t token) {
+        out.Add(entry[token] >> 5, static_cast<int>(entry[token] & 31));
+    };
     const auto literals = [&](std::size_t from, std::size_t to) {
         for (; from + 4 <= to; from += 4) {
             for (std::size_t k = 0; k < 4; ++k) add(data[from + k]);
@@ -338,8 +347,9 @@ void WriteStoredBlocks(BitWriter& out, const std::uint8_t* data, std::size_t siz
         const std::size_t piece = std::min(kStoredMax, size - at);
         out.Put(last && at + piece == size ? 1u : 0u, 3);
         out.Flush();
-        const std::uint8_t frame[4] = {static_cast<std::uint8_t>(piece), static_cast<std::uint8_t>(piece >> 8),
-                                       static_cast<std::uint8_t>(~piece), static_cast<std::uint8_t>(~piece >> 8)};
+        const std::uint8_t frame[4] = {
+            static_cast<std::uint8_t>(piece), static_cast<std::uint8_t>(piece >> 8),
+            static_cast<std::uint8_t>(~piece), static_cast<std::uint8_t>(~piece >> 8)};
         out.PutBytes(frame, sizeof frame);
         out.PutBytes(data + at, piece);
         at += piece;

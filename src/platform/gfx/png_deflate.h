@@ -20,7 +20,8 @@ class PngDeflater {
 public:
     // The most bytes Compress writes for an input of `size` bytes.
     static std::size_t Bound(std::size_t size);
-    // Writes the zlib stream of data[0, size) to `out`, which must hold Bound(size) bytes; returns its length.
+    // Writes the zlib stream of data[0, size) to `out`, which must hold Bound(size) bytes; returns its
+    // length.
     std::size_t Compress(const std::uint8_t* data, std::size_t size, std::uint8_t* out);
 
     // A run of `length` bytes at `at` that repeats the three bytes before it.

@@ -28,7 +28,8 @@ void FilterRows(const Image& image, std::uint8_t* out) {
     out[0] = kFilterSub;
     std::memcpy(out + 1, image.Row(0), std::min(n, kPixelBytes));
     const std::uint8_t* first = image.Row(0);
-    for (std::size_t i = kPixelBytes; i < n; ++i) out[1 + i] = static_cast<std::uint8_t>(first[i] - first[i - kPixelBytes]);
+    for (std::size_t i = kPixelBytes; i < n; ++i)
+        out[1 + i] = static_cast<std::uint8_t>(first[i] - first[i - kPixelBytes]);
     for (int y = 1; y < image.height; ++y) {
         const std::uint8_t* row = image.Row(y);
         const std::uint8_t* above = image.Row(y - 1);
@@ -63,7 +64,8 @@ std::string SizeText(const Image& image) {
 }  // namespace
 
 Result<Bytes> PngWriter::Encode(const Image& image) {
-    if (image.empty()) return Result<Bytes>::Error("PNG: the picture of " + SizeText(image) + " pixels is empty");
+    if (image.empty())
+        return Result<Bytes>::Error("PNG: the picture of " + SizeText(image) + " pixels is empty");
     if (!image.Consistent())
         return Result<Bytes>::Error("PNG: the picture of " + SizeText(image) + " pixels holds " +
                                     std::to_string(image.pixels.size()) + " bytes, not 3 per pixel");
