@@ -101,37 +101,54 @@ const std::string& OutputPath() {
     return path;
 }
 
-// Replaces the file the way the capture step does: the whole file rewritten, without a flush to storage.
-void WriteFile(const Bytes& bytes) {
-    const int fd = ::open(OutputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot open " + OutputPath());
+enum class Write { Plain, Flushed };
+
+// Replaces the file with the bytes. Plain: the file rewritten in place, as a temporary cache file needs.
+// Flushed: the bytes go to a temporary file that is flushed to storage and renamed over the file, as a
+// write that must survive a crash does; that costs what the disk's flush costs.
+void WriteFile(const Bytes& bytes, Write how) {
+    const std::string target = how == Write::Plain ? OutputPath() : OutputPath() + ".new";
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot open " + target);
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) throw std::runtime_error("cannot write " + OutputPath());
+        if (n <= 0) throw std::runtime_error("cannot write " + target);
         done += static_cast<std::size_t>(n);
     }
+    if (how == Write::Flushed && ::fsync(fd) != 0) throw std::runtime_error("cannot flush " + target);
     ::close(fd);
+    if (how == Write::Flushed && std::rename(target.c_str(), OutputPath().c_str()) != 0)
+        throw std::runtime_error("cannot rename " + target);
 }
 
 void SetLabel(benchmark::State& state, int which) {
     state.SetLabel(kPictureNames[which]);
 }
 
-void BM_PngWriterEncodeAndWrite(benchmark::State& state) {
+void EncodeAndWrite(benchmark::State& state, Write how) {
     const Image& image = Picture(static_cast<int>(state.range(0)));
     kivo::PngWriter writer;
     std::size_t size = 0;
     for (auto _ : state) {
         auto png = writer.Encode(image);
         if (!png) throw std::runtime_error(png.message());
-        WriteFile(*png);
+        WriteFile(*png, how);
         size = png->size();
     }
     SetLabel(state, static_cast<int>(state.range(0)));
     state.counters["file_KiB"] = double(size) / 1024;
 }
+
+void BM_PngWriterEncodeAndWrite(benchmark::State& state) {
+    EncodeAndWrite(state, Write::Plain);
+}
 BENCHMARK(BM_PngWriterEncodeAndWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_PngWriterEncodeAndWriteFlushed(benchmark::State& state) {
+    EncodeAndWrite(state, Write::Flushed);
+}
+BENCHMARK(BM_PngWriterEncodeAndWriteFlushed)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_PngWriterEncodeOnly(benchmark::State& state) {
     const Image& image = Picture(static_cast<int>(state.range(0)));

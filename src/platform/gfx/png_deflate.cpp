@@ -286,8 +286,11 @@ void FindMatches(const std::uint8_t* data, std::size_t start, std::size_t end, s
     }
 }
 
-void WriteDynamicBlock(BitWriter& out, const DynamicBlock& block, const std::uint8_t* data, std::size_t start,
-                       std::size_t end, const std::vector<Match>& matches, bool last) {
+void WriteDynamicBlock(BitWriter& writer, const DynamicBlock& block, const std::uint8_t* data,
+                       std::size_t start, std::size_t end, const std::vector<Match>& matches, bool last) {
+    // A local copy whose address never escapes: the bytes it stores cannot alias it, so its state stays
+    // in registers instead of being reloaded after every store.
+    BitWriter out = writer;
     out.Put((last ? 1u : 0u) | (2u << 1), 3);
     out.Put(static_cast<std::uint32_t>(block.literalLengthCount - 257), 5);
     out.Put(kDistanceCodes - 1, 5);
@@ -332,6 +335,7 @@ void WriteDynamicBlock(BitWriter& out, const DynamicBlock& block, const std::uin
     }
     literals(at, end);
     out.Put(block.codes[kEndOfBlock], block.lengths[kEndOfBlock]);
+    writer = out;
 }
 
 // Upper bound of the stored form's size in bits: per piece the block header, padding to a byte and the

@@ -11,9 +11,9 @@ namespace kivo {
 // for are runs that repeat the bytes three back (the previous RGB pixel), which is where filtered picture
 // rows repeat themselves: flat areas become runs of zeros, gradients runs of one pixel's step. Each block
 // of input gets its own Huffman codes, or is stored as is when that would be smaller, so noise never
-// grows the output by more than the stored-block framing. On full-screen pictures it runs at about twice
-// the speed of libdeflate's fastest level, with streams 4-14% smaller (bench/png_capture.cpp); a general
-// deflate at its default level makes rendered screens about a quarter smaller, at ten times the time.
+// grows the output by more than the stored-block framing. On full-screen pictures it runs at two to four
+// times the speed of libdeflate's fastest level, with streams 3-14% smaller (bench/png_capture.cpp); a
+// general deflate at its default level makes rendered screens about a fifth smaller, at ten times the time.
 //
 // Keeps its working buffers between calls; not for use from two threads at once.
 class PngDeflater {
