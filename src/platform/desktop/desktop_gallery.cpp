@@ -103,8 +103,11 @@ Result<std::string> UserPicturesFolder(const EnvironmentLookup& environment) {
 DesktopGallery::DesktopGallery()
     : picturesFolder_(UserPicturesFolder([](const char* name) { return std::getenv(name); })) {}
 
+// An empty folder name would put albums at the file system's root.
 DesktopGallery::DesktopGallery(std::string picturesFolder)
-    : picturesFolder_(WithoutTrailingSlashes(std::move(picturesFolder))) {}
+    : picturesFolder_(picturesFolder.empty()
+                          ? Result<std::string>::Error("Gallery: the pictures folder given is empty")
+                          : Result<std::string>(WithoutTrailingSlashes(std::move(picturesFolder)))) {}
 
 Result<std::string> DesktopGallery::SaveImage(const Bytes& picture, const std::string& album,
                                               const std::string& fileNamePattern) {
