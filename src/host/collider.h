@@ -18,12 +18,17 @@ class BoxCollider : public Collider {
     static void Describe(Schema<BoxCollider>& s) {
         s.Field("center", &BoxCollider::center)
             .Field("size", &BoxCollider::size)
-            .Field("isTrigger", &BoxCollider::isTrigger);
+            .Field("isTrigger", &BoxCollider::isTrigger)
+            .Field("followWidgetSize", &BoxCollider::followWidgetSize);
     }
 
     Vec3 center;
     Vec3 size{1, 1, 1};
+    // A trigger volume: when another collider starts to overlap it in the canvas plane, the components of
+    // both nodes hear of it once (Component::OnTriggerEnter), in the frame's trigger-contact step.
     bool isTrigger = false;
+    // The box takes the width and height of its node's widget (RectTransform) whenever that size is set.
+    bool followWidgetSize = false;
 };
 
 }  // namespace kivo

@@ -377,6 +377,7 @@ void Scene::Frame(float dt) {
     deltaTime_ = dt;
     time_ += dt;
     input_.BeginFrame(services_.input ? services_.input->Poll() : InputState{});
+    RunTriggerContacts();
     RunStarts();
     RunUpdates();
     RunRoutines(false);

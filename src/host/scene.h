@@ -1,8 +1,9 @@
 // The scene host: the node tree of the current screen plus persistent nodes, the frame loop, routines,
 // deferred destruction and screen changes.
 //
-// One Frame(dt): time advances by dt → input → pending Starts → Updates → routines whose wait is over →
-// end-of-frame destroys → drawing → end-of-frame routines → the screen change, if one was asked for.
+// One Frame(dt): time advances by dt → input → trigger contacts → pending Starts → Updates → routines whose
+// wait is over → end-of-frame destroys → drawing → end-of-frame routines → the screen change, if one was
+// asked for.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +104,9 @@ private:
     };
 
     void AttachRoots(std::vector<std::unique_ptr<Node>> roots);
+    // Calls OnTriggerEnter for each pair of colliders, one a trigger, that overlap now and did not in the
+    // last frame (host/physics.cpp).
+    void RunTriggerContacts();
     void RunStarts();
     void RunUpdates();
     void RunRoutines(bool endOfFrame);
@@ -128,6 +132,7 @@ private:
     std::list<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<Ref<Node>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::pair<Ref<Component>, Ref<Component>>> triggerContacts_;  // colliders overlapping last frame
     std::function<void(Scene&)> draw_;
     std::string activeScreen_;
     std::string requestedScreen_;

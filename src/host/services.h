@@ -10,6 +10,11 @@ class Permissions;
 class InputSource;
 class AudioOutput;
 class Assets;
+class Screen;
+class ScreenCapture;
+class PngEncoder;
+class Gallery;
+class ShareSheet;
 
 struct Services {
     FileSystem* files = nullptr;
@@ -19,6 +24,12 @@ struct Services {
     InputSource* input = nullptr;
     AudioOutput* audio = nullptr;
     Assets* assets = nullptr;
+    Screen* screen = nullptr;
+    // Reads the drawn screen back after a frame has been drawn.
+    ScreenCapture* screenCapture = nullptr;
+    PngEncoder* png = nullptr;
+    Gallery* gallery = nullptr;
+    ShareSheet* shareSheet = nullptr;
 };
 
 }  // namespace kivo

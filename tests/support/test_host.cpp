@@ -22,6 +22,11 @@ TestHost::TestHost() {
     services.audio = &audio;
     services.assets = &assets;
     services.files = &files;
+    services.screen = &screen;
+    services.screenCapture = &screenCapture;
+    services.png = &png;
+    services.gallery = &gallery;
+    services.shareSheet = &shareSheet;
     services.folders = {"/data/kivo", "/cache/kivo", KIVO_CONTENT_DIR};
     scene = std::make_unique<Scene>(services, registry, screens);
 }
@@ -51,6 +56,11 @@ void TestHost::Step(int frames) {
 void TestHost::Run(double seconds) {
     int frames = int(std::lround(seconds / dt));
     Step(frames);
+}
+
+void TestHost::ResizeScreen(int width, int height) {
+    screen.w = screenCapture.screenWidth = width;
+    screen.h = screenCapture.screenHeight = height;
 }
 
 Node* TestHost::Find(const std::string& path) const { return scene->Find(path); }

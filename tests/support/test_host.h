@@ -10,7 +10,11 @@
 #include "host/layout.h"
 #include "host/scene.h"
 #include "host/services.h"
+#include "platform/gfx/png_writer.h"
 #include "support/fake_file_system.h"
+#include "support/fake_gallery.h"
+#include "support/fake_screen_capture.h"
+#include "support/fake_share_sheet.h"
 #include "support/fakes.h"
 
 namespace kivo::testing {
@@ -33,6 +37,9 @@ public:
     // Runs frames until `seconds` more have passed.
     void Run(double seconds);
 
+    // The screen's size in pixels, for the screen and its capture alike.
+    void ResizeScreen(int width, int height);
+
     kivo::Node* Find(const std::string& path) const;  // active nodes only
     kivo::Node* At(const std::string& path) const;  // any node of the scene by path from its root
     template <typename T>
@@ -48,6 +55,12 @@ public:
     FakePermissions permissions;
     FakeInput input;
     FakeAudioOutput audio;
+    FakeScreen screen;
+    // The patterned screen of `screen`'s size; photos are encoded by the real PNG writer.
+    FakeScreenCapture screenCapture{1080, 2400};
+    PngWriter png;
+    FakeGallery gallery;
+    FakeShareSheet shareSheet;
     Assets assets;
     MemoryScreenSource screens;
     ComponentRegistry registry;

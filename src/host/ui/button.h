@@ -14,8 +14,8 @@ public:
         s.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
     }
 
-    // A completed press (down and up on the button): calls onClick when active, enabled and interactable.
-    // Returns whether the press was taken.
+    // A completed press (down and up on the button): selects the button's node (UiSelection) and calls
+    // onClick when active, enabled and interactable. Returns whether the press was taken.
     bool Press();
 
     bool interactable = true;

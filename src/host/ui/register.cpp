@@ -1,9 +1,15 @@
 // The host's widget types by layout name.
 #include "host/ui/register.h"
 
+#include "host/camera.h"
+#include "host/collider.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
+#include "host/ui/grid_layout_group.h"
 #include "host/ui/label.h"
+#include "host/ui/one_finger_drag.h"
+#include "host/ui/rect_transform.h"
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
@@ -17,6 +23,12 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<AudioPlayer>();
     registry.Register<Label>();
     registry.Register<SpriteImage>();
+    registry.Register<RectTransform>();
+    registry.Register<AspectRatioFitter>();
+    registry.Register<GridLayoutGroup>();
+    registry.Register<OneFingerDrag>();
+    registry.Register<BoxCollider>();
+    registry.Register<Camera>();
 }
 
 }  // namespace kivo

@@ -1,8 +1,9 @@
-// Sprite widget: choosing the sprite by name.
+// Sprite widget: choosing the sprite by name, and its natural size.
 #include "host/ui/sprite_image.h"
 
 #include "host/debug_log.h"
 #include "host/node.h"
+#include "host/ui/rect_transform.h"
 
 namespace kivo {
 
@@ -11,6 +12,18 @@ void SpriteImage::SetSprite(const std::string& name) {
     if (sheet && !sheet->Find(name))
         Debug::LogWarning("sprite sheet '" + sheet->name() + "' has no sprite '" + name + "' (shown by '" +
                           node().Path() + "')");
+}
+
+Vec2 SpriteImage::NaturalSize() const {
+    if (picture) return {picture->rect.width, picture->rect.height};
+    if (const Sprite* s = FindSprite()) return {float(s->width), float(s->height)};
+    return {};
+}
+
+void SpriteImage::SetNativeSize() {
+    const Vec2 size = NaturalSize();
+    auto* rect = node().GetComponent<RectTransform>();
+    if (rect && size.x > 0 && size.y > 0) rect->SetSize(size);
 }
 
 }  // namespace kivo

@@ -1,4 +1,5 @@
-// A picture widget showing one named sprite of a sprite sheet, drawn with a material.
+// A picture widget showing one named sprite of a sprite sheet, or a displayable made from a picture, drawn
+// with a material.
 #pragma once
 
 #include <memory>
@@ -6,6 +7,8 @@
 #include <string_view>
 
 #include "host/assets.h"
+#include "host/math.h"
+#include "host/picture_sprite.h"
 #include "host/schema.h"
 #include "host/sprite_sheet.h"
 
@@ -25,10 +28,18 @@ class SpriteImage : public Component {
     void SetSprite(const std::string& name);
     // The shown sprite with its natural size; none when the sheet lacks the name or there is no sheet.
     const Sprite* FindSprite() const { return sheet ? sheet->Find(sprite) : nullptr; }
+    // The size in pixels of what is shown: the displayable's rectangle when there is one, else the named
+    // sprite's natural size; none (0 x 0) when there is neither.
+    Vec2 NaturalSize() const;
+    // Sizes the node's widget (RectTransform) to the natural size; nothing without a RectTransform or
+    // without something to show.
+    void SetNativeSize();
 
     std::shared_ptr<SpriteSheet> sheet;
     std::string sprite;  // the sprite's name
     std::shared_ptr<Material> material;
+    // When set, shown in place of the named sprite.
+    std::shared_ptr<const PictureSprite> picture;
 };
 
 }  // namespace kivo

@@ -1,0 +1,184 @@
+// The photo captures, previews, gallery save and share.
+#include "photo/screen_shot_manager.h"
+
+#include "app/screen_names.h"
+#include "host/camera.h"
+#include "host/camera_view.h"
+#include "host/debug_log.h"
+#include "host/gallery.h"
+#include "host/picture_sprite.h"
+#include "host/png_encoder.h"
+#include "host/scene.h"
+#include "host/screen.h"
+#include "host/screen_capture.h"
+#include "host/share_sheet.h"
+#include "host/ui/sprite_image.h"
+#include "photo/sticker_manager.h"
+
+namespace kivo {
+
+// ---- operations -------------------------------------------------------------------------------------
+
+void ScreenShotManager::TakePhoto(int Phase) {
+    if (Phase == 1) StartRoutine(TakeScreenShot());
+    if (Phase == 2) StartRoutine(TakeScreenshotAndSave());
+}
+
+void ScreenShotManager::finishEdit() { StartRoutine(TakeScreenshotAndSave()); }
+
+void ScreenShotManager::AddSticker() {
+    SetActiveIfPresent(ListSticker.get(), true);
+    SetActiveIfPresent(PilihanPasangSticker.get(), false);
+}
+
+void ScreenShotManager::BackToFoto() {
+    closeAllPreview();
+    SetActiveIfPresent(PhotoObstacle.get(), true);
+    if (InCharacterPhotoScreen()) {
+        ClearBoard();
+        SetActiveIfPresent(addStickerScene.get(), false);
+    }
+    if (Node* choice = PilihanPasangSticker.get(); choice && !choice->activeSelf()) choice->SetActive(true);
+}
+
+void ScreenShotManager::BackToFoto2() {
+    closeAllPreview();
+    if (InCharacterPhotoScreen()) {
+        SetActiveIfPresent(addStickerScene.get(), false);
+        ClearBoard();
+    }
+    SetActiveIfPresent(FinalFoto.get(), false);
+    SetActiveIfPresent(PhotoObstacle.get(), true);
+}
+
+void ScreenShotManager::SavePicture() {
+    if (!ss) return;
+    PngEncoder* png = services().png;
+    Gallery* gallery = services().gallery;
+    if (!png || !gallery) {
+        Debug::LogError("SavePicture: no PNG encoder or gallery to save the photo with");
+        return;
+    }
+    auto bytes = png->Encode(*ss);
+    if (!bytes) {
+        Debug::LogError("SavePicture: " + bytes.message());
+        return;
+    }
+    // The app does not act on the outcome; a failure is only logged.
+    if (auto saved = gallery->SaveImage(*bytes, kAlbum, kFileNamePattern); !saved)
+        Debug::LogError("SavePicture: " + saved.message());
+}
+
+void ScreenShotManager::SharePicture() {
+    if (filePath.empty()) return;
+    ShareSheet* sheet = services().shareSheet;
+    if (!sheet) {
+        Debug::LogError("SharePicture: no share sheet");
+        return;
+    }
+    ShareRequest request;
+    request.filePath = filePath;
+    request.subject = kShareSubject;
+    request.text = kShareText;
+    if (Status s = sheet->Share(request); !s) Debug::LogError("SharePicture: " + s.message());
+}
+
+void ScreenShotManager::closeAllPreview() {
+    for (const Ref<Node>* n : {&ParentPreview916, &ParentPreview918, &ParentPreview920, &preview918SebelumSticker,
+                               &preview916SebelumSticker, &preview920SebelumSticker})
+        SetActiveIfPresent(n->get(), false);
+}
+
+// ---- the two captures -----------------------------------------------------------------------------------
+
+Routine ScreenShotManager::TakeScreenShot() {
+    closeAllPreview();
+    SetActiveIfPresent(PhotoObstacle.get(), false);
+    SetActiveIfPresent(efekfoto.get(), true);
+    co_await WaitForSeconds{0.1};
+    SetActiveIfPresent(efekfoto.get(), false);
+    co_await WaitForSeconds{0.4};
+    co_await WaitForEndOfFrame{};
+    Node* chosen = nullptr;
+    switch (ChoosePreviewLayout(MainCameraAspect())) {
+        case PreviewLayout::Ratio920: chosen = preview920SebelumSticker.get(); break;
+        case PreviewLayout::Ratio918: chosen = preview918SebelumSticker.get(); break;
+        case PreviewLayout::Ratio916: chosen = preview916SebelumSticker.get(); break;
+    }
+    Capture(chosen);
+    SetActiveIfPresent(chosen, true);
+    co_await WaitForSeconds{0.2};
+    if (InCharacterPhotoScreen()) SetActiveIfPresent(addStickerScene.get(), true);
+}
+
+Routine ScreenShotManager::TakeScreenshotAndSave() {
+    Debug::Log("apakek");
+    SetActiveIfPresent(PhotoObstacle.get(), false);
+    if (InCharacterPhotoScreen()) SetActiveIfPresent(addStickerScene.get(), false);
+    co_await WaitForSeconds{0.5};
+    co_await WaitForEndOfFrame{};
+    Node* picture = nullptr;
+    Node* panel = nullptr;
+    switch (ChoosePreviewLayout(MainCameraAspect())) {
+        case PreviewLayout::Ratio920: picture = preview920.get(), panel = ParentPreview920.get(); break;
+        case PreviewLayout::Ratio918: picture = preview918.get(), panel = ParentPreview918.get(); break;
+        case PreviewLayout::Ratio916: picture = preview916.get(), panel = ParentPreview916.get(); break;
+    }
+    Capture(picture);
+    SetActiveIfPresent(panel, true);
+    co_await WaitForSeconds{0.1};
+    if (InCharacterPhotoScreen()) ClearBoard();
+    SetActiveIfPresent(FinalFoto.get(), true);
+}
+
+// ---- the capture step -----------------------------------------------------------------------------------
+
+void ScreenShotManager::Capture(Node* pictureNode) {
+    const Screen* screen = services().screen;
+    const int w = screen ? screen->width() : 0, h = screen ? screen->height() : 0;
+    ss = std::make_shared<Image>(w, h);
+    if (ScreenCapture* capture = services().screenCapture; !capture) {
+        Debug::LogError("ScreenShotManager: no screen capture; the photo stays blank");
+    } else if (auto drawn = capture->Capture({0, 0, w, h}); !drawn) {
+        Debug::LogError("ScreenShotManager: the screen could not be read, the photo stays blank: " + drawn.message());
+    } else {
+        *ss = std::move(*drawn);
+    }
+
+    filePath = services().folders.temporaryCachePath + "/" + kFileName;
+    PngEncoder* png = services().png;
+    FileSystem* files = services().files;
+    if (!png || !files) {
+        Debug::LogError("ScreenShotManager: no PNG encoder or file system; " + filePath + " is not written");
+    } else if (auto bytes = png->Encode(*ss); !bytes) {
+        Debug::LogError("ScreenShotManager: " + filePath + " is not written: " + bytes.message());
+    } else if (Status s = files->WriteAtomic(filePath, *bytes); !s) {
+        Debug::LogError("ScreenShotManager: " + s.message());
+    }
+
+    auto* widget = pictureNode ? pictureNode->GetComponent<SpriteImage>() : nullptr;
+    if (!widget) return;
+    auto sprite = PictureSprite::Create(ss, Rect{0, 0, float(ss->width), float(ss->height)}, {0.5f, 0.5f}, 100);
+    if (sprite)
+        widget->picture = *sprite;
+    else
+        Debug::LogError("ScreenShotManager: the preview '" + pictureNode->Path() + "' cannot show the photo: " +
+                        sprite.message());
+}
+
+// ---- helpers --------------------------------------------------------------------------------------------
+
+float ScreenShotManager::MainCameraAspect() const {
+    const Screen* screen = services().screen;
+    if (!screen || screen->height() <= 0) return 0;
+    if (const Camera* camera = Camera::Main(scene())) return Aspect(*camera, screen->width(), screen->height());
+    return float(screen->width()) / float(screen->height());
+}
+
+bool ScreenShotManager::InCharacterPhotoScreen() const { return scene().activeScreen() == screens::kFotoKarakter; }
+
+void ScreenShotManager::ClearBoard() {
+    if (StickerManager* board = StickerManager::SMinstance.get()) board->DestroyAllSticker();
+}
+
+}  // namespace kivo
