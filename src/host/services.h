@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/file_system.h"
+#include "host/runtime_platform.h"
 
 namespace kivo {
 
@@ -10,6 +11,10 @@ class Permissions;
 class InputSource;
 class AudioOutput;
 class Assets;
+class ImageTracker;
+class PackagedFileExtractor;
+class DeviceCameras;
+class Screen;
 
 struct Services {
     FileSystem* files = nullptr;
@@ -19,6 +24,13 @@ struct Services {
     InputSource* input = nullptr;
     AudioOutput* audio = nullptr;
     Assets* assets = nullptr;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    // The one image-target tracker with its camera.
+    ImageTracker* imageTracker = nullptr;
+    // Copies packaged files out on Android; unused elsewhere.
+    PackagedFileExtractor* packagedFiles = nullptr;
+    DeviceCameras* cameras = nullptr;
+    Screen* screen = nullptr;
 };
 
 }  // namespace kivo

@@ -4,12 +4,14 @@
 #include "app/register.h"
 #include "host/schema.h"
 #include "host/ui/register.h"
+#include "scan/register.h"
 
 namespace kivo {
 
 void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterHostComponents(registry);
     RegisterScreenFlowComponents(registry);
+    RegisterScanComponents(registry);
 }
 
 }  // namespace kivo

@@ -1,4 +1,4 @@
-// Fakes of the host's small services: preferences, permissions, input and audio output.
+// Fakes of the host's small services: preferences, permissions, input, audio output and the screen.
 #pragma once
 
 #include <map>
@@ -9,6 +9,7 @@
 #include "host/input.h"
 #include "host/permissions.h"
 #include "host/preferences.h"
+#include "host/screen.h"
 
 namespace kivo::testing {
 
@@ -44,6 +45,7 @@ public:
     InputState Poll() override { return state; }
     void Hold(KeyCode k) { state.keysHeld.push_back(k); }
     void ReleaseKeys() { state.keysHeld.clear(); }
+    void SetTouches(std::vector<Touch> touches) { state.touches = std::move(touches); }
 
     InputState state;
 };
@@ -62,6 +64,15 @@ public:
     void Stop(const void*) override {}
 
     std::vector<Played> played;
+};
+
+class FakeScreen : public Screen {
+public:
+    int width() const override { return w; }
+    int height() const override { return h; }
+
+    int w = 1080;
+    int h = 2400;
 };
 
 }  // namespace kivo::testing

@@ -10,6 +10,9 @@
 #include "host/layout.h"
 #include "host/scene.h"
 #include "host/services.h"
+#include "support/fake_device_cameras.h"
+#include "support/fake_image_tracker.h"
+#include "support/fake_packaged_files.h"
 #include "support/fakes.h"
 
 namespace kivo::testing {
@@ -46,6 +49,10 @@ public:
     FakePermissions permissions;
     FakeInput input;
     FakeAudioOutput audio;
+    FakeScreen screen;
+    FakeImageTracker tracker;
+    FakeDeviceCameras cameras;
+    FakePackagedFileExtractor packagedFiles{"/nonexistent/persistent"};
     Assets assets;
     MemoryScreenSource screens;
     ComponentRegistry registry;

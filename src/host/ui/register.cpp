@@ -1,9 +1,18 @@
-// The host's widget types by layout name.
+// The host's own component types (widgets, renderers, colliders, tracker parts) by layout name.
 #include "host/ui/register.h"
 
+#include "host/camera_background_behaviour.h"
+#include "host/collider.h"
+#include "host/image_target.h"
+#include "host/renderer.h"
+#include "host/ui/animator.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
+#include "host/ui/label.h"
+#include "host/ui/raw_image.h"
 #include "host/ui/slider.h"
+#include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
 
 namespace kivo {
@@ -13,6 +22,15 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<Toggle>();
     registry.Register<Slider>();
     registry.Register<AudioPlayer>();
+    registry.Register<Label>();
+    registry.Register<SpriteImage>();
+    registry.Register<RawImage>();
+    registry.Register<AspectRatioFitter>();
+    registry.Register<Animator>();
+    registry.Register<MeshRenderer>();
+    registry.Register<BoxCollider>();
+    registry.Register<ImageTarget>();
+    registry.Register<CameraBackgroundBehaviour>();
 }
 
 }  // namespace kivo
