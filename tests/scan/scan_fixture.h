@@ -31,6 +31,7 @@ protected:
 
     // Opens the screen and runs its first frame, in which nothing is tracked yet.
     void OpenScan(const std::string& screen = screens::kScanMarker) {
+        host.tracker.SeeNothing();
         host.Open(screen);
         host.Step();
     }
