@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "collection/tracked_list.h"
 #include "host/schema.h"
 
 namespace kivo {
@@ -26,7 +27,7 @@ public:
     // as none.
     static std::map<std::string, std::shared_ptr<AnchorData>> DICVariableScript;
     // The collection: marker names in the order first scanned, without repeats.
-    static std::vector<std::string> listTerScan;
+    static TrackedList listTerScan;
 };
 
 }  // namespace kivo

@@ -1,7 +1,5 @@
-// The character reveal on a found marker and the hide on a lost one: the collection entry, the portrait
-// and name, the animation and sound, and the model standing on the marker.
-#include <algorithm>
-
+// The character reveal on a found marker and the hide on a lost one: the collection entry and its saves,
+// the portrait and name, the animation and sound, and the model standing on the marker.
 #include "app/game_manager.h"
 #include "host/debug_log.h"
 #include "host/node.h"
@@ -25,12 +23,14 @@ void ImageTrackerSample::Reveal(JenisMarker kind) {
     Debug::Log(n);
     GameManager::SelectedCharacter = n;
 
-    auto& collection = GameManager::listTerScan;
+    TrackedList& collection = GameManager::listTerScan;
     if (collection.empty()) {
-        collection.push_back(n);
+        collection.Add(n);
+        Save();
         if (kind == JenisMarker::Kartu) Debug::Log("apa1");
-    } else if (std::find(collection.begin(), collection.end(), n) == collection.end()) {
-        collection.push_back(n);
+    } else if (!collection.Contains(n)) {
+        collection.Add(n);
+        Save();
         Debug::Log("apa2");
     }
     Debug::Log(std::to_string(collection.size()));
@@ -43,10 +43,15 @@ void ImageTrackerSample::Reveal(JenisMarker kind) {
     const std::string t = token ? *token : n;
     if (PPCharacter) PPCharacter->SetSprite(PortraitSpriteName(t));
     TampianNama(t);
-    if (kind == JenisMarker::Tattoo && PPCharacter) Debug::Log(PPCharacter->spriteName);
+    if (kind == JenisMarker::Tattoo && PPCharacter) Debug::Log(PPCharacter->sprite);
 
     PlaceModels(n, t);
     if (ScanSound) ScanSound->Play();
+    Save();
+}
+
+void ImageTrackerSample::Save() {
+    if (SaveGameObject) SaveGameObject->saveData();
 }
 
 void ImageTrackerSample::PlaceModels(const std::string& markerName, const std::string& token) {

@@ -42,6 +42,15 @@ void ImageTrackerSample::Start() {
     if (ImageTracker* tracker = services().imageTracker)
         if (Status s = tracker->StartTracker(TrackerType::Image); !s) Debug::LogError(s.message());
     StartCamera();
+    FindSaveManager();
+}
+
+void ImageTrackerSample::FindSaveManager() {
+    Node* audioManager = scene().Find("AudioManager");
+    SaveGameObject = audioManager ? audioManager->GetComponent<SaveManager>() : nullptr;
+    if (!SaveGameObject)
+        Debug::LogWarning("ImageTrackerSample: no SaveManager on a node named AudioManager; revealed markers "
+                          "are collected but not saved");
 }
 
 ImageTarget* ImageTrackerSample::FindMarker(const std::string& trackableName) const {

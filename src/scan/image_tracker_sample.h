@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "collection/save_manager.h"
 #include "host/camera_background_behaviour.h"
 #include "host/image_target.h"
 #include "host/image_tracker.h"
@@ -56,6 +57,8 @@ public:
     Trackable trackable;
     // True between a reveal and the next hide.
     bool MarkerFound = false;
+    // The save component on the node named "AudioManager", found when the controller first runs.
+    Ref<SaveManager> SaveGameObject;
     Ref<Node> loadingScene;
 
     // The model placed by the last reveal that found one; never cleared.
@@ -74,7 +77,9 @@ private:
     void DisableAllTrackables();
     Routine IePindahScene(std::string NamaScene);
 
+    void FindSaveManager();
     void Reveal(JenisMarker kind);
+    void Save();
     void Hide();
     void PlaceModels(const std::string& markerName, const std::string& token);
 

@@ -67,13 +67,13 @@ TEST(SpriteImages, ShowSpritesOfTheirSheetByName) {
     auto* image = host.scene->CreateNode("portrait")->AddComponent<SpriteImage>();
     image->sheet = std::make_shared<SpriteSheet>("Portraits", std::vector<Sprite>{{"PP_Zephra", 120, 80}});
     image->SetSprite("PP_Zephra");
-    ASSERT_NE(image->sprite(), nullptr);
-    EXPECT_EQ(image->sprite()->width, 120);
+    ASSERT_NE(image->FindSprite(), nullptr);
+    EXPECT_EQ(image->FindSprite()->width, 120);
     EXPECT_TRUE(host.log.Texts(LogLevel::Warning).empty());
 
     image->SetSprite("PP_zephra");
-    EXPECT_EQ(image->sprite(), nullptr);
-    EXPECT_EQ(image->spriteName, "PP_zephra");
+    EXPECT_EQ(image->FindSprite(), nullptr);
+    EXPECT_EQ(image->sprite, "PP_zephra");
     EXPECT_TRUE(host.log.Contains("sprite sheet 'Portraits' has no sprite 'PP_zephra'"));
 }
 

@@ -2,7 +2,10 @@
 // standing on its marker and parked again.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "app/game_manager.h"
+#include "collection/save_file.h"
 #include "scan/marker_name.h"
 #include "scan/pengaturan_3d.h"
 #include "scan/variable_script.h"
@@ -28,23 +31,41 @@ protected:
     SpriteImage* portrait() const { return host.Get<SpriteImage>("Canvas/CharacterInformation/Portrait"); }
 };
 
-TEST_F(Reveal, FirstCardAppendsWithApa1AndANewCardWithApa2) {
+TEST_F(Reveal, FirstCardAppendsWithApa1AndANewCardWithApa2AndEachNewEntryIsSavedTwice) {
     OpenScan(screens::kScanMarker);
+    const std::string saveFile = SaveFile::PathIn(host.services.folders);
+    int writes = host.files.WriteCount(saveFile);
+    auto newWrites = [&] {
+        const int now = host.files.WriteCount(saveFile);
+        return now - std::exchange(writes, now);
+    };
+
     EXPECT_EQ(LinesOfRevealing("Kartu_Zephra_1"), (Strings{"Kartu_Zephra_1", "apa1", "1"}));
+    EXPECT_EQ(newWrites(), 2) << "the new entry at once, and the end of the reveal";
     TrackNothing();
     EXPECT_EQ(LinesOfRevealing("Kartu_Vesper_1"), (Strings{"Kartu_Vesper_1", "apa2", "2"}));
+    EXPECT_EQ(newWrites(), 2);
     TrackNothing();
     EXPECT_EQ(LinesOfRevealing("Kartu_Zephra_1"), (Strings{"Kartu_Zephra_1", "2"})) << "a repeat adds nothing";
-    EXPECT_EQ(GameManager::listTerScan, (Strings{"Kartu_Zephra_1", "Kartu_Vesper_1"}));
+    EXPECT_EQ(newWrites(), 1) << "the end of the reveal saves anyway";
+    EXPECT_EQ(newWrites(), 0);
+
+    EXPECT_EQ(GameManager::listTerScan.entries(), (Strings{"Kartu_Zephra_1", "Kartu_Vesper_1"}));
     EXPECT_EQ(GameManager::SelectedCharacter, "Kartu_Zephra_1");
+    auto stored = SaveFile(host.files, saveFile).Load();
+    ASSERT_TRUE(stored.ok()) << stored.message();
+    EXPECT_EQ(stored->ListKartuTerscan.entries(), (Strings{"Kartu_Zephra_1", "Kartu_Vesper_1"}));
 }
 
 TEST_F(Reveal, FirstTattooAppendsSilentlyAndLogsThePortrait) {
     OpenScan(screens::kScanTatoo);
+    const std::string saveFile = SaveFile::PathIn(host.services.folders);
+    const int writes = host.files.WriteCount(saveFile);
     EXPECT_EQ(LinesOfRevealing("Tattoo_Mosswen_1"), (Strings{"Tattoo_Mosswen_1", "1", "PP_Mosswen"}));
+    EXPECT_EQ(host.files.WriteCount(saveFile) - writes, 2);
     TrackNothing();
     EXPECT_EQ(LinesOfRevealing("Kartu_Zephra_1"), (Strings{"Kartu_Zephra_1", "apa2", "2", "PP_Zephra"}));
-    EXPECT_EQ(GameManager::listTerScan, (Strings{"Tattoo_Mosswen_1", "Kartu_Zephra_1"}));
+    EXPECT_EQ(GameManager::listTerScan.entries(), (Strings{"Tattoo_Mosswen_1", "Kartu_Zephra_1"}));
 }
 
 TEST_F(Reveal, ShowsPortraitNameAnimationAndSound) {
@@ -59,8 +80,8 @@ TEST_F(Reveal, ShowsPortraitNameAnimationAndSound) {
         SCOPED_TRACE(row.marker);
         OpenScan(row.screen);
         Track({Seen(row.marker, kMarkerAt)});
-        EXPECT_EQ(portrait()->spriteName, row.sprite);
-        ASSERT_NE(portrait()->sprite(), nullptr);
+        EXPECT_EQ(portrait()->sprite, row.sprite);
+        ASSERT_NE(portrait()->FindSprite(), nullptr);
         EXPECT_EQ(name()->text, row.label);
         EXPECT_FALSE(host.At("Canvas/ScanFrame")->activeSelf());
         EXPECT_EQ(info()->currentState(), "ScanFound");

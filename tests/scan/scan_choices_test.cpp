@@ -21,11 +21,12 @@ struct MarkerSpec {
     bool anchor = true;
 };
 
-// A card screen with these markers, a model per token "Zephra" and "Solo", and the camera background
-// unless left out.
+// A card screen with the save component, these markers, a model per token "Zephra" and "Solo", and the
+// camera background unless left out.
 std::string ScreenWith(const std::vector<MarkerSpec>& markers, bool cameraBackground = true) {
     using nlohmann::json;
     json nodes = json::array();
+    nodes.push_back({{"name", "AudioManager"}, {"components", {{{"type", "SaveManager"}}}}});
     if (cameraBackground) nodes.push_back({{"name", "ARCamera"}, {"components", {{{"type", "CameraBackgroundBehaviour"}}}}});
     nodes.push_back({{"name", "ScanController"},
                      {"components", {{{"type", "ImageTrackerSample"}, {"ScanSound", "ScanSound"}}}}});
@@ -66,7 +67,7 @@ TEST_F(Choices, AReportedNameOfNoMarkerIsSkippedWithOneWarning) {
 
     Track({Seen("Kartu_Zephra_1"), Seen("Kartu_Ghost_1")});
     EXPECT_EQ(controller()->trackable.name, "Kartu_Zephra_1") << "the known item is the one revealed";
-    EXPECT_EQ(GameManager::listTerScan, (Strings{"Kartu_Zephra_1"}));
+    EXPECT_EQ(GameManager::listTerScan.entries(), (Strings{"Kartu_Zephra_1"}));
 }
 
 TEST_F(Choices, DuplicateTrackableNamesKeepTheFirstMarkerAndWarn) {
@@ -86,7 +87,7 @@ TEST_F(Choices, AMarkerNameWithoutUnderscoreRevealsWithTheWholeNameAsToken) {
     EXPECT_TRUE(host.log.Contains("marker name 'Solo' has no \"_\""));
     EXPECT_NE(host.At("Markers/Solo/Solo"), nullptr) << "the model named by the whole name stands on it";
     EXPECT_EQ(host.Get<AudioPlayer>("ScanSound")->playCount(), 1) << "the reveal ran to its end";
-    EXPECT_EQ(GameManager::listTerScan, (Strings{"Solo"}));
+    EXPECT_EQ(GameManager::listTerScan.entries(), (Strings{"Solo"}));
 }
 
 TEST_F(Choices, AMarkerWithoutAnchorRevealsWithoutPlacingAModel) {
@@ -98,7 +99,7 @@ TEST_F(Choices, AMarkerWithoutAnchorRevealsWithoutPlacingAModel) {
     EXPECT_FALSE(host.At("Models/Zephra")->activeSelf());
     EXPECT_EQ(controller()->Summoned.get(), nullptr);
     EXPECT_EQ(host.Get<AudioPlayer>("ScanSound")->playCount(), 1);
-    EXPECT_EQ(GameManager::listTerScan, (Strings{"Kartu_Zephra_1"}));
+    EXPECT_EQ(GameManager::listTerScan.entries(), (Strings{"Kartu_Zephra_1"}));
 }
 
 TEST_F(Choices, WithoutACameraBackgroundNoResultIsActedUpon) {

@@ -181,9 +181,9 @@ TEST_F(ScanScreen, OnAndroidPackagedDataArriveFramesLaterAfterTheTrackerStarted)
     host.Step(2);
     EXPECT_TRUE(host.tracker.loaded.empty());
     host.Step();
-    EXPECT_EQ(host.tracker.loaded,
-              (Strings{"/nonexistent/persistent/Kartu_Zephra_1.dat", "/nonexistent/persistent/Kartu_Vesper_1.dat",
-                       "/nonexistent/persistent/Kartu_Nokta_1.dat", "/nonexistent/persistent/Tattoo_Mosswen_1.dat"}));
+    const std::string data = host.services.folders.persistentDataPath;
+    EXPECT_EQ(host.tracker.loaded, (Strings{data + "/Kartu_Zephra_1.dat", data + "/Kartu_Vesper_1.dat",
+                                            data + "/Kartu_Nokta_1.dat", data + "/Tattoo_Mosswen_1.dat"}));
     EXPECT_EQ(host.tracker.CallsStartingWith("LoadTrackerData").size(), 4u) << "each file loads when it arrives";
 }
 

@@ -1,6 +1,6 @@
-// The scan screen of tests/scan/scan_screen.json on the test host: three cards, one tattoo, their models,
-// the portrait sheet and the scan sound; the same layout is also the screen "KivoScanPreview", whose name
-// is no scan screen.
+// The scan screen of tests/scan/scan_screen.json on the test host: the persistent save component, four
+// markers (three cards, one tattoo), their models, the portrait sheet and the scan sound. The same layout
+// is also the screen "KivoScanPreview", whose name is no scan screen.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -21,11 +21,12 @@ TestHost::TestHost() {
     services.input = &input;
     services.audio = &audio;
     services.assets = &assets;
+    services.files = &files;
     services.screen = &screen;
     services.imageTracker = &tracker;
     services.cameras = &cameras;
     services.packagedFiles = &packagedFiles;
-    services.folders = {"/nonexistent/persistent", "/nonexistent/cache", KIVO_CONTENT_DIR};
+    services.folders = {"/data/kivo", "/cache/kivo", KIVO_CONTENT_DIR};
     scene = std::make_unique<Scene>(services, registry, screens);
 }
 

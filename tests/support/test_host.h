@@ -11,6 +11,7 @@
 #include "host/scene.h"
 #include "host/services.h"
 #include "support/fake_device_cameras.h"
+#include "support/fake_file_system.h"
 #include "support/fake_image_tracker.h"
 #include "support/fake_packaged_files.h"
 #include "support/fakes.h"
@@ -45,6 +46,7 @@ public:
 
     float dt = 0.05f;
     RecordingLog log;
+    FakeFileSystem files;
     FakePreferences preferences;
     FakePermissions permissions;
     FakeInput input;
@@ -52,7 +54,7 @@ public:
     FakeScreen screen;
     FakeImageTracker tracker;
     FakeDeviceCameras cameras;
-    FakePackagedFileExtractor packagedFiles{"/nonexistent/persistent"};
+    FakePackagedFileExtractor packagedFiles{"/data/kivo"};
     Assets assets;
     MemoryScreenSource screens;
     ComponentRegistry registry;

@@ -1,4 +1,4 @@
-// A widget showing a line of text.
+// A text label.
 #pragma once
 
 #include <string>

@@ -7,7 +7,7 @@
 namespace kivo {
 
 void SpriteImage::SetSprite(const std::string& name) {
-    spriteName = name;
+    sprite = name;
     if (sheet && !sheet->Find(name))
         Debug::LogWarning("sprite sheet '" + sheet->name() + "' has no sprite '" + name + "' (shown by '" +
                           node().Path() + "')");

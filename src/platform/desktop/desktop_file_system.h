@@ -1,0 +1,28 @@
+// The FileSystem on a POSIX desktop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/file_system.h"
+
+namespace kivo {
+
+// Implements every FileSystem operation on the local disk; every error names the path and the system's
+// reason. It does not lock files against other processes.
+class DesktopFileSystem : public FileSystem {
+  public:
+    bool Exists(const std::string& path) const override;
+    Result<Bytes> ReadAll(const std::string& path) const override;
+    // Writes "<path>.tmp-<pid>-<n>" beside the target, syncs it, renames it over the target and syncs the
+    // folder, so that after a crash the path holds either the old bytes or the new ones.
+    Status WriteAtomic(const std::string& path, const Bytes& bytes) override;
+    Status CreateExclusive(const std::string& path, const Bytes& bytes) override;
+    // Replaces `to` when it exists, as rename(2) does.
+    Status Rename(const std::string& from, const std::string& to) override;
+    Status Remove(const std::string& path) override;
+    Status MakeFolders(const std::string& path) override;
+    std::vector<std::string> List(const std::string& folder) const override;
+};
+
+}  // namespace kivo

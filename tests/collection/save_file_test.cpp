@@ -1,0 +1,197 @@
+// Loading and saving through a file system: the first start, unreadable files moved aside, and saves that
+// fail part-way leaving the previous file whole.
+#include "collection/save_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "collection/nrbf_codec.h"
+#include "host/debug_log.h"
+#include "support/fake_file_system.h"
+
+namespace kivo {
+namespace {
+
+using namespace std::chrono;
+
+constexpr const char* kPath = "/data/save.dat";
+
+PlayerData Collection(std::initializer_list<const char*> entries) {
+    PlayerData data;
+    for (const char* e : entries) data.ListKartuTerscan.Add(e);
+    return data;
+}
+
+class SaveFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(files.MakeFolders("/data"));
+        Debug::SetSink(&log);
+    }
+    void TearDown() override { Debug::SetSink(nullptr); }
+
+    // 2024-03-05 14:01:02 UTC.
+    SaveFile Open() {
+        return SaveFile(files, kPath, [] { return system_clock::time_point(seconds(1709647262)); });
+    }
+
+    FakeFileSystem files;
+    RecordingLog log;
+};
+
+TEST_F(SaveFileTest, FirstStartLoadsEmptyAndTheSaveWritesTheEmptyCollection) {
+    SaveFile save = Open();
+    EXPECT_EQ(SaveFile::PathIn(Folders{"/data", "/cache", "/assets"}), kPath);
+    Result<PlayerData> loaded = save.Load();
+    ASSERT_TRUE(loaded) << loaded.message();
+    EXPECT_EQ(*loaded, PlayerData{});
+    EXPECT_FALSE(save.Exists());
+
+    ASSERT_TRUE(save.Save(*loaded));
+    EXPECT_EQ(files.Files().at(kPath).size(), 455u);
+    EXPECT_EQ(files.List("/data"), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(SaveFileTest, SavedCollectionLoadsBackWithItsBookkeeping) {
+    const PlayerData saved{TrackedList::Restore({"Kartu_Boni", "Tattoo_Cici"}, 8, 5)};
+    ASSERT_TRUE(Open().Save(saved));
+    Result<PlayerData> loaded = Open().Load();
+    ASSERT_TRUE(loaded) << loaded.message();
+    EXPECT_EQ(*loaded, saved);
+}
+
+struct Damage {
+    std::string name;
+    std::function<void(FakeFileSystem&)> apply;
+    std::string reason;
+};
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
+
+class UnreadableFileTest : public SaveFileTest, public testing::WithParamInterface<Damage> {};
+
+TEST_P(UnreadableFileTest, IsReportedThenMovedAsideByTheNextSave) {
+    GetParam().apply(files);
+    const Bytes damaged = files.Files().at(kPath);
+    SaveFile save = Open();
+
+    Result<PlayerData> loaded = save.Load();
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.message().find(kPath), std::string::npos) << loaded.message();
+    EXPECT_NE(loaded.message().find(GetParam().reason), std::string::npos) << loaded.message();
+    EXPECT_EQ(files.Files().at(kPath), damaged) << "a failed load must write nothing";
+
+    const PlayerData kept = Collection({"Kartu_Boni"});
+    ASSERT_TRUE(save.Save(kept));
+    EXPECT_EQ(files.Files().at("/data/save.dat.unreadable-20240305T140102Z"), damaged);
+    Result<PlayerData> written = nrbf::Decode(files.Files().at(kPath));
+    ASSERT_TRUE(written) << written.message();
+    EXPECT_EQ(*written, kept);
+    EXPECT_TRUE(log.Contains("save.dat.unreadable-20240305T140102Z"));
+
+    // The damage is dealt with: later saves simply replace the file.
+    ASSERT_TRUE(save.Save(Collection({"Kartu_Boni", "Kartu_Cici"})));
+    EXPECT_EQ(files.List("/data"),
+              (std::vector<std::string>{"save.dat", "save.dat.unreadable-20240305T140102Z"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, UnreadableFileTest,
+    testing::Values(Damage{"Garbage", [](FakeFileSystem& f) { f.Put(kPath, Bytes(600, 0x5a)); },
+                           "byte 0: expected the stream header"},
+                    Damage{"CutShort",
+                           [](FakeFileSystem& f) {
+                               Bytes b = nrbf::Encode(Collection({"Kartu_Boni", "Kartu_Cici"})).value();
+                               b.resize(b.size() - 9);
+                               f.Put(kPath, b);
+                           },
+                           "the stream ends inside"},
+                    Damage{"ForeignRootClass",
+                           [](FakeFileSystem& f) {
+                               Bytes b = nrbf::Encode(PlayerData{}).value();
+                               b[100] = 'X';  // inside "PlayerData"
+                               f.Put(kPath, b);
+                           },
+                           "the root object's class"},
+                    Damage{"ReadError",
+                           [](FakeFileSystem& f) {
+                               f.Put(kPath, nrbf::Encode(PlayerData{}).value());
+                               f.SetUnreadable(kPath);
+                           },
+                           "Input/output error"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SaveFileTest, AnEarlierUnreadableCopyIsNotOverwritten) {
+    files.Put("/data/save.dat.unreadable-20240305T140102Z", {1, 2, 3});
+    files.Put(kPath, {4, 5, 6});
+    SaveFile save = Open();
+    ASSERT_FALSE(save.Load());
+    ASSERT_TRUE(save.Save(PlayerData{}));
+    EXPECT_EQ(files.Files().at("/data/save.dat.unreadable-20240305T140102Z"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(files.Files().at("/data/save.dat.unreadable-20240305T140102Z-1"), (Bytes{4, 5, 6}));
+}
+
+TEST_F(SaveFileTest, UnreadableFileStaysWhenItCannotBeMovedAside) {
+    files.Put(kPath, {4, 5, 6});
+    SaveFile save = Open();
+    ASSERT_FALSE(save.Load());
+    files.SetReadOnly("/data", true);
+    const auto before = files.Files();
+    Status saved = save.Save(PlayerData{});
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.message().find(kPath), std::string::npos) << saved.message();
+    EXPECT_EQ(files.Files(), before);
+}
+
+struct SaveFault {
+    std::string name;
+    std::function<void(FakeFileSystem&, PlayerData&)> apply;
+    std::string reason;
+};
+
+void PrintTo(const SaveFault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class FailedSaveTest : public SaveFileTest, public testing::WithParamInterface<SaveFault> {};
+
+TEST_P(FailedSaveTest, LeavesThePreviousFileWhole) {
+    const PlayerData previous = Collection({"Kartu_Boni", "Kartu_Cici", "Tattoo_Dodo"});
+    SaveFile save = Open();
+    ASSERT_TRUE(save.Save(previous));
+    const Bytes before = files.Files().at(kPath);
+
+    PlayerData next = previous;
+    next.ListKartuTerscan.Add("Kartu_Eko");
+    GetParam().apply(files, next);
+    Status saved = save.Save(next);
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.message().find(GetParam().reason), std::string::npos) << saved.message();
+    EXPECT_EQ(files.Files().at(kPath), before);
+    Result<PlayerData> reloaded = Open().Load();
+    ASSERT_TRUE(reloaded) << reloaded.message();
+    EXPECT_EQ(*reloaded, previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Save, FailedSaveTest,
+    testing::Values(SaveFault{"KilledMidway",
+                              [](FakeFileSystem& f, PlayerData&) { f.CutNextWriteAfter(200); },
+                              "interrupted after 200 bytes"},
+                    SaveFault{"ReadOnlyFolder",
+                              [](FakeFileSystem& f, PlayerData&) { f.SetReadOnly("/data", true); },
+                              "Read-only file system"},
+                    SaveFault{"StorageFull", [](FakeFileSystem& f, PlayerData&) { f.SetStorageLimit(700); },
+                              "No space left on device"},
+                    SaveFault{"EntryBeyondTheReadersLimit",
+                              [](FakeFileSystem&, PlayerData& d) {
+                                  d.ListKartuTerscan.Add(std::string(nrbf::kMaxEntryBytes + 1, 'x'));
+                              },
+                              "more than the limit"}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace kivo

@@ -1,0 +1,165 @@
+// The desktop file system on a real temporary folder: atomic replacement, and failing writes (read-only
+// folder, file size limit hit mid-write) that leave the previous file as it was.
+#include "platform/desktop/desktop_file_system.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace kivo {
+namespace {
+
+// The file's bytes; a failed read fails the test and gives none.
+Bytes Contents(const FileSystem& files, const std::string& path) {
+    Result<Bytes> bytes = files.ReadAll(path);
+    if (!bytes) ADD_FAILURE() << bytes.message();
+    return bytes ? *bytes : Bytes{};
+}
+
+class DesktopFileSystemTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        char name[] = "/tmp/kivo-fs-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        folder = name;
+        // Open to other users, so that a test dropping its privileges still reaches the folder.
+        ::chmod(folder.c_str(), 0755);
+        path = folder + "/save.dat";
+    }
+    void TearDown() override {
+        ::chmod(folder.c_str(), 0755);
+        std::filesystem::remove_all(folder);
+    }
+
+    DesktopFileSystem files;
+    std::string folder;
+    std::string path;
+};
+
+TEST_F(DesktopFileSystemTest, WriteAtomicReplacesTheFileAndLeavesNothingElse) {
+    ASSERT_TRUE(files.WriteAtomic(path, {1, 2, 3}));
+    ASSERT_TRUE(files.WriteAtomic(path, {4, 5}));
+    EXPECT_EQ(Contents(files, path), (Bytes{4, 5}));
+    EXPECT_EQ(files.List(folder), std::vector<std::string>{"save.dat"});
+}
+
+// What a child process reports back: its Status, or that it could not set up the fault.
+struct ChildResult {
+    bool ran = false;
+    bool ok = false;
+    std::string message;
+};
+
+// Runs `body` in a child process so that a dropped privilege or a resource limit stays there.
+ChildResult InChild(const std::function<bool()>& setUp, const std::function<Status()>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        if (!setUp()) ::_exit(77);
+        const Status status = body();
+        const std::string& m = status.message();
+        if (::write(pipeFds[1], m.data(), m.size()) < 0) ::_exit(78);
+        ::_exit(status ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    ChildResult result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.message.append(buffer, n);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.ran = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
+    result.ok = result.ran && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+// Permission bits do not bind root, so a root test run drops to an ordinary user first.
+bool DropRoot() {
+    if (::geteuid() != 0) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+}
+
+struct WriteFault {
+    std::string name;
+    std::function<bool(const std::string& folder)> setUp;  // runs in the child
+    std::string reason;
+};
+
+void PrintTo(const WriteFault& f, std::ostream* os) {
+    *os << f.name;
+}
+
+class FailedWriteTest : public DesktopFileSystemTest, public testing::WithParamInterface<WriteFault> {};
+
+TEST_P(FailedWriteTest, LeavesTheOldFileAndNoTemporary) {
+    const Bytes old(50, 'o');
+    ASSERT_TRUE(files.WriteAtomic(path, old));
+    const std::string target = path;
+    const std::string where = folder;
+    const ChildResult child =
+        InChild([&] { return GetParam().setUp(where); },
+                [&] { return DesktopFileSystem().WriteAtomic(target, Bytes(100000, 'n')); });
+    if (!child.ran) GTEST_SKIP() << "could not set up the fault in a child process";
+    ASSERT_FALSE(child.ok);
+    EXPECT_NE(child.message.find(path), std::string::npos) << child.message;
+    EXPECT_NE(child.message.find(GetParam().reason), std::string::npos) << child.message;
+    EXPECT_EQ(Contents(files, path), old);
+    EXPECT_EQ(files.List(folder), std::vector<std::string>{"save.dat"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FailedWriteTest,
+                         testing::Values(WriteFault{"ReadOnlyFolder",
+                                                    [](const std::string& folder) {
+                                                        return ::chmod(folder.c_str(), 0555) == 0 &&
+                                                               DropRoot();
+                                                    },
+                                                    "Permission denied"},
+                                         // The limit stops the temporary file part-way, as a full disk would.
+                                         WriteFault{"StorageLimitMidWrite",
+                                                    [](const std::string&) {
+                                                        ::signal(SIGXFSZ, SIG_IGN);
+                                                        const rlimit limit{4096, 4096};
+                                                        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                                                    },
+                                                    "File too large"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(DesktopFileSystemTest, CreateExclusiveNeverReplaces) {
+    ASSERT_TRUE(files.CreateExclusive(path, {1}));
+    Status again = files.CreateExclusive(path, {2});
+    ASSERT_FALSE(again);
+    EXPECT_NE(again.message().find(path + ": File exists"), std::string::npos) << again.message();
+    EXPECT_EQ(Contents(files, path), Bytes{1});
+}
+
+TEST_F(DesktopFileSystemTest, FoldersRenameRemoveAndErrors) {
+    ASSERT_TRUE(files.MakeFolders(folder + "/b/c"));
+    ASSERT_TRUE(files.MakeFolders(folder + "/b/c"));
+    ASSERT_TRUE(files.WriteAtomic(folder + "/a", {}));
+    ASSERT_TRUE(files.Rename(folder + "/a", folder + "/b/c/d"));
+    EXPECT_EQ(files.List(folder), std::vector<std::string>{"b"});
+    EXPECT_EQ(files.List(folder + "/b/c"), std::vector<std::string>{"d"});
+    EXPECT_TRUE(files.List(folder + "/none").empty());
+    ASSERT_TRUE(files.Remove(folder + "/b/c/d"));
+    EXPECT_FALSE(files.Exists(folder + "/b/c/d"));
+
+    Result<Bytes> missing = files.ReadAll(folder + "/none");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.message(), "cannot read " + folder + "/none: No such file or directory");
+    ASSERT_TRUE(files.WriteAtomic(path, {}));
+    EXPECT_FALSE(files.MakeFolders(path + "/x"));
+    EXPECT_FALSE(files.WriteAtomic(folder + "/none/save.dat", {}));
+}
+
+}  // namespace
+}  // namespace kivo

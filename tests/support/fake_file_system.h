@@ -1,0 +1,64 @@
+// An in-memory FileSystem for behaviour tests, with faults to inject: a write cut off after some bytes,
+// read-only folders, limited storage and unreadable files.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/file_system.h"
+
+namespace kivo {
+
+// Paths are plain strings; a file's folder is everything before its last '/'. WriteAtomic follows the
+// real protocol: the bytes go to "<path>.tmp" first, which is renamed over the target only when whole.
+class FakeFileSystem : public FileSystem {
+  public:
+    bool Exists(const std::string& path) const override;
+    Result<Bytes> ReadAll(const std::string& path) const override;
+    Status WriteAtomic(const std::string& path, const Bytes& bytes) override;
+    Status CreateExclusive(const std::string& path, const Bytes& bytes) override;
+    Status Rename(const std::string& from, const std::string& to) override;
+    Status Remove(const std::string& path) override;
+    Status MakeFolders(const std::string& path) override;
+    std::vector<std::string> List(const std::string& folder) const override;
+
+    // ---- Set-up and faults ----
+    void Put(const std::string& path, Bytes bytes) { files_[path] = std::move(bytes); }
+    // The next write stops after `bytes` bytes as if the process died there: the partial file (WriteAtomic's
+    // temporary, or the file CreateExclusive makes) stays, the target of WriteAtomic is not touched, and the
+    // call fails.
+    void CutNextWriteAfter(std::size_t bytes) { cutAfter_ = bytes; }
+    // Creating, renaming or removing anything in the folder fails as on a read-only mount.
+    void SetReadOnly(const std::string& folder, bool readOnly);
+    // Total bytes all files may take; a write that does not fit fails and leaves no temporary file.
+    void SetStorageLimit(std::optional<std::size_t> bytes) { storageLimit_ = bytes; }
+    // Reading the file fails as with an I/O error; it still exists.
+    void SetUnreadable(const std::string& path) { unreadable_.insert(path); }
+
+    const std::map<std::string, Bytes>& Files() const { return files_; }
+    // How many times WriteAtomic replaced the file at `path` whole.
+    int WriteCount(const std::string& path) const {
+        auto it = writeCounts_.find(path);
+        return it == writeCounts_.end() ? 0 : it->second;
+    }
+
+  private:
+    Status CheckWritable(const std::string& path) const;
+    std::size_t StoredBytes() const;
+    // Writes `bytes` to `path` as a new file, honouring the cut and the storage limit.
+    Status WriteNew(const std::string& path, const Bytes& bytes);
+
+    std::map<std::string, Bytes> files_;
+    std::map<std::string, int> writeCounts_;
+    std::set<std::string> folders_;
+    std::set<std::string> readOnly_;
+    std::set<std::string> unreadable_;
+    std::optional<std::size_t> cutAfter_;
+    std::optional<std::size_t> storageLimit_;
+};
+
+}  // namespace kivo

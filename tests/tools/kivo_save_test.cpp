@@ -1,0 +1,95 @@
+// The kivo-save tool, run as a program on files in a temporary folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kTool = fs::path(KIVO_BINARY_DIR) / "tools" / "kivo-save" / "kivo-save";
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class KivoSaveTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
+        char name[] = "/tmp/kivo-save-XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir = name;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    struct Run {
+        int exit;
+        std::string out;
+        std::string err;
+    };
+
+    // Runs the tool through the shell with its output kept; paths are quoted with In().
+    Run Tool(const std::string& args) {
+        const std::string command =
+            kTool.string() + " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+    }
+
+    std::string In(const std::string& name) const {
+        std::string quoted = "'";
+        quoted += (dir / name).string();
+        quoted += '\'';
+        return quoted;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(KivoSaveTest, WriteThenDumpShowsEntriesAndBookkeeping) {
+    ASSERT_EQ(Tool("write " + In("s.dat") + " Kartu_Boni Kartu_Cici Tattoo_Dodo Tattoo_Eko Kartu_Fifi").exit,
+              0);
+    const Run dump = Tool("dump " + In("s.dat"));
+    EXPECT_EQ(dump.exit, 0) << dump.err;
+    EXPECT_EQ(
+        dump.out,
+        "Kartu_Boni\nKartu_Cici\nTattoo_Dodo\nTattoo_Eko\nKartu_Fifi\nentries=5 capacity=8 version=5\n");
+
+    ASSERT_EQ(Tool("write " + In("empty.dat")).exit, 0);
+    EXPECT_EQ(fs::file_size(dir / "empty.dat"), 455u);
+}
+
+TEST_F(KivoSaveTest, ResaveReproducesTheFileAndStartsMissingOnesEmpty) {
+    ASSERT_EQ(Tool("write " + In("s.dat") + " a b c").exit, 0);
+    ASSERT_EQ(Tool("resave " + In("s.dat") + " " + In("r.dat")).exit, 0);
+    EXPECT_EQ(Slurp(dir / "r.dat"), Slurp(dir / "s.dat"));
+
+    ASSERT_EQ(Tool("resave " + In("missing.dat") + " " + In("new.dat")).exit, 0);
+    EXPECT_EQ(fs::file_size(dir / "new.dat"), 455u);
+}
+
+TEST_F(KivoSaveTest, CheckAndResaveRejectDamagedFilesWithTheReason) {
+    ASSERT_EQ(Tool("write " + In("s.dat") + " a b").exit, 0);
+    EXPECT_EQ(Tool("check " + In("s.dat")).exit, 0);
+    fs::resize_file(dir / "s.dat", 300);
+
+    const Run check = Tool("check " + In("s.dat"));
+    EXPECT_NE(check.exit, 0);
+    EXPECT_NE(check.err.find("byte 273: the stream ends inside the list's class"), std::string::npos)
+        << check.err;
+    EXPECT_NE(Tool("check " + In("missing.dat")).exit, 0);
+
+    const Run resave = Tool("resave " + In("s.dat") + " " + In("r.dat"));
+    EXPECT_NE(resave.exit, 0);
+    EXPECT_FALSE(fs::exists(dir / "r.dat"));
+    EXPECT_EQ(Tool("frobnicate").exit, 2);
+}
+
+}  // namespace
