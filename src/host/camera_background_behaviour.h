@@ -11,7 +11,7 @@
 namespace kivo {
 
 class CameraBackgroundBehaviour : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CameraBackgroundBehaviour";
 
     // Takes the state's camera picture as the one to draw; a state without a picture keeps the last one.
@@ -19,7 +19,7 @@ public:
 
     const std::shared_ptr<const Texture>& picture() const { return picture_; }
 
-private:
+  private:
     std::shared_ptr<const Texture> picture_;
 };
 

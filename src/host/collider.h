@@ -13,10 +13,12 @@ class Collider : public Component {};
 
 // A box around `center` with edge lengths `size`, in its node's space.
 class BoxCollider : public Collider {
-public:
+  public:
     static constexpr std::string_view kTypeName = "BoxCollider";
     static void Describe(Schema<BoxCollider>& s) {
-        s.Field("center", &BoxCollider::center).Field("size", &BoxCollider::size).Field("isTrigger", &BoxCollider::isTrigger);
+        s.Field("center", &BoxCollider::center)
+            .Field("size", &BoxCollider::size)
+            .Field("isTrigger", &BoxCollider::isTrigger);
     }
 
     Vec3 center;

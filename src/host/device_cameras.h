@@ -18,7 +18,7 @@ struct CameraDevice {
 // A camera's live picture. Its size, mirroring and rotation may change while it plays, so readers ask
 // every frame. Dropping the last holder stops the camera and releases it.
 class CameraPicture : public Texture {
-public:
+  public:
     virtual void Play() = 0;
     virtual void Stop() = 0;
     virtual bool isPlaying() const = 0;
@@ -29,7 +29,7 @@ public:
 };
 
 class DeviceCameras {
-public:
+  public:
     virtual ~DeviceCameras() = default;
     virtual std::vector<CameraDevice> devices() const = 0;
     // Opens the named device asking for a picture size; the device picks its nearest size. The picture does

@@ -12,7 +12,9 @@ void ImageTarget::SetContentEnabled(bool enabled) {
     for (Collider* c : node().GetComponentsInChildren<Collider>(true)) c->SetEnabled(enabled);
 }
 
-void ImageTarget::HideContent() { SetContentEnabled(false); }
+void ImageTarget::HideContent() {
+    SetContentEnabled(false);
+}
 
 void ImageTarget::ShowAt(const Trackable& item) {
     SetContentEnabled(true);

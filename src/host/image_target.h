@@ -14,7 +14,7 @@ namespace kivo {
 enum class StorageType { Packaged = 0, AbsolutePath = 1 };
 
 class ImageTarget : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ImageTarget";
     static void Describe(Schema<ImageTarget>& s) {
         s.Field("trackableName", &ImageTarget::trackableName)
@@ -33,7 +33,7 @@ public:
     std::string dataFileName;
     StorageType storageType = StorageType::Packaged;
 
-private:
+  private:
     void SetContentEnabled(bool enabled);
 };
 

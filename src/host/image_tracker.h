@@ -50,7 +50,7 @@ struct TrackingState {
 
 // The camera that feeds the tracker (the rear camera on a phone).
 class TrackerCamera {
-public:
+  public:
     virtual ~TrackerCamera() = default;
     virtual ResultCode Start() = 0;
     virtual ResultCode Stop() = 0;
@@ -61,7 +61,7 @@ public:
 };
 
 class ImageTracker {
-public:
+  public:
     virtual ~ImageTracker() = default;
 
     // Queues a recognition-data file. `androidAsset` tells that the path names a file inside the Android

@@ -10,7 +10,7 @@
 namespace kivo {
 
 class PackagedFileExtractor {
-public:
+  public:
     virtual ~PackagedFileExtractor() = default;
     // A routine that copies the packaged file `fileName` into the persistent data folder under the same
     // name, over several frames, and then calls `done` with the copy's full path. The caller starts it on

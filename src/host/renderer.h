@@ -15,7 +15,7 @@ class Renderer : public Component {};
 
 // A mesh drawn with a material.
 class MeshRenderer : public Renderer {
-public:
+  public:
     static constexpr std::string_view kTypeName = "MeshRenderer";
     static void Describe(Schema<MeshRenderer>& s) { s.Field("material", &MeshRenderer::material); }
 

@@ -4,7 +4,7 @@
 namespace kivo {
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     // Size in pixels.
     virtual int width() const = 0;

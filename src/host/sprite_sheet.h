@@ -15,8 +15,9 @@ struct Sprite {
 };
 
 class SpriteSheet : public Asset {
-public:
-    SpriteSheet(std::string name, std::vector<Sprite> sprites) : Asset(std::move(name)), sprites_(std::move(sprites)) {}
+  public:
+    SpriteSheet(std::string name, std::vector<Sprite> sprites)
+        : Asset(std::move(name)), sprites_(std::move(sprites)) {}
     static constexpr const char* kKind = "sprite sheet";
     const char* kind() const override { return kKind; }
 
@@ -28,7 +29,7 @@ public:
     }
     const std::vector<Sprite>& sprites() const { return sprites_; }
 
-private:
+  private:
     std::vector<Sprite> sprites_;
 };
 

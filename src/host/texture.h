@@ -4,7 +4,7 @@
 namespace kivo {
 
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     // Size in pixels; 0 while a live source has not delivered its first picture.
     virtual int width() const = 0;

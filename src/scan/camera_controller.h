@@ -13,7 +13,7 @@
 namespace kivo {
 
 class CameraController : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "CameraController";
     static void Describe(Schema<CameraController>& s) {
         s.Field("background", &CameraController::background).Field("fit", &CameraController::fit);

@@ -9,10 +9,18 @@
 
 namespace kivo {
 
-void ImageTrackerSample::CardCallGameObject() { Reveal(JenisMarker::Kartu); }
-void ImageTrackerSample::TattooCallGameObject() { Reveal(JenisMarker::Tattoo); }
-void ImageTrackerSample::CardUnCallGameObject() { Hide(); }
-void ImageTrackerSample::TattooUnCallGameObject() { Hide(); }
+void ImageTrackerSample::CardCallGameObject() {
+    Reveal(JenisMarker::Kartu);
+}
+void ImageTrackerSample::TattooCallGameObject() {
+    Reveal(JenisMarker::Tattoo);
+}
+void ImageTrackerSample::CardUnCallGameObject() {
+    Hide();
+}
+void ImageTrackerSample::TattooUnCallGameObject() {
+    Hide();
+}
 
 void ImageTrackerSample::TampianNama(std::string Nama) {
     if (NamaCharacter) NamaCharacter->text = DisplayName(Nama);
@@ -39,7 +47,8 @@ void ImageTrackerSample::Reveal(JenisMarker kind) {
     if (CharacterInformation) CharacterInformation->Play("ScanFound", 0, 0);
 
     std::optional<std::string> token = CharacterToken(n);
-    if (!token) Debug::LogWarning("marker name '" + n + "' has no \"_\"; the whole name is taken as the character");
+    if (!token)
+        Debug::LogWarning("marker name '" + n + "' has no \"_\"; the whole name is taken as the character");
     const std::string t = token ? *token : n;
     if (PPCharacter) PPCharacter->SetSprite(PortraitSpriteName(t));
     TampianNama(t);
@@ -58,12 +67,15 @@ void ImageTrackerSample::PlaceModels(const std::string& markerName, const std::s
     Pengaturan3D* registry = Pengaturan3D::instanceP3D.get();
     if (!registry || registry->list3D.empty()) return;
     auto entry = GameManager::DICVariableScript.find(markerName);
-    Node* anchor = entry != GameManager::DICVariableScript.end() && entry->second ? entry->second->marker.get() : nullptr;
+    Node* anchor = entry != GameManager::DICVariableScript.end() && entry->second
+                       ? entry->second->marker.get()
+                       : nullptr;
     for (const Ref<Node>& ref : registry->list3D) {
         Node* model = ref.get();
         if (!model || TrimWhiteSpace(model->name) != token) continue;
         if (!anchor) {
-            Debug::LogWarning("marker '" + markerName + "' has no anchor; model '" + model->name + "' is not placed");
+            Debug::LogWarning("marker '" + markerName + "' has no anchor; model '" + model->name +
+                              "' is not placed");
             return;
         }
         Summoned = model;

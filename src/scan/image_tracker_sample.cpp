@@ -30,8 +30,9 @@ void ImageTrackerSample::Awake() {
     BackKeyWatcher::EnsureExists(scene());
     cameraBackgroundBehaviour = scene().FindObjectOfType<CameraBackgroundBehaviour>();
     if (!cameraBackgroundBehaviour)
-        Debug::LogError("ImageTrackerSample: the screen has no CameraBackgroundBehaviour component; "
-                        "tracking results will not be used");
+        Debug::LogError(
+            "ImageTrackerSample: the screen has no CameraBackgroundBehaviour component; "
+            "tracking results will not be used");
 }
 
 void ImageTrackerSample::Start() {
@@ -49,8 +50,9 @@ void ImageTrackerSample::FindSaveManager() {
     Node* audioManager = scene().Find("AudioManager");
     SaveGameObject = audioManager ? audioManager->GetComponent<SaveManager>() : nullptr;
     if (!SaveGameObject)
-        Debug::LogWarning("ImageTrackerSample: no SaveManager on a node named AudioManager; revealed markers "
-                          "are collected but not saved");
+        Debug::LogWarning(
+            "ImageTrackerSample: no SaveManager on a node named AudioManager; revealed markers "
+            "are collected but not saved");
 }
 
 ImageTarget* ImageTrackerSample::FindMarker(const std::string& trackableName) const {
@@ -128,7 +130,8 @@ void ImageTrackerSample::Update() {
         ImageTarget* marker = FindMarker(item.name);
         if (!marker) {
             if (unknownNames_.insert(item.name).second)
-                Debug::LogWarning("the tracker reports '" + item.name + "', which is no marker of this screen");
+                Debug::LogWarning("the tracker reports '" + item.name +
+                                  "', which is no marker of this screen");
             continue;
         }
         trackable = item;
@@ -189,7 +192,9 @@ void ImageTrackerSample::SetMultiMode() {
     if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Multi);
 }
 
-void ImageTrackerSample::PindahScene(std::string NamaScene) { StartRoutine(IePindahScene(std::move(NamaScene))); }
+void ImageTrackerSample::PindahScene(std::string NamaScene) {
+    StartRoutine(IePindahScene(std::move(NamaScene)));
+}
 
 Routine ImageTrackerSample::IePindahScene(std::string NamaScene) {
     SetActiveIfPresent(loadingScene.get(), true);

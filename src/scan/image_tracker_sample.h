@@ -24,7 +24,7 @@
 namespace kivo {
 
 class ImageTrackerSample : public TrackerControllerBase {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ImageTrackerSample";
     static void Describe(Schema<ImageTrackerSample>& s);
 
@@ -69,7 +69,7 @@ public:
     Ref<Label> NamaCharacter;
     Ref<AudioPlayer> ScanSound;
 
-private:
+  private:
     ImageTarget* FindMarker(const std::string& trackableName) const;
     void RegisterMarkers();
     void AddTrackerData();

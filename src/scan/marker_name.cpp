@@ -26,7 +26,9 @@ std::optional<std::string> CharacterToken(std::string_view markerName) {
     return std::string(rest.substr(0, rest.find('_')));
 }
 
-std::string PortraitSpriteName(std::string_view token) { return "PP_" + std::string(token); }
+std::string PortraitSpriteName(std::string_view token) {
+    return "PP_" + std::string(token);
+}
 
 std::string DisplayName(std::string_view token) {
     for (auto& [t, display] : kDisplayNames)

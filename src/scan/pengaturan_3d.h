@@ -10,7 +10,7 @@
 namespace kivo {
 
 class Pengaturan3D : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Pengaturan3D";
     static void Describe(Schema<Pengaturan3D>& s) { s.Field("list3D", &Pengaturan3D::list3D); }
 

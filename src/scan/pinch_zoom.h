@@ -9,7 +9,7 @@
 namespace kivo {
 
 class PinchZoom : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PinchZoom";
     static void Describe(Schema<PinchZoom>& s) { s.Field("CameraZoomSpeed", &PinchZoom::CameraZoomSpeed); }
 

@@ -28,6 +28,8 @@ void TrackerControllerBase::StopCamera() {
     Debug::Log(ToString(cam->Stop()));
 }
 
-void TrackerControllerBase::OnClickBackButton() { BackKeyWatcher::GoBack(); }
+void TrackerControllerBase::OnClickBackButton() {
+    BackKeyWatcher::GoBack();
+}
 
 }  // namespace kivo

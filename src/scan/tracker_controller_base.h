@@ -9,19 +9,19 @@ namespace kivo {
 class TrackerCamera;
 
 class TrackerControllerBase : public Component {
-public:
+  public:
     // Does what the back key does: the app keeps no earlier screen, so it only writes "Last scene".
     void OnClickBackButton();
 
     bool cameraStarted() const { return cameraStarted_; }
 
-protected:
+  protected:
     // Starts the tracker camera unless it was started already, and logs the camera's result code.
     void StartCamera();
     // Stops the tracker camera if it was started, and logs the camera's result code.
     void StopCamera();
 
-private:
+  private:
     TrackerCamera* camera() const;
     bool cameraStarted_ = false;
 };

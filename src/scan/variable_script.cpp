@@ -6,7 +6,9 @@
 
 namespace kivo {
 
-void VariableScript::Awake() { data->marker = &node(); }
+void VariableScript::Awake() {
+    data->marker = &node();
+}
 
 void VariableScript::Start() {
     const std::string& screen = scene().activeScreen();

@@ -28,7 +28,7 @@ struct AnchorData {
 };
 
 class VariableScript : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "VariableScript";
     static void Describe(Schema<VariableScript>& s) {
         s.Field("nomorScene", &VariableScript::data, &AnchorData::nomorScene)

@@ -20,7 +20,7 @@ constexpr const char* kCameraScreen = R"({"nodes": [
 ]})";
 
 class CameraScreen : public ::testing::Test {
-protected:
+  protected:
     CameraScreen() { host.AddScreen("Camera", kCameraScreen); }
     void Open() {
         host.Open("Camera");
@@ -56,7 +56,8 @@ TEST_F(CameraScreen, WithoutAUsableCameraTheBackgroundStaysAsLaidOut) {
         std::vector<CameraDevice> devices;
         Strings lines;
     };
-    for (const Row& row : {Row{{}, {"Gak ada kamera"}}, Row{{{"rear", false}}, {"1", "gk bsa ktmu kamera belakang"}}}) {
+    for (const Row& row :
+         {Row{{}, {"Gak ada kamera"}}, Row{{{"rear", false}}, {"1", "gk bsa ktmu kamera belakang"}}}) {
         host.cameras.list = row.devices;
         host.log.Clear();
         Open();
@@ -92,7 +93,8 @@ TEST_F(CameraScreen, TheBackgroundFollowsThePicturesShapeMirroringAndTurnEveryFr
 // Two fingers 100 px apart that moved `spread` px further apart since the last frame.
 std::vector<Touch> Pinch(float spread) {
     const float half = spread / 2;
-    return {Touch{0, {-half, 0}, {-half, 0}, TouchPhase::Moved}, Touch{1, {100 + half, 0}, {half, 0}, TouchPhase::Moved}};
+    return {Touch{0, {-half, 0}, {-half, 0}, TouchPhase::Moved},
+            Touch{1, {100 + half, 0}, {half, 0}, TouchPhase::Moved}};
 }
 
 struct ZoomCase {
@@ -118,15 +120,14 @@ TEST_P(PinchZooms, MoveTheLevelAndSendItCutToAWholeNumber) {
     EXPECT_EQ(host.tracker.trackerCamera.zooms, (std::vector<float>{c.sent}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PinchZooms,
-    ::testing::Values(ZoomCase{"Spread20RaisesByOne", 0, 10, 20, 1.0f, 1},
-                      ZoomCase{"Together20LowersByOne", 2, 10, -20, 1.0f, 1},
-                      ZoomCase{"LevelKeepsTheFraction", 1.97f, 10, 20, 2.97f, 2},
-                      ZoomCase{"HoldsAtZero", 0.5f, 10, -20, 0, 0},
-                      ZoomCase{"HoldsAtTheMaximum", 9.5f, 10, 20, 10, 10},
-                      ZoomCase{"ACameraWithoutZoomStaysAtZero", 0, 0, 20, 0, 0}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Cases, PinchZooms,
+                         ::testing::Values(ZoomCase{"Spread20RaisesByOne", 0, 10, 20, 1.0f, 1},
+                                           ZoomCase{"Together20LowersByOne", 2, 10, -20, 1.0f, 1},
+                                           ZoomCase{"LevelKeepsTheFraction", 1.97f, 10, 20, 2.97f, 2},
+                                           ZoomCase{"HoldsAtZero", 0.5f, 10, -20, 0, 0},
+                                           ZoomCase{"HoldsAtTheMaximum", 9.5f, 10, 20, 10, 10},
+                                           ZoomCase{"ACameraWithoutZoomStaysAtZero", 0, 0, 20, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(CameraScreen, PinchingContinuesFromTheKeptLevel) {
     Open();

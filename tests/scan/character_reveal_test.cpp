@@ -20,7 +20,7 @@ const Vec3 kMarkerAt{0.1f, 0.2f, 1.5f};
 const Quat kMarkerTurn = Quat::Euler(30, 20, 10);
 
 class Reveal : public ScanScreen {
-protected:
+  protected:
     // Runs the frame in which `name` is found and returns the log lines of that frame.
     Strings LinesOfRevealing(const std::string& name) {
         host.log.Clear();
@@ -46,7 +46,8 @@ TEST_F(Reveal, FirstCardAppendsWithApa1AndANewCardWithApa2AndEachNewEntryIsSaved
     EXPECT_EQ(LinesOfRevealing("Kartu_Vesper_1"), (Strings{"Kartu_Vesper_1", "apa2", "2"}));
     EXPECT_EQ(newWrites(), 2);
     TrackNothing();
-    EXPECT_EQ(LinesOfRevealing("Kartu_Zephra_1"), (Strings{"Kartu_Zephra_1", "2"})) << "a repeat adds nothing";
+    EXPECT_EQ(LinesOfRevealing("Kartu_Zephra_1"), (Strings{"Kartu_Zephra_1", "2"}))
+        << "a repeat adds nothing";
     EXPECT_EQ(newWrites(), 1) << "the end of the reveal saves anyway";
     EXPECT_EQ(newWrites(), 0);
 
@@ -90,11 +91,16 @@ TEST_F(Reveal, ShowsPortraitNameAnimationAndSound) {
 }
 
 TEST(DisplayNames, TheTableAndTheTokenItselfOtherwise) {
-    const std::pair<const char*, const char*> rows[] = {
-        {"Solenne", "Princess Solenne"}, {"Heliora", "Princess Heliora"}, {"Nokta", "Princess Nokta"},
-        {"WispBlaze", "Wisp Blaze"},     {"ToffaBun", "Toffie Bun"},      {"Zephra", "Zephra Vane"},
-        {"Vesper", "Vesper Glint"},      {"Mosswen", "Mosswen"},          {"zephra", "zephra"},
-        {"Wisp", "Wisp"}};
+    const std::pair<const char*, const char*> rows[] = {{"Solenne", "Princess Solenne"},
+                                                        {"Heliora", "Princess Heliora"},
+                                                        {"Nokta", "Princess Nokta"},
+                                                        {"WispBlaze", "Wisp Blaze"},
+                                                        {"ToffaBun", "Toffie Bun"},
+                                                        {"Zephra", "Zephra Vane"},
+                                                        {"Vesper", "Vesper Glint"},
+                                                        {"Mosswen", "Mosswen"},
+                                                        {"zephra", "zephra"},
+                                                        {"Wisp", "Wisp"}};
     for (auto [token, display] : rows) EXPECT_EQ(DisplayName(token), display) << token;
 }
 

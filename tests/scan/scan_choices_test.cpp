@@ -27,7 +27,8 @@ std::string ScreenWith(const std::vector<MarkerSpec>& markers, bool cameraBackgr
     using nlohmann::json;
     json nodes = json::array();
     nodes.push_back({{"name", "AudioManager"}, {"components", {{{"type", "SaveManager"}}}}});
-    if (cameraBackground) nodes.push_back({{"name", "ARCamera"}, {"components", {{{"type", "CameraBackgroundBehaviour"}}}}});
+    if (cameraBackground)
+        nodes.push_back({{"name", "ARCamera"}, {"components", {{{"type", "CameraBackgroundBehaviour"}}}}});
     nodes.push_back({{"name", "ScanController"},
                      {"components", {{{"type", "ImageTrackerSample"}, {"ScanSound", "ScanSound"}}}}});
     nodes.push_back({{"name", "ScanSound"}, {"components", {{{"type", "AudioPlayer"}}}}});
@@ -41,16 +42,17 @@ std::string ScreenWith(const std::vector<MarkerSpec>& markers, bool cameraBackgr
         markerNodes.push_back({{"name", m.node}, {"components", components}});
     }
     nodes.push_back({{"name", "Markers"}, {"children", markerNodes}});
-    nodes.push_back({{"name", "Models"},
-                     {"components", {{{"type", "Pengaturan3D"}, {"list3D", {"Models/Zephra", "Models/Solo"}}}}},
-                     {"children",
-                      {{{"name", "Zephra"}, {"active", false}, {"children", {{{"name", "Body"}}}}},
-                       {{"name", "Solo"}, {"active", false}, {"children", {{{"name", "Body"}}}}}}}});
+    nodes.push_back(
+        {{"name", "Models"},
+         {"components", {{{"type", "Pengaturan3D"}, {"list3D", {"Models/Zephra", "Models/Solo"}}}}},
+         {"children",
+          {{{"name", "Zephra"}, {"active", false}, {"children", {{{"name", "Body"}}}}},
+           {{"name", "Solo"}, {"active", false}, {"children", {{{"name", "Body"}}}}}}}});
     return json{{"nodes", nodes}}.dump();
 }
 
 class Choices : public ScanScreen {
-protected:
+  protected:
     void OpenWith(const std::vector<MarkerSpec>& markers, bool cameraBackground = true) {
         host.AddScreen(screens::kScanMarker, ScreenWith(markers, cameraBackground));
         OpenScan();

@@ -124,7 +124,8 @@ TEST_F(ScanScreen, ClosingTheScreenResetsTheTrackerAndLeavesTheAnchorsReadable) 
     EXPECT_EQ(host.tracker.option, TrackingOption::Multi);
     host.tracker.ClearCalls();
     host.Open(screens::kMainMenu);
-    EXPECT_EQ(host.tracker.calls, (Strings{"SetTrackingOption 1", "StopTracker", "DestroyTracker", "Camera.Stop"}));
+    EXPECT_EQ(host.tracker.calls,
+              (Strings{"SetTrackingOption 1", "StopTracker", "DestroyTracker", "Camera.Stop"}));
     EXPECT_EQ(host.tracker.option, TrackingOption::Normal);
     EXPECT_TRUE(host.log.Contains("apakek mati kamera"));
 
@@ -160,7 +161,8 @@ TEST_F(ScanScreen, PindahSceneShowsLoadingAndStopsTheCameraAtOnceThenLoadsOneSec
     EXPECT_EQ(host.scene->activeScreen(), screens::kScanMarker);
     host.Step();
     EXPECT_EQ(host.scene->activeScreen(), screens::kMainMenu);
-    EXPECT_EQ(host.tracker.CallsStartingWith("Camera.Stop").size(), 1u) << "a stopped camera is not stopped again";
+    EXPECT_EQ(host.tracker.CallsStartingWith("Camera.Stop").size(), 1u)
+        << "a stopped camera is not stopped again";
 }
 
 TEST_F(ScanScreen, TheBackButtonOnlyWritesLastScene) {
@@ -175,8 +177,8 @@ TEST_F(ScanScreen, OnAndroidPackagedDataArriveFramesLaterAfterTheTrackerStarted)
     host.services.platform = RuntimePlatform::Android;
     host.packagedFiles.framesToComplete = 3;
     OpenScan();
-    EXPECT_EQ(host.packagedFiles.started,
-              (Strings{"Kartu_Zephra_1.dat", "Kartu_Vesper_1.dat", "Kartu_Nokta_1.dat", "Tattoo_Mosswen_1.dat"}));
+    EXPECT_EQ(host.packagedFiles.started, (Strings{"Kartu_Zephra_1.dat", "Kartu_Vesper_1.dat",
+                                                   "Kartu_Nokta_1.dat", "Tattoo_Mosswen_1.dat"}));
     EXPECT_EQ(host.tracker.calls, (Strings{"StartTracker 2", "Camera.Start"}));
     host.Step(2);
     EXPECT_TRUE(host.tracker.loaded.empty());
@@ -184,7 +186,8 @@ TEST_F(ScanScreen, OnAndroidPackagedDataArriveFramesLaterAfterTheTrackerStarted)
     const std::string data = host.services.folders.persistentDataPath;
     EXPECT_EQ(host.tracker.loaded, (Strings{data + "/Kartu_Zephra_1.dat", data + "/Kartu_Vesper_1.dat",
                                             data + "/Kartu_Nokta_1.dat", data + "/Tattoo_Mosswen_1.dat"}));
-    EXPECT_EQ(host.tracker.CallsStartingWith("LoadTrackerData").size(), 4u) << "each file loads when it arrives";
+    EXPECT_EQ(host.tracker.CallsStartingWith("LoadTrackerData").size(), 4u)
+        << "each file loads when it arrives";
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace kivo::testing {
 inline constexpr const char* kPreviewScreen = "KivoScanPreview";
 
 class ScanScreen : public ::testing::Test {
-protected:
+  protected:
     ScanScreen() {
         host.assets.Add(std::make_shared<SpriteSheet>(
             "Portraits",

@@ -11,7 +11,7 @@
 namespace kivo::testing {
 
 class FakeCameraPicture : public CameraPicture {
-public:
+  public:
     FakeCameraPicture(std::string device, int w, int h) : device(std::move(device)), w(w), h(h) {}
     int width() const override { return w; }
     int height() const override { return h; }
@@ -29,7 +29,7 @@ public:
 };
 
 class FakeDeviceCameras : public DeviceCameras {
-public:
+  public:
     struct Opened {
         std::string device;
         int requestedWidth, requestedHeight;

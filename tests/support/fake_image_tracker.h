@@ -13,17 +13,17 @@ namespace kivo::testing {
 
 // A picture of a fixed size.
 class FakeTexture : public Texture {
-public:
+  public:
     FakeTexture(int w, int h) : w_(w), h_(h) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
 
-private:
+  private:
     int w_, h_;
 };
 
 class FakeTrackerCamera : public TrackerCamera {
-public:
+  public:
     explicit FakeTrackerCamera(std::vector<std::string>& calls) : calls_(calls) {}
     ResultCode Start() override;
     ResultCode Stop() override;
@@ -35,12 +35,12 @@ public:
     // Every zoom value set, in order.
     std::vector<float> zooms;
 
-private:
+  private:
     std::vector<std::string>& calls_;
 };
 
 class FakeImageTracker : public ImageTracker {
-public:
+  public:
     Status AddTrackerData(const std::string& path, bool androidAsset) override;
     Status LoadTrackerData() override;
     Status StartTracker(TrackerType type) override;
@@ -73,7 +73,7 @@ public:
     std::shared_ptr<const Texture> cameraImage = std::make_shared<FakeTexture>(640, 480);
     FakeTrackerCamera trackerCamera{calls};
 
-private:
+  private:
     std::vector<Trackable> view_;
 };
 

@@ -10,8 +10,9 @@
 namespace kivo::testing {
 
 class FakePackagedFileExtractor : public PackagedFileExtractor {
-public:
-    explicit FakePackagedFileExtractor(std::string persistentDataPath) : folder_(std::move(persistentDataPath)) {}
+  public:
+    explicit FakePackagedFileExtractor(std::string persistentDataPath)
+        : folder_(std::move(persistentDataPath)) {}
 
     Routine Extract(std::string fileName, std::function<void(const std::string& path)> done) override {
         started.push_back(fileName);
@@ -22,7 +23,7 @@ public:
     int framesToComplete = 3;
     std::vector<std::string> started;
 
-private:
+  private:
     std::string folder_;
 };
 

@@ -11,7 +11,7 @@
 namespace kivo {
 
 class Animator : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Animator";
     static void Describe(Schema<Animator>& s) { s.Field("states", &Animator::states); }
 
@@ -30,7 +30,7 @@ public:
     // The states of the controller, by name.
     std::vector<std::string> states;
 
-private:
+  private:
     struct Playing {
         std::string state;
         float normalizedTime = 0;

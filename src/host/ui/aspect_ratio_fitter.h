@@ -7,13 +7,20 @@
 
 namespace kivo {
 
-enum class AspectMode { None = 0, WidthControlsHeight = 1, HeightControlsWidth = 2, FitInParent = 3, EnvelopeParent = 4 };
+enum class AspectMode {
+    None = 0,
+    WidthControlsHeight = 1,
+    HeightControlsWidth = 2,
+    FitInParent = 3,
+    EnvelopeParent = 4
+};
 
 class AspectRatioFitter : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "AspectRatioFitter";
     static void Describe(Schema<AspectRatioFitter>& s) {
-        s.Field("aspectMode", &AspectRatioFitter::aspectMode).Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+        s.Field("aspectMode", &AspectRatioFitter::aspectMode)
+            .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
     }
 
     AspectMode aspectMode = AspectMode::None;

@@ -10,7 +10,7 @@
 namespace kivo {
 
 class RawImage : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "RawImage";
 
     // The shown picture; none shows nothing.

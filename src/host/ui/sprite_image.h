@@ -12,10 +12,12 @@
 namespace kivo {
 
 class SpriteImage : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SpriteImage";
     static void Describe(Schema<SpriteImage>& s) {
-        s.Field("sheet", &SpriteImage::sheet).Field("sprite", &SpriteImage::sprite).Field("material", &SpriteImage::material);
+        s.Field("sheet", &SpriteImage::sheet)
+            .Field("sprite", &SpriteImage::sprite)
+            .Field("material", &SpriteImage::material);
     }
 
     // Shows the sprite of that name. A name the sheet does not hold is kept (the widget then shows no
