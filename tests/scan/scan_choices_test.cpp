@@ -13,7 +13,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct MarkerSpec {
+struct MarkerEntry {
     std::string node;
     std::string trackableName;
     std::string dataFileName = "";
@@ -23,7 +23,7 @@ struct MarkerSpec {
 
 // A card screen with the save component, these markers, a model per token "Zephra" and "Solo", and the
 // camera background unless left out.
-std::string ScreenWith(const std::vector<MarkerSpec>& markers, bool cameraBackground = true) {
+std::string ScreenWith(const std::vector<MarkerEntry>& markers, bool cameraBackground = true) {
     using nlohmann::json;
     json nodes = json::array();
     nodes.push_back({{"name", "AudioManager"}, {"components", {{{"type", "SaveManager"}}}}});
@@ -33,7 +33,7 @@ std::string ScreenWith(const std::vector<MarkerSpec>& markers, bool cameraBackgr
                      {"components", {{{"type", "ImageTrackerSample"}, {"ScanSound", "ScanSound"}}}}});
     nodes.push_back({{"name", "ScanSound"}, {"components", {{{"type", "AudioPlayer"}}}}});
     json markerNodes = json::array();
-    for (const MarkerSpec& m : markers) {
+    for (const MarkerEntry& m : markers) {
         json components = {{{"type", "ImageTarget"},
                             {"trackableName", m.trackableName},
                             {"dataFileName", m.dataFileName},
@@ -53,7 +53,7 @@ std::string ScreenWith(const std::vector<MarkerSpec>& markers, bool cameraBackgr
 
 class Choices : public ScanScreen {
   protected:
-    void OpenWith(const std::vector<MarkerSpec>& markers, bool cameraBackground = true) {
+    void OpenWith(const std::vector<MarkerEntry>& markers, bool cameraBackground = true) {
         host.AddScreen(screens::kScanMarker, ScreenWith(markers, cameraBackground));
         OpenScan();
     }
