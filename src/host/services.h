@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/file_system.h"
+#include "host/runtime_platform.h"
 
 namespace kivo {
 
@@ -10,6 +11,9 @@ class Permissions;
 class InputSource;
 class AudioOutput;
 class Assets;
+class ImageTracker;
+class PackagedFileExtractor;
+class DeviceCameras;
 class Screen;
 class ScreenCapture;
 class PngEncoder;
@@ -24,6 +28,12 @@ struct Services {
     InputSource* input = nullptr;
     AudioOutput* audio = nullptr;
     Assets* assets = nullptr;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    // The one image-target tracker with its camera.
+    ImageTracker* imageTracker = nullptr;
+    // Copies packaged files out on Android; unused elsewhere.
+    PackagedFileExtractor* packagedFiles = nullptr;
+    DeviceCameras* cameras = nullptr;
     Screen* screen = nullptr;
     // Reads the drawn screen back after a frame has been drawn.
     ScreenCapture* screenCapture = nullptr;

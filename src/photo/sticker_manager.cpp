@@ -20,6 +20,7 @@
 #include "host/ui/sprite_image.h"
 #include "notify/message_center.h"
 #include "notify/vantor_notification_extensions.h"
+#include "scan/variable_script.h"
 
 namespace kivo {
 
@@ -39,8 +40,9 @@ constexpr float kPinchPixelsPerScale = 500;
 
 // The sticker names of the revealed marker's anchor; none when the anchor map holds no anchor for it.
 std::optional<std::vector<std::string>> RevealedStickerNames(const std::string& marker) {
-    (void)marker;
-    return std::nullopt;
+    auto entry = GameManager::DICVariableScript.find(marker);
+    if (entry == GameManager::DICVariableScript.end() || !entry->second) return std::nullopt;
+    return entry->second->NamaSticker;
 }
 
 // The angle in degrees between two vectors, 0 to 180; 0 when either has no length.

@@ -23,6 +23,9 @@ TestHost::TestHost() {
     services.assets = &assets;
     services.files = &files;
     services.screen = &screen;
+    services.imageTracker = &tracker;
+    services.cameras = &cameras;
+    services.packagedFiles = &packagedFiles;
     services.screenCapture = &screenCapture;
     services.png = &png;
     services.gallery = &gallery;

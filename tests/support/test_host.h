@@ -11,8 +11,11 @@
 #include "host/scene.h"
 #include "host/services.h"
 #include "platform/gfx/png_writer.h"
+#include "support/fake_device_cameras.h"
 #include "support/fake_file_system.h"
 #include "support/fake_gallery.h"
+#include "support/fake_image_tracker.h"
+#include "support/fake_packaged_files.h"
 #include "support/fake_screen_capture.h"
 #include "support/fake_share_sheet.h"
 #include "support/fakes.h"
@@ -56,6 +59,9 @@ public:
     FakeInput input;
     FakeAudioOutput audio;
     FakeScreen screen;
+    FakeImageTracker tracker;
+    FakeDeviceCameras cameras;
+    FakePackagedFileExtractor packagedFiles{"/data/kivo"};
     // The patterned screen of `screen`'s size; photos are encoded by the real PNG writer.
     FakeScreenCapture screenCapture{1080, 2400};
     PngWriter png;

@@ -1,14 +1,19 @@
-// The host's widget types by layout name.
+// The host's own component types (widgets, renderers, colliders, tracker parts) by layout name.
 #include "host/ui/register.h"
 
 #include "host/camera.h"
+#include "host/camera_background_behaviour.h"
 #include "host/collider.h"
+#include "host/image_target.h"
+#include "host/renderer.h"
+#include "host/ui/animator.h"
 #include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
 #include "host/ui/grid_layout_group.h"
 #include "host/ui/label.h"
 #include "host/ui/one_finger_drag.h"
+#include "host/ui/raw_image.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
@@ -23,11 +28,16 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<AudioPlayer>();
     registry.Register<Label>();
     registry.Register<SpriteImage>();
-    registry.Register<RectTransform>();
+    registry.Register<RawImage>();
     registry.Register<AspectRatioFitter>();
+    registry.Register<Animator>();
+    registry.Register<MeshRenderer>();
+    registry.Register<BoxCollider>();
+    registry.Register<ImageTarget>();
+    registry.Register<CameraBackgroundBehaviour>();
+    registry.Register<RectTransform>();
     registry.Register<GridLayoutGroup>();
     registry.Register<OneFingerDrag>();
-    registry.Register<BoxCollider>();
     registry.Register<Camera>();
 }
 

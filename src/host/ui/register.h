@@ -1,4 +1,4 @@
-// Registers the host's own components (widgets) for layouts.
+// Registers the host's own components (widgets, renderers, colliders, tracker parts) for layouts.
 #pragma once
 
 namespace kivo {

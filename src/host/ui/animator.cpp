@@ -1,0 +1,35 @@
+// Animation controller: which state plays on which layer.
+#include "host/ui/animator.h"
+
+#include <algorithm>
+
+#include "host/debug_log.h"
+#include "host/scene.h"
+
+namespace kivo {
+
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+    if (std::find(states.begin(), states.end(), stateName) == states.end()) {
+        Debug::LogWarning("animator on '" + node().Path() + "' has no state '" + stateName + "'");
+        return;
+    }
+    layers_[layer] = Playing{stateName, normalizedTime, scene().time()};
+    ++playCount_;
+}
+
+std::string Animator::currentState(int layer) const {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? std::string() : it->second.state;
+}
+
+float Animator::startNormalizedTime(int layer) const {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? 0.f : it->second.normalizedTime;
+}
+
+double Animator::startTime(int layer) const {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? 0.0 : it->second.startTime;
+}
+
+}  // namespace kivo
