@@ -11,13 +11,17 @@
 #include "host/debug_log.h"
 #include "host/layout.h"
 #include "host/scene.h"
+#include "host/screen.h"
 #include "main/components.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
+#include "platform/desktop/desktop_gallery.h"
 #include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/desktop_preferences.h"
+#include "platform/desktop/desktop_share_sheet.h"
 #include "platform/desktop/silent_audio_output.h"
 #include "platform/desktop/terminal_log.h"
+#include "platform/gfx/png_writer.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
 #define KIVO_DEFAULT_CONTENT_DIR "content"
@@ -59,6 +63,14 @@ std::string VisiblePanels(const Scene& scene) {
 class NoInput : public InputSource {
 public:
     InputState Poll() override { return {}; }
+};
+
+// The headless run draws nothing; its screen has a phone's portrait size. Photos need the renderer's
+// screen capture, which the headless program does not have: a capture logs that and stays blank.
+class HeadlessScreen : public Screen {
+public:
+    int width() const override { return 1080; }
+    int height() const override { return 2400; }
 };
 
 }  // namespace
@@ -111,6 +123,10 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     SilentAudioOutput audio;
     NoInput input;
     Assets assets;
+    HeadlessScreen screen;
+    PngWriter png;
+    DesktopGallery gallery;
+    DesktopShareSheet shareSheet;
 
     Services services;
     services.files = &files;
@@ -120,6 +136,10 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.input = &input;
     services.audio = &audio;
     services.assets = &assets;
+    services.screen = &screen;
+    services.png = &png;
+    services.gallery = &gallery;
+    services.shareSheet = &shareSheet;
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);

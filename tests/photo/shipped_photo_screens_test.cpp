@@ -1,0 +1,76 @@
+// The shipped photo screens' wiring: shutter, stickers, final photo, and the save and share pop-ups.
+#include <gtest/gtest.h>
+
+#include "app/screen_names.h"
+#include "host/ui/button.h"
+#include "host/ui/selection.h"
+#include "photo/screen_shot_manager.h"
+#include "photo/sticker_manager.h"
+#include "support/test_host.h"
+
+namespace kivo::testing {
+namespace {
+
+void Press(TestHost& host, const std::string& path) {
+    Node* n = host.Find(path);
+    ASSERT_TRUE(n) << path << " is not shown";
+    EXPECT_TRUE(n->GetComponent<Button>()->Press()) << path;
+}
+
+TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughThePopUps) {
+    TestHost host;
+    host.AddScreenFile(screens::kFotoKarakter, KIVO_CONTENT_DIR "/screens/KivoFotoKarakter.json");
+    host.Open(screens::kFotoKarakter);
+    host.Step();
+    Press(host, "Canvas/Controls/ShutterButton");
+    host.Run(0.7);
+    Press(host, "Canvas/StickerEditor/AddStickerChoice/AddStickerButton");
+    Node* paletteButton = host.Find("Canvas/StickerEditor/ListSticker/PaletteButton");
+    ASSERT_TRUE(paletteButton);
+    UiSelection::Select(paletteButton);
+    host.input.state.pointerHeld = true;
+    host.Step();
+    host.input.state.pointerHeld = false;
+    Press(host, "Canvas/StickerEditor/ListSticker/PaletteButton");
+    EXPECT_EQ(StickerManager::SMinstance->ListStikerDiDalam.size(), 1u);
+    Press(host, "Canvas/StickerEditor/DoneButton");
+    host.Run(0.6);
+    EXPECT_TRUE(StickerManager::SMinstance->ListStikerDiDalam.empty());
+    Press(host, "Canvas/FinalFoto/SaveButton");
+    Press(host, "Canvas/PopUpSave/YesButton");
+    EXPECT_TRUE(host.Find("Canvas/PopUpSaved"));
+    Press(host, "Canvas/PopUpSaved/OkButton");
+    Press(host, "Canvas/FinalFoto/ShareButton");
+    Press(host, "Canvas/PopUpShare/YesButton");
+    host.Run(1.0);  // the shared notice comes a second later
+    EXPECT_TRUE(host.Find("Canvas/PopUpShared"));
+    ASSERT_EQ(host.gallery.files.size(), 1u);
+    EXPECT_EQ(host.gallery.files.begin()->first, "Brisko Brisko AR Tatoo/My img 1.png");
+    ASSERT_EQ(host.shareSheet.requests.size(), 1u);
+    EXPECT_EQ(host.shareSheet.requests[0].filePath, "/cache/kivo/shared img.png");
+    Press(host, "Canvas/PopUpShared/OkButton");
+    Press(host, "Canvas/FinalFoto/RetakeButton");
+    EXPECT_TRUE(host.Find("Canvas/Controls/ShutterButton"));
+    EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());
+}
+
+TEST(ShippedPhotoScreens, TheFaceScreenTakesItsPhotoWithoutStickers) {
+    TestHost host;
+    host.AddScreenFile(screens::kFotoFaceAR, KIVO_CONTENT_DIR "/screens/KivoFotoFaceAR.json");
+    host.Open(screens::kFotoFaceAR);
+    Press(host, "Canvas/Controls/ShutterButton");
+    host.Run(0.7);
+    EXPECT_TRUE(host.Find("Canvas/Previews/Before920"));
+    EXPECT_FALSE(host.Find("Canvas/Controls"));
+    host.Get<ScreenShotManager>("Canvas")->finishEdit();
+    host.Run(0.6);
+    EXPECT_TRUE(host.Find("Canvas/FinalFoto"));
+    Press(host, "Canvas/FinalFoto/BackToLiveButton");
+    Press(host, "Canvas/FinalFoto/RetakeButton");
+    EXPECT_TRUE(host.Find("Canvas/Controls/ShutterButton"));
+    EXPECT_EQ(host.screenCapture.requests.size(), 2u);
+    EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());
+}
+
+}  // namespace
+}  // namespace kivo::testing
