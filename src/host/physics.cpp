@@ -41,7 +41,9 @@ Vec3 MultiplyVector(const Mat4& m, Vec3 v) {
             m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z};
 }
 
-bool Usable(const BoxCollider& c) { return c.enabled() && c.node().activeInHierarchy(); }
+bool Usable(const BoxCollider& c) {
+    return c.enabled() && c.node().activeInHierarchy();
+}
 
 // Where the ray enters the box, as a distance along it; none when it misses or starts inside.
 std::optional<float> EnterDistance(const BoxCollider& box, const Ray& ray) {
@@ -49,8 +51,10 @@ std::optional<float> EnterDistance(const BoxCollider& box, const Ray& ray) {
     if (!inverse) return std::nullopt;
     // An affine map keeps the ray's parameter, so distances found in the box's space are scene distances.
     const Vec3 o = inverse->MultiplyPoint(ray.origin), d = MultiplyVector(*inverse, ray.direction);
-    const float lo[3] = {box.center.x - box.size.x / 2, box.center.y - box.size.y / 2, box.center.z - box.size.z / 2};
-    const float hi[3] = {box.center.x + box.size.x / 2, box.center.y + box.size.y / 2, box.center.z + box.size.z / 2};
+    const float lo[3] = {box.center.x - box.size.x / 2, box.center.y - box.size.y / 2,
+                         box.center.z - box.size.z / 2};
+    const float hi[3] = {box.center.x + box.size.x / 2, box.center.y + box.size.y / 2,
+                         box.center.z + box.size.z / 2};
     const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z};
     float enter = -std::numeric_limits<float>::infinity(), leave = std::numeric_limits<float>::infinity();
     for (int k = 0; k < 3; ++k) {
@@ -122,7 +126,8 @@ void Scene::RunTriggerContacts() {
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j) {
             BoxCollider *a = boxes[i], *b = boxes[j];
-            if (!(a->isTrigger || b->isTrigger) || &a->node() == &b->node() || !Physics::OverlapInPlane(*a, *b))
+            if (!(a->isTrigger || b->isTrigger) || &a->node() == &b->node() ||
+                !Physics::OverlapInPlane(*a, *b))
                 continue;
             now.emplace_back(a, b);
             const bool before = std::any_of(triggerContacts_.begin(), triggerContacts_.end(), [&](auto& p) {

@@ -132,7 +132,8 @@ private:
     std::list<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<Ref<Node>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
-    std::vector<std::pair<Ref<Component>, Ref<Component>>> triggerContacts_;  // colliders overlapping last frame
+    // The collider pairs that overlapped in the last trigger-contact step.
+    std::vector<std::pair<Ref<Component>, Ref<Component>>> triggerContacts_;
     std::function<void(Scene&)> draw_;
     std::string activeScreen_;
     std::string requestedScreen_;

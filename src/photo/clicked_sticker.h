@@ -9,10 +9,11 @@
 namespace kivo {
 
 class ClickedSticker : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ClickedSticker";
     static void Describe(Schema<ClickedSticker>& s) {
-        s.Op("DipencetAtoApaGitu", &ClickedSticker::DipencetAtoApaGitu).Op("PilihSticker", &ClickedSticker::PilihSticker);
+        s.Op("DipencetAtoApaGitu", &ClickedSticker::DipencetAtoApaGitu)
+            .Op("PilihSticker", &ClickedSticker::PilihSticker);
     }
 
     // Finds the board on the active node named "StickerManager".

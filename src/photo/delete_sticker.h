@@ -9,9 +9,11 @@
 namespace kivo {
 
 class DeleteSticker : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "DeleteSticker";
-    static void Describe(Schema<DeleteSticker>& s) { s.Field("StickerManager", &DeleteSticker::StickerManager); }
+    static void Describe(Schema<DeleteSticker>& s) {
+        s.Field("StickerManager", &DeleteSticker::StickerManager);
+    }
 
     // "terserah"; a "Sticker"-tagged node is named in the log, removed from the board's list and destroyed
     // at the end of the frame. Other bodies are ignored.

@@ -24,7 +24,9 @@ void ScreenShotManager::TakePhoto(int Phase) {
     if (Phase == 2) StartRoutine(TakeScreenshotAndSave());
 }
 
-void ScreenShotManager::finishEdit() { StartRoutine(TakeScreenshotAndSave()); }
+void ScreenShotManager::finishEdit() {
+    StartRoutine(TakeScreenshotAndSave());
+}
 
 void ScreenShotManager::AddSticker() {
     SetActiveIfPresent(ListSticker.get(), true);
@@ -84,8 +86,9 @@ void ScreenShotManager::SharePicture() {
 }
 
 void ScreenShotManager::closeAllPreview() {
-    for (const Ref<Node>* n : {&ParentPreview916, &ParentPreview918, &ParentPreview920, &preview918SebelumSticker,
-                               &preview916SebelumSticker, &preview920SebelumSticker})
+    for (const Ref<Node>* n :
+         {&ParentPreview916, &ParentPreview918, &ParentPreview920, &preview918SebelumSticker,
+          &preview916SebelumSticker, &preview920SebelumSticker})
         SetActiveIfPresent(n->get(), false);
 }
 
@@ -99,12 +102,7 @@ Routine ScreenShotManager::TakeScreenShot() {
     SetActiveIfPresent(efekfoto.get(), false);
     co_await WaitForSeconds{0.4};
     co_await WaitForEndOfFrame{};
-    Node* chosen = nullptr;
-    switch (ChoosePreviewLayout(MainCameraAspect())) {
-        case PreviewLayout::Ratio920: chosen = preview920SebelumSticker.get(); break;
-        case PreviewLayout::Ratio918: chosen = preview918SebelumSticker.get(); break;
-        case PreviewLayout::Ratio916: chosen = preview916SebelumSticker.get(); break;
-    }
+    Node* chosen = ForLayout(preview920SebelumSticker, preview918SebelumSticker, preview916SebelumSticker);
     Capture(chosen);
     SetActiveIfPresent(chosen, true);
     co_await WaitForSeconds{0.2};
@@ -117,14 +115,8 @@ Routine ScreenShotManager::TakeScreenshotAndSave() {
     if (InCharacterPhotoScreen()) SetActiveIfPresent(addStickerScene.get(), false);
     co_await WaitForSeconds{0.5};
     co_await WaitForEndOfFrame{};
-    Node* picture = nullptr;
-    Node* panel = nullptr;
-    switch (ChoosePreviewLayout(MainCameraAspect())) {
-        case PreviewLayout::Ratio920: picture = preview920.get(), panel = ParentPreview920.get(); break;
-        case PreviewLayout::Ratio918: picture = preview918.get(), panel = ParentPreview918.get(); break;
-        case PreviewLayout::Ratio916: picture = preview916.get(), panel = ParentPreview916.get(); break;
-    }
-    Capture(picture);
+    Node* panel = ForLayout(ParentPreview920, ParentPreview918, ParentPreview916);
+    Capture(ForLayout(preview920, preview918, preview916));
     SetActiveIfPresent(panel, true);
     co_await WaitForSeconds{0.1};
     if (InCharacterPhotoScreen()) ClearBoard();
@@ -140,7 +132,8 @@ void ScreenShotManager::Capture(Node* pictureNode) {
     if (ScreenCapture* capture = services().screenCapture; !capture) {
         Debug::LogError("ScreenShotManager: no screen capture; the photo stays blank");
     } else if (auto drawn = capture->Capture({0, 0, w, h}); !drawn) {
-        Debug::LogError("ScreenShotManager: the screen could not be read, the photo stays blank: " + drawn.message());
+        Debug::LogError("ScreenShotManager: the screen could not be read, the photo stays blank: " +
+                        drawn.message());
     } else {
         *ss = std::move(*drawn);
     }
@@ -158,12 +151,13 @@ void ScreenShotManager::Capture(Node* pictureNode) {
 
     auto* widget = pictureNode ? pictureNode->GetComponent<SpriteImage>() : nullptr;
     if (!widget) return;
-    auto sprite = PictureSprite::Create(ss, Rect{0, 0, float(ss->width), float(ss->height)}, {0.5f, 0.5f}, 100);
+    auto sprite =
+        PictureSprite::Create(ss, Rect{0, 0, float(ss->width), float(ss->height)}, {0.5f, 0.5f}, 100);
     if (sprite)
         widget->picture = *sprite;
     else
-        Debug::LogError("ScreenShotManager: the preview '" + pictureNode->Path() + "' cannot show the photo: " +
-                        sprite.message());
+        Debug::LogError("ScreenShotManager: the preview '" + pictureNode->Path() +
+                        "' cannot show the photo: " + sprite.message());
 }
 
 // ---- helpers --------------------------------------------------------------------------------------------
@@ -171,11 +165,27 @@ void ScreenShotManager::Capture(Node* pictureNode) {
 float ScreenShotManager::MainCameraAspect() const {
     const Screen* screen = services().screen;
     if (!screen || screen->height() <= 0) return 0;
-    if (const Camera* camera = Camera::Main(scene())) return Aspect(*camera, screen->width(), screen->height());
+    if (const Camera* camera = Camera::Main(scene()))
+        return Aspect(*camera, screen->width(), screen->height());
     return float(screen->width()) / float(screen->height());
 }
 
-bool ScreenShotManager::InCharacterPhotoScreen() const { return scene().activeScreen() == screens::kFotoKarakter; }
+Node* ScreenShotManager::ForLayout(const Ref<Node>& for920, const Ref<Node>& for918,
+                                   const Ref<Node>& for916) const {
+    switch (ChoosePreviewLayout(MainCameraAspect())) {
+        case PreviewLayout::Ratio920:
+            return for920.get();
+        case PreviewLayout::Ratio918:
+            return for918.get();
+        case PreviewLayout::Ratio916:
+            return for916.get();
+    }
+    return nullptr;
+}
+
+bool ScreenShotManager::InCharacterPhotoScreen() const {
+    return scene().activeScreen() == screens::kFotoKarakter;
+}
 
 void ScreenShotManager::ClearBoard() {
     if (StickerManager* board = StickerManager::SMinstance.get()) board->DestroyAllSticker();

@@ -14,7 +14,7 @@
 namespace kivo {
 
 class ScreenShotManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ScreenShotManager";
     static void Describe(Schema<ScreenShotManager>& s) {
         s.Field("efekfoto", &ScreenShotManager::efekfoto)
@@ -86,12 +86,14 @@ public:
     int phaseFoto1 = 1;
     int phaseFoto2 = 2;
 
-private:
+  private:
     Routine TakeScreenShot();
     Routine TakeScreenshotAndSave();
     // Reads the whole screen into `ss`, writes the photo file and gives the picture to the widget of
     // `pictureNode`. Runs after the frame has been drawn.
     void Capture(Node* pictureNode);
+    // Of three nodes, one per preview layout, the one of the layout that fits the main camera.
+    Node* ForLayout(const Ref<Node>& for920, const Ref<Node>& for918, const Ref<Node>& for916) const;
     bool InCharacterPhotoScreen() const;
     // The sticker board's DestroyAllSticker, in the character photo screen only and when a board runs.
     void ClearBoard();

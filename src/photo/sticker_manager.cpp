@@ -170,7 +170,8 @@ void StickerManager::WantToDrag() {
     const Camera* camera = CameraUI.get();
     const Screen* screen = services().screen;
     if (!camera || !screen) return;
-    const Ray ray = ScreenPointToRay(*camera, scene().input().mousePosition(), screen->width(), screen->height());
+    const Ray ray =
+        ScreenPointToRay(*camera, scene().input().mousePosition(), screen->width(), screen->height());
     RaycastHit hit;
     if (!Physics::Raycast(scene(), ray, hit) || hit.node->tag != kStickerTag) return;
     selectedGameObject = hit.node;
@@ -198,7 +199,8 @@ void StickerManager::RotationStep() {
     const Vec2 p0 = scene().input().GetTouch(0).position, p1 = scene().input().GetTouch(1).position;
     if (!rotating) {
         startVector = p1 - p0;
-        rotating = startVector.x * startVector.x + startVector.y * startVector.y > rotGestureWidth * rotGestureWidth;
+        rotating =
+            startVector.x * startVector.x + startVector.y * startVector.y > rotGestureWidth * rotGestureWidth;
         return;
     }
     const Vec2 v = p1 - p0;

@@ -20,7 +20,7 @@
 namespace kivo {
 
 class StickerManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "StickerManager";
     static void Describe(Schema<StickerManager>& s) {
         s.Field("Sticker", &StickerManager::Sticker)
@@ -81,7 +81,7 @@ public:
     float z = 0;
     std::vector<std::string> listSticker;
 
-private:
+  private:
     Routine PrepareSticker();
     // Palette button i showing `spriteName`; the first one comes from the character sheet.
     void MakePaletteButton(std::size_t i, const std::string& spriteName, float firstButtonCap);

@@ -24,7 +24,7 @@ constexpr const char* kBoard = R"({"nodes": [
 ]})";
 
 class Rays : public ::testing::Test {
-protected:
+  protected:
     Rays() {
         host.screen.w = 1000;
         host.screen.h = 2000;
@@ -76,9 +76,11 @@ TEST(CameraView, ViewportAspectAndPerspectiveRays) {
 // ---- trigger volumes ------------------------------------------------------------------------------------
 
 class Watcher : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Watcher";
-    void OnTriggerEnter(Collider& other) override { Spy::events.push_back(node().name + " meets " + other.node().name); }
+    void OnTriggerEnter(Collider& other) override {
+        Spy::events.push_back(node().name + " meets " + other.node().name);
+    }
 };
 
 TEST(Triggers, AnOverlapStartingCallsBothNodesOnceInTheFramesContactStep) {

@@ -18,7 +18,8 @@ namespace {
 
 TEST(WidgetSize, NaturalSizeThenAnAspectLockWhereTheHeightFollowsTheWidthToWholePixels) {
     TestHost host;
-    host.assets.Add(std::make_shared<SpriteSheet>("Sheet", std::vector<Sprite>{{"Wide", 120, 80}, {"Odd", 7, 3}}));
+    host.assets.Add(
+        std::make_shared<SpriteSheet>("Sheet", std::vector<Sprite>{{"Wide", 120, 80}, {"Odd", 7, 3}}));
     host.AddScreen("S", R"({"nodes": [{"name": "P", "components": [
         {"type": "RectTransform"}, {"type": "SpriteImage", "sheet": "Sheet", "sprite": "Wide"},
         {"type": "AspectRatioFitter"}, {"type": "BoxCollider", "followWidgetSize": true, "size": [1, 1, 4]}]}]})");
@@ -53,7 +54,9 @@ TEST(WidgetSize, APictureShownAsADisplayableHasItsRectangleAsNaturalSize) {
     auto whole = PictureSprite::Create(picture, {0, 0, 300, 200}, {0.5f, 0.5f}, 100);
     ASSERT_TRUE(whole) << whole.message();
     TestHost host;
-    host.AddScreen("S", R"({"nodes": [{"name": "P", "components": [{"type": "RectTransform"}, {"type": "SpriteImage"}]}]})");
+    host.AddScreen(
+        "S",
+        R"({"nodes": [{"name": "P", "components": [{"type": "RectTransform"}, {"type": "SpriteImage"}]}]})");
     host.Open("S");
     auto* image = host.Get<SpriteImage>("P");
     image->picture = *whole;

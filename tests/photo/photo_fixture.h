@@ -20,7 +20,7 @@
 namespace kivo::testing {
 
 class PhotoScreen : public ::testing::Test {
-protected:
+  protected:
     PhotoScreen() {
         host.assets.Add(std::make_shared<SpriteSheet>(
             "Characters", std::vector<Sprite>{{"CD_Kivo", 120, 80}, {"CD_Zephra", 40, 40}}));

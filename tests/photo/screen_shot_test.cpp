@@ -35,7 +35,7 @@ Bytes ReadFile(const std::string& path) {
 }
 
 class Photo : public PhotoScreen {
-protected:
+  protected:
     // Presses a capture and runs until its result is shown: the before-sticker preview with the editing
     // layer (0.7 s), or the final panel with FinalFoto (0.6 s).
     void FirstCapture() {
@@ -63,6 +63,10 @@ struct LayoutCase {
     const char* final;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PreviewLayoutChoice : public Photo, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(PreviewLayoutChoice, BothCapturesUseTheLayoutOfTheMainCamerasAspect) {
@@ -73,7 +77,8 @@ TEST_P(PreviewLayoutChoice, BothCapturesUseTheLayoutOfTheMainCamerasAspect) {
     EXPECT_EQ(ShownOf({"Canvas/Before920", "Canvas/Before918", "Canvas/Before916"}),
               std::vector<std::string>{c.before});
     FinalCapture();
-    EXPECT_EQ(ShownOf({"Canvas/Final920", "Canvas/Final918", "Canvas/Final916"}), std::vector<std::string>{c.final});
+    EXPECT_EQ(ShownOf({"Canvas/Final920", "Canvas/Final918", "Canvas/Final916"}),
+              std::vector<std::string>{c.final});
     auto* picture = node(std::string(c.final) + "/Picture")->GetComponent<SpriteImage>();
     ASSERT_TRUE(picture->picture);
     EXPECT_EQ(picture->picture->picture.get(), photo()->ss.get());

@@ -18,7 +18,7 @@ namespace {
 constexpr Vec2 kStickerAt{540, 1200};  // where the board sticker template puts new stickers
 
 class StickerBoard : public PhotoScreen {
-protected:
+  protected:
     // A revealed marker whose anchor offers these stickers.
     static void Reveal(const std::vector<std::string>& stickers) {
         auto anchor = std::make_shared<AnchorData>();
@@ -130,6 +130,10 @@ struct PinchCase {
     float expected;
 };
 
+void PrintTo(const PinchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class Pinch : public StickerBoard, public ::testing::WithParamInterface<PinchCase> {};
 
 TEST_P(Pinch, ScalesTheSelectedStickerInsideItsWindow) {
@@ -146,17 +150,16 @@ TEST_P(Pinch, ScalesTheSelectedStickerInsideItsWindow) {
     EXPECT_NEAR(sticker->localScale.z, c.expected, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StickerBoard, Pinch,
-    ::testing::Values(PinchCase{"GrowsByTheSpreadOver500", 0.5f, 100, 1, 0.7f},
-                      PinchCase{"DoesNotGrowAtOne", 1.0f, 100, 1, 1.0f},
-                      PinchCase{"GrowsPastTheWindowInOneStep", 0.99f, 20, 1, 1.03f},
-                      PinchCase{"ShrinksFrom045To035", 0.45f, -50, 1, 0.35f},
-                      PinchCase{"DoesNotShrinkAt035", 0.35f, -50, 1, 0.35f},
-                      PinchCase{"ShrinksAbove1ButBelow11", 1.05f, -50, 1, 0.95f},
-                      PinchCase{"DoesNotShrinkOnATinyBoard", 0.8f, -50, 0.1f, 0.8f},
-                      PinchCase{"StillFingersChangeNothing", 0.5f, 0, 1, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StickerBoard, Pinch,
+                         ::testing::Values(PinchCase{"GrowsByTheSpreadOver500", 0.5f, 100, 1, 0.7f},
+                                           PinchCase{"DoesNotGrowAtOne", 1.0f, 100, 1, 1.0f},
+                                           PinchCase{"GrowsPastTheWindowInOneStep", 0.99f, 20, 1, 1.03f},
+                                           PinchCase{"ShrinksFrom045To035", 0.45f, -50, 1, 0.35f},
+                                           PinchCase{"DoesNotShrinkAt035", 0.35f, -50, 1, 0.35f},
+                                           PinchCase{"ShrinksAbove1ButBelow11", 1.05f, -50, 1, 0.95f},
+                                           PinchCase{"DoesNotShrinkOnATinyBoard", 0.8f, -50, 0.1f, 0.8f},
+                                           PinchCase{"StillFingersChangeNothing", 0.5f, 0, 1, 0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StickerBoard, ATouchOnEmptySpaceKeepsTheSelectionAndThreeFingersDoNothing) {
     OpenStickerEditor();

@@ -15,7 +15,8 @@ void GridLayoutGroup::Arrange() {
         if (!child->activeSelf()) continue;
         const int col = i % perRow, row = i / perRow;
         child->localPosition = {float(col) * (cellSize.x + spacing.x) + cellSize.x / 2,
-                                -(float(row) * (cellSize.y + spacing.y) + cellSize.y / 2), child->localPosition.z};
+                                -(float(row) * (cellSize.y + spacing.y) + cellSize.y / 2),
+                                child->localPosition.z};
         if (auto* rect = child->GetComponent<RectTransform>()) rect->SetSize(cellSize);
         ++i;
     }

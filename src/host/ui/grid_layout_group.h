@@ -9,7 +9,7 @@
 namespace kivo {
 
 class GridLayoutGroup : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GridLayoutGroup";
     static void Describe(Schema<GridLayoutGroup>& s) {
         s.Field("cellSize", &GridLayoutGroup::cellSize)

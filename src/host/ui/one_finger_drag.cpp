@@ -29,7 +29,8 @@ void OneFingerDrag::Update() {
     const float depth = node().position().z;
     if (input.GetMouseButtonDown()) {
         RaycastHit hit;
-        dragging_ = Physics::Raycast(scene(), ray, hit) && (hit.node == &node() || hit.node->IsChildOf(node()));
+        dragging_ =
+            Physics::Raycast(scene(), ray, hit) && (hit.node == &node() || hit.node->IsChildOf(node()));
         auto at = CrossDepth(ray, depth);
         dragging_ = dragging_ && at;
         if (dragging_) grabOffset_ = node().position() - *at;

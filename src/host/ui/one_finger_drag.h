@@ -11,7 +11,7 @@
 namespace kivo {
 
 class OneFingerDrag : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "OneFingerDrag";
     static void Describe(Schema<OneFingerDrag>& s) { s.Field("camera", &OneFingerDrag::camera); }
 
@@ -23,7 +23,7 @@ public:
 
     Ref<Camera> camera;
 
-private:
+  private:
     bool dragging_ = false;
     Vec3 grabOffset_;
 };

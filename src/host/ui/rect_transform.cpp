@@ -9,7 +9,8 @@ namespace kivo {
 
 void RectTransform::SetSize(Vec2 size) {
     size_ = size;
-    if (auto* fitter = node().GetComponent<AspectRatioFitter>(); fitter && fitter->enabled()) fitter->Fit(*this);
+    if (auto* fitter = node().GetComponent<AspectRatioFitter>(); fitter && fitter->enabled())
+        fitter->Fit(*this);
     for (BoxCollider* box : node().GetComponents<BoxCollider>())
         if (box->followWidgetSize) box->size = {size_.x, size_.y, box->size.z};
 }

@@ -10,7 +10,7 @@
 namespace kivo {
 
 class RectTransform : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "RectTransform";
     static void Describe(Schema<RectTransform>& s) { s.Field("size", &RectTransform::size_); }
 
@@ -24,7 +24,7 @@ public:
     // Sets the size without telling anyone (the aspect lock uses this for the side it controls).
     void SetSizeWithoutNotify(Vec2 size) { size_ = size; }
 
-private:
+  private:
     Vec2 size_{100, 100};
 };
 

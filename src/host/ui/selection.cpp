@@ -16,6 +16,8 @@ Node* UiSelection::current() {
     return n && n->activeInHierarchy() ? n : nullptr;
 }
 
-void UiSelection::Select(Node* control) { selected = control; }
+void UiSelection::Select(Node* control) {
+    selected = control;
+}
 
 }  // namespace kivo

@@ -6,7 +6,7 @@ namespace kivo {
 class Node;
 
 class UiSelection {
-public:
+  public:
     // The selected control; none when nothing was pressed yet, or when that control has been destroyed
     // or is hidden now.
     static Node* current();
