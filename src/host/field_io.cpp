@@ -81,6 +81,13 @@ Status ReadField(const Json& j, Vec3& out, LoadContext& ctx) {
     return Status::Ok();
 }
 
+Status ReadField(const Json& j, Rect& out, LoadContext& ctx) {
+    float v[4];
+    if (Status s = ReadNumbers(j, v, 4, ctx, "[x, y, width, height]"); !s) return s;
+    out = {v[0], v[1], v[2], v[3]};
+    return Status::Ok();
+}
+
 Status ReadField(const Json& j, Quat& out, LoadContext& ctx) {
     Vec3 euler;
     if (Status s = ReadField(j, euler, ctx); !s) return s;

@@ -64,6 +64,7 @@ Status ReadField(const Json& j, double& out, LoadContext& ctx);
 Status ReadField(const Json& j, std::string& out, LoadContext& ctx);
 Status ReadField(const Json& j, Vec2& out, LoadContext& ctx);
 Status ReadField(const Json& j, Vec3& out, LoadContext& ctx);
+Status ReadField(const Json& j, Rect& out, LoadContext& ctx);
 Status ReadField(const Json& j, Quat& out, LoadContext& ctx);
 Status ReadField(const Json& j, Color& out, LoadContext& ctx);
 Status ReadField(const Json& j, Ref<Node>& out, LoadContext& ctx);

@@ -10,6 +10,8 @@ class Permissions;
 class InputSource;
 class AudioOutput;
 class Assets;
+class Display;
+class FaceTracker;
 
 struct Services {
     FileSystem* files = nullptr;
@@ -19,6 +21,8 @@ struct Services {
     InputSource* input = nullptr;
     AudioOutput* audio = nullptr;
     Assets* assets = nullptr;
+    Display* display = nullptr;
+    FaceTracker* faceTracker = nullptr;
 };
 
 }  // namespace kivo

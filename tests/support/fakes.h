@@ -1,4 +1,4 @@
-// Fakes of the host's small services: preferences, permissions, input and audio output.
+// Fakes of the host's small services: preferences, permissions, input, audio output and the display.
 #pragma once
 
 #include <map>
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/audio_output.h"
+#include "host/display.h"
 #include "host/input.h"
 #include "host/permissions.h"
 #include "host/preferences.h"
@@ -62,6 +63,22 @@ public:
     void Stop(const void*) override {}
 
     std::vector<Played> played;
+};
+
+// A screen of a set size held in a set orientation; portrait 1080 × 1920 at first.
+class FakeDisplay : public Display {
+public:
+    int width() const override { return widthPixels; }
+    int height() const override { return heightPixels; }
+    ScreenOrientation orientation() const override { return held; }
+    void Hold(ScreenOrientation o, int w, int h) {
+        held = o;
+        widthPixels = w;
+        heightPixels = h;
+    }
+
+    ScreenOrientation held = ScreenOrientation::Portrait;
+    int widthPixels = 1080, heightPixels = 1920;
 };
 
 }  // namespace kivo::testing

@@ -21,6 +21,8 @@ TestHost::TestHost() {
     services.input = &input;
     services.audio = &audio;
     services.assets = &assets;
+    services.display = &display;
+    services.faceTracker = &faceTracker;
     services.folders = {"/nonexistent/persistent", "/nonexistent/cache", KIVO_CONTENT_DIR};
     scene = std::make_unique<Scene>(services, registry, screens);
 }
@@ -44,7 +46,10 @@ void TestHost::Open(const std::string& name) {
 }
 
 void TestHost::Step(int frames) {
-    for (int i = 0; i < frames; ++i) scene->Frame(dt);
+    for (int i = 0; i < frames; ++i) {
+        faceTracker.Poll();
+        scene->Frame(dt);
+    }
 }
 
 void TestHost::Run(double seconds) {

@@ -10,6 +10,7 @@
 #include "host/layout.h"
 #include "host/scene.h"
 #include "host/services.h"
+#include "support/fake_face_tracker.h"
 #include "support/fakes.h"
 
 namespace kivo::testing {
@@ -27,7 +28,7 @@ public:
     void AddScreenFile(const std::string& name, const std::string& path);
     void Open(const std::string& name);
 
-    // Runs whole frames of `dt` seconds.
+    // Runs whole frames of `dt` seconds; before each, the face tracker polls its camera as in the program.
     void Step(int frames = 1);
     // Runs frames until `seconds` more have passed.
     void Run(double seconds);
@@ -46,6 +47,8 @@ public:
     FakePermissions permissions;
     FakeInput input;
     FakeAudioOutput audio;
+    FakeDisplay display;
+    FakeFaceTracker faceTracker;
     Assets assets;
     MemoryScreenSource screens;
     ComponentRegistry registry;

@@ -1,9 +1,15 @@
 // The host's widget types by layout name.
 #include "host/ui/register.h"
 
+#include "host/camera.h"
+#include "host/mesh_holder.h"
+#include "host/mesh_renderer.h"
+#include "host/ui/animator.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
+#include "host/ui/label.h"
 #include "host/ui/slider.h"
+#include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
 
 namespace kivo {
@@ -13,6 +19,12 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<Toggle>();
     registry.Register<Slider>();
     registry.Register<AudioPlayer>();
+    registry.Register<Label>();
+    registry.Register<SpriteImage>();
+    registry.Register<Animator>();
+    registry.Register<Camera>();
+    registry.Register<MeshHolder>();
+    registry.Register<MeshRenderer>();
 }
 
 }  // namespace kivo
