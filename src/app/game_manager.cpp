@@ -9,13 +9,13 @@ namespace kivo {
 
 std::string GameManager::SelectedCharacter;
 std::map<std::string, Ref<VariableScript>> GameManager::DICVariableScript;
-std::vector<std::string> GameManager::listTerScan;
+TrackedList GameManager::listTerScan;
 
 namespace {
 const bool kReset = RunState::OnReset([] {
     GameManager::SelectedCharacter.clear();
     GameManager::DICVariableScript.clear();
-    GameManager::listTerScan.clear();
+    GameManager::listTerScan = TrackedList();
 });
 }  // namespace
 

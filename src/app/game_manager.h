@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "collection/tracked_list.h"
 #include "host/schema.h"
 
 namespace kivo {
@@ -23,7 +24,7 @@ public:
     // Marker name → that marker's anchor, rebuilt by each scan screen.
     static std::map<std::string, Ref<VariableScript>> DICVariableScript;
     // The collection: marker names in the order first scanned, without repeats.
-    static std::vector<std::string> listTerScan;
+    static TrackedList listTerScan;
 };
 
 }  // namespace kivo

@@ -23,12 +23,16 @@ std::string UtcStamp(std::chrono::system_clock::time_point when) {
 
 }  // namespace
 
-std::string SaveFile::PathIn(const Folders& folders) { return folders.persistentDataPath + "/" + kFileName; }
+std::string SaveFile::PathIn(const Folders& folders) {
+    return folders.persistentDataPath + "/" + kFileName;
+}
 
 SaveFile::SaveFile(FileSystem& files, std::string path, Clock clock)
     : files_(files), path_(std::move(path)), clock_(std::move(clock)) {}
 
-bool SaveFile::Exists() const { return files_.Exists(path_); }
+bool SaveFile::Exists() const {
+    return files_.Exists(path_);
+}
 
 Result<PlayerData> SaveFile::Load() {
     damaged_ = false;
@@ -63,7 +67,8 @@ Status SaveFile::MoveDamagedAside() {
     std::string aside = stem;
     for (int n = 1; files_.Exists(aside); ++n) aside = stem + "-" + std::to_string(n);
     if (Status moved = files_.Rename(path_, aside); !moved)
-        return Status::Error("cannot move the unreadable " + path_ + " aside before saving: " + moved.message());
+        return Status::Error("cannot move the unreadable " + path_ +
+                             " aside before saving: " + moved.message());
     Debug::LogWarning("Moved the unreadable save file " + path_ + " to " + aside);
     return Status::Ok();
 }

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "collection/player_data.h"
@@ -15,7 +14,7 @@ namespace kivo {
 // Reads and writes one save file. A file that cannot be read is remembered, and the next Save first moves it
 // aside as "<path>.unreadable-<UTC time>" so that replacing it loses nothing that might be recovered.
 class SaveFile {
-public:
+  public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr const char* kFileName = "save.dat";
@@ -35,7 +34,7 @@ public:
     // file on disk is as it was; only a damaged file may already have been moved aside (it is never lost).
     Status Save(const PlayerData& data);
 
-private:
+  private:
     Status MoveDamagedAside();
 
     FileSystem& files_;

@@ -17,17 +17,18 @@ namespace kivo {
 // raises the capacity to 4 and every Add to a full list doubles it; every Add increments the version.
 // A list restored from a file continues from the stored capacity and version.
 class TrackedList {
-public:
+  public:
     TrackedList() = default;
 
     // A list as stored in a file. The capacity never falls below the number of entries: a smaller one is
     // raised to it, so the list always describes an array that holds its entries.
-    static TrackedList Restore(std::vector<std::string> entries, std::int32_t capacity, std::int32_t version) {
+    static TrackedList Restore(std::vector<std::string> entries, std::int32_t capacity,
+                               std::int32_t version) {
         TrackedList list;
         list.entries_ = std::move(entries);
         const auto count = static_cast<std::int64_t>(list.entries_.size());
-        list.capacity_ = static_cast<std::int32_t>(
-            std::min<std::int64_t>(std::max<std::int64_t>(capacity, count), std::numeric_limits<std::int32_t>::max()));
+        list.capacity_ = static_cast<std::int32_t>(std::min<std::int64_t>(
+            std::max<std::int64_t>(capacity, count), std::numeric_limits<std::int32_t>::max()));
         list.version_ = version;
         return list;
     }
@@ -55,7 +56,7 @@ public:
 
     bool operator==(const TrackedList&) const = default;
 
-private:
+  private:
     void Grow() {
         constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
         capacity_ = capacity_ == 0 ? 4 : (capacity_ > kLargest / 2 ? kLargest : capacity_ * 2);

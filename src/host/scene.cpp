@@ -209,6 +209,8 @@ void Scene::Guarded(Component& c, const char* hook, const std::function<void()>&
 }
 
 void Scene::EnableComponent(Component& c) {
+    // A node already on its way out (a duplicate persistent root) gets no further callbacks.
+    if (c.node_->pendingDestroy_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         Guarded(c, "Awake", [&] { c.Awake(); });

@@ -2,6 +2,7 @@
 #include "main/components.h"
 
 #include "app/register.h"
+#include "collection/register.h"
 #include "face/register.h"
 #include "host/schema.h"
 #include "host/ui/register.h"
@@ -11,6 +12,7 @@ namespace kivo {
 void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterHostComponents(registry);
     RegisterScreenFlowComponents(registry);
+    RegisterCollectionComponents(registry);
     RegisterFaceComponents(registry);
 }
 

@@ -20,8 +20,12 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace kivo::test {
 
@@ -30,8 +34,12 @@ AllocationProbe::AllocationProbe() {
     g_probing = true;
 }
 
-AllocationProbe::~AllocationProbe() { g_probing = false; }
+AllocationProbe::~AllocationProbe() {
+    g_probing = false;
+}
 
-std::size_t AllocationProbe::largest() const { return g_largest; }
+std::size_t AllocationProbe::largest() const {
+    return g_largest;
+}
 
 }  // namespace kivo::test

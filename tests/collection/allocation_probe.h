@@ -7,7 +7,7 @@
 namespace kivo::test {
 
 class AllocationProbe {
-public:
+  public:
     AllocationProbe();
     ~AllocationProbe();
     AllocationProbe(const AllocationProbe&) = delete;

@@ -29,8 +29,8 @@ TEST(Decode, ReadFileSavesBackToTheSameBytes) {
     Result<PlayerData> data = nrbf::Decode(stored);
     ASSERT_TRUE(data) << data.message();
     const TrackedList& list = data->ListKartuTerscan;
-    EXPECT_EQ(list.entries(),
-              (std::vector<std::string>{"Kartu_Boni", "Kartu_Cici", "Tattoo_Boni_1", "Tattoo_Dodo", "Kartu_Eko"}));
+    EXPECT_EQ(list.entries(), (std::vector<std::string>{"Kartu_Boni", "Kartu_Cici", "Tattoo_Boni_1",
+                                                        "Tattoo_Dodo", "Kartu_Eko"}));
     EXPECT_EQ(list.capacity(), 8);
     EXPECT_EQ(list.version(), 9);
 
@@ -45,7 +45,8 @@ TEST(Decode, OneMoreEntryKeepsTheStoredArrayAndCountsOn) {
     data->ListKartuTerscan.Add("Tattoo_Fifi");
 
     SaveStream expected = Preamble(6, 10, 8);
-    for (std::size_t i = 0; i < 6; ++i) expected.Entry(5 + static_cast<std::int32_t>(i), data->ListKartuTerscan[i]);
+    for (std::size_t i = 0; i < 6; ++i)
+        expected.Entry(5 + static_cast<std::int32_t>(i), data->ListKartuTerscan[i]);
     expected.Byte(13).Byte(2).End();
     Result<Bytes> bytes = nrbf::Encode(*data);
     ASSERT_TRUE(bytes) << bytes.message();
@@ -58,7 +59,9 @@ struct AcceptedCase {
     Bytes items;  // the array items for "Kartu_Boni" in an array of 7, then the end record
 };
 
-void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AcceptedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecodeAcceptsTest : public testing::TestWithParam<AcceptedCase> {};
 
@@ -70,17 +73,17 @@ TEST_P(DecodeAcceptsTest, ReadsTheSameList) {
     EXPECT_EQ(data->ListKartuTerscan, TrackedList::Restore({"Kartu_Boni"}, 7, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codec, DecodeAcceptsTest,
-    testing::Values(AcceptedCase{"OneRun", {13, 6, 11}},
-                    AcceptedCase{"OneAtATime", {10, 10, 10, 10, 10, 10, 11}},
-                    AcceptedCase{"MixedRuns", {13, 2, 10, 14, 2, 0, 0, 0, 10, 11}},
-                    AcceptedCase{"LongFormForAShortRun", {14, 6, 0, 0, 0, 11}},
-                    AcceptedCase{"BytesAfterTheEnd", {13, 6, 11, 0xde, 0xad, 0, 5}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Codec, DecodeAcceptsTest,
+                         testing::Values(AcceptedCase{"OneRun", {13, 6, 11}},
+                                         AcceptedCase{"OneAtATime", {10, 10, 10, 10, 10, 10, 11}},
+                                         AcceptedCase{"MixedRuns", {13, 2, 10, 14, 2, 0, 0, 0, 10, 11}},
+                                         AcceptedCase{"LongFormForAShortRun", {14, 6, 0, 0, 0, 11}},
+                                         AcceptedCase{"BytesAfterTheEnd", {13, 6, 11, 0xde, 0xad, 0, 5}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Decode, EveryTruncationIsRejected) {
-    SaveStream s = Preamble(2, 2, 4).Entry(5, "Kartu_Boni").Entry(6, std::string(200, 'y')).Byte(13).Byte(2).End();
+    SaveStream s =
+        Preamble(2, 2, 4).Entry(5, "Kartu_Boni").Entry(6, std::string(200, 'y')).Byte(13).Byte(2).End();
     const Bytes& whole = s.bytes();
     for (std::size_t n = 0; n < whole.size(); ++n) {
         Result<PlayerData> data = nrbf::Decode(std::span(whole.data(), n));
@@ -121,7 +124,8 @@ Bytes Replaced(std::string_view from, std::string_view to) {
 Bytes WithInt32(const std::string& mark, std::int32_t value) {
     const SaveStream s = StoredFile();
     Bytes b = s.bytes();
-    for (int i = 0; i < 4; ++i) b[s.At(mark) + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[s.At(mark) + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
     return b;
 }
 
@@ -134,9 +138,11 @@ Bytes WithEntryPrefix(Bytes prefix) {
 
 std::vector<RejectedCase> RejectedCases() {
     return {
-        {"ForeignRootClass", [] { return Replaced("PlayerData", "PlayerDatX"); }, "the root object's class is \"PlayerDatX\""},
+        {"ForeignRootClass", [] { return Replaced("PlayerData", "PlayerDatX"); },
+         "the root object's class is \"PlayerDatX\""},
         {"ForeignLibrary", [] { return Replaced("Assembly-CSharp", "Assembly-Csharp"); }, "the library name"},
-        {"ForeignMemberName", [] { return Replaced("ListKartuTerscan", "ListKartuTerscam"); }, "the root object's member"},
+        {"ForeignMemberName", [] { return Replaced("ListKartuTerscan", "ListKartuTerscam"); },
+         "the root object's member"},
         {"ForeignListClass", [] { return Replaced("System.String", "System.Object"); }, "the member's class"},
         {"ForeignListMember", [] { return Replaced("_version", "_verzion"); }, "the list's third member"},
         {"BytesBeforeTheHeader",
@@ -153,9 +159,11 @@ std::vector<RejectedCase> RejectedCases() {
              return b;
          },
          "the header's RootId is 2, expected 1"},
-        {"SizeAboveLength", [] { return WithInt32("_size", 9); }, "the list holds 9 entries but its array has 8 slots"},
+        {"SizeAboveLength", [] { return WithInt32("_size", 9); },
+         "the list holds 9 entries but its array has 8 slots"},
         {"NegativeSize", [] { return WithInt32("_size", -1); }, "the list holds -1 entries"},
-        {"SizeBelowEntries", [] { return WithInt32("_size", 4); }, "slot 4 holds an entry but the list holds only 4"},
+        {"SizeBelowEntries", [] { return WithInt32("_size", 4); },
+         "slot 4 holds an entry but the list holds only 4"},
         {"NegativeLength", [] { return WithInt32("Length", -8); }, "the array's Length is -8"},
         {"AbsurdLength", [] { return WithInt32("Length", 0x7fffffff); }, "the array's Length is 2147483647"},
         {"NullRunPastTheArray",
@@ -165,27 +173,49 @@ std::vector<RejectedCase> RejectedCases() {
              return b;
          },
          "a run of 4 empty slots at slot 5 does not fit the array of 8"},
-        {"EmptyNullRun", [] { return Preamble(0, 0, 2).Byte(13).Byte(0).Byte(10).End().bytes(); }, "a run of 0 empty slots"},
+        {"EmptyNullRun", [] { return Preamble(0, 0, 2).Byte(13).Byte(0).Byte(10).End().bytes(); },
+         "a run of 0 empty slots"},
         {"EmptySlotAmongEntries",
          [] { return Preamble(2, 2, 4).Entry(5, "a").Byte(10).Entry(7, "b").Byte(10).End().bytes(); },
          "slot 1 is empty but the list holds 2 entries"},
         {"EntryObjectIdOutOfOrder",
          [] { return Preamble(2, 2, 4).Entry(6, "a").Entry(5, "b").Byte(13).Byte(2).End().bytes(); },
          "the entry's ObjectId is 6, expected 5"},
-        {"ForeignRecordAmongItems", [] { return Preamble(1, 1, 4).Entry(5, "a").Byte(9).Int32(5).End().bytes(); },
+        {"ForeignRecordAmongItems",
+         [] { return Preamble(1, 1, 4).Entry(5, "a").Byte(9).Int32(5).End().bytes(); },
          "expected an entry or a null record for slot 1, found record type 9 (MemberReference)"},
         {"MissingEnd", [] { return Preamble(0, 0, 0).Byte(0).bytes(); }, "expected the end of the stream"},
-        {"AbsurdTextLength", [] { return WithEntryPrefix({0xff, 0xff, 0xff, 0xff, 0x07}); },
+        {"AbsurdTextLength",
+         [] {
+             return WithEntryPrefix({0xff, 0xff, 0xff, 0xff, 0x07});
+         },
          "the entry is 2147483647 bytes long, more than the limit of 4096"},
-        {"TextLongerThanTheStream", [] { return WithEntryPrefix({0x80, 0x08}); },
+        {"TextLongerThanTheStream",
+         [] {
+             return WithEntryPrefix({0x80, 0x08});
+         },
          "the stream ends inside the entry: it is 1024 bytes long and 13 bytes are left"},
-        {"LengthPrefixBeyond31Bits", [] { return WithEntryPrefix({0xff, 0xff, 0xff, 0xff, 0x08}); }, "does not fit 31 bits"},
-        {"LengthPrefixOfSixBytes", [] { return WithEntryPrefix({0x80, 0x80, 0x80, 0x80, 0x80, 0x00}); }, "does not fit 31 bits"},
-        {"PaddedLengthPrefix", [] { return WithEntryPrefix({0x8a, 0x00}); }, "padded prefix"},
+        {"LengthPrefixBeyond31Bits",
+         [] {
+             return WithEntryPrefix({0xff, 0xff, 0xff, 0xff, 0x08});
+         },
+         "does not fit 31 bits"},
+        {"LengthPrefixOfSixBytes",
+         [] {
+             return WithEntryPrefix({0x80, 0x80, 0x80, 0x80, 0x80, 0x00});
+         },
+         "does not fit 31 bits"},
+        {"PaddedLengthPrefix",
+         [] {
+             return WithEntryPrefix({0x8a, 0x00});
+         },
+         "padded prefix"},
     };
 }
 
-void PrintTo(const RejectedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RejectedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DecodeRejectsTest : public testing::TestWithParam<RejectedCase> {};
 

@@ -15,8 +15,8 @@ using test::Preamble;
 struct EncodeCase {
     std::string name;
     TrackedList list;
-    std::int32_t length;        // the array's Length
-    Bytes nullRecord;           // what follows the last entry
+    std::int32_t length;  // the array's Length
+    Bytes nullRecord;     // what follows the last entry
     std::size_t fileSize;
 };
 
@@ -35,16 +35,24 @@ std::vector<EncodeCase> Cases() {
         {"FourEntriesFillTheArray", Added({"a", "b", "c", "d"}), 4, {}, 455 + 4 * 7},
         {"FifthEntryDoublesTheArray", Added({"a", "b", "c", "d", "e"}), 8, {13, 3}, 455 + 5 * 7 + 2},
         {"EntryOf128BytesHasTwoBytePrefix", Added({long128}), 4, {13, 3}, 455 + 5 + 2 + 128 + 2},
-        {"NonAsciiCountsUtf8Bytes", Added({"Tattoo_Caf\u00e9", "\u30ab\u30fc\u30c9"}), 4, {13, 2},
+        {"NonAsciiCountsUtf8Bytes",
+         Added({"Tattoo_Caf\u00e9", "\u30ab\u30fc\u30c9"}),
+         4,
+         {13, 2},
          455 + (5 + 1 + 12) + (5 + 1 + 9) + 2},
         {"Exactly255EmptySlots", TrackedList::Restore({"a", "b"}, 257, 2), 257, {13, 255}, 455 + 2 * 7 + 2},
         {"Exactly256EmptySlots", TrackedList::Restore({}, 256, 0), 256, {14, 0, 1, 0, 0}, 455 + 5},
-        {"StoredCountDiffersFromEntries", TrackedList::Restore({"a", "b", "c", "d", "e"}, 8, 9), 8, {13, 3},
+        {"StoredCountDiffersFromEntries",
+         TrackedList::Restore({"a", "b", "c", "d", "e"}, 8, 9),
+         8,
+         {13, 3},
          455 + 5 * 7 + 2},
     };
 }
 
-void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EncodeTest : public testing::TestWithParam<EncodeCase> {};
 
@@ -52,7 +60,8 @@ TEST_P(EncodeTest, WritesTheExactRecordSequence) {
     const EncodeCase& c = GetParam();
     test::SaveStream expected =
         Preamble(static_cast<std::int32_t>(c.list.size()), c.list.version(), c.length);
-    for (std::size_t i = 0; i < c.list.size(); ++i) expected.Entry(5 + static_cast<std::int32_t>(i), c.list[i]);
+    for (std::size_t i = 0; i < c.list.size(); ++i)
+        expected.Entry(5 + static_cast<std::int32_t>(i), c.list[i]);
     for (std::uint8_t b : c.nullRecord) expected.Byte(b);
     expected.End();
 

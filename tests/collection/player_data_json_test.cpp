@@ -14,11 +14,13 @@ PlayerData Collection(std::initializer_list<std::string> entries) {
 
 TEST(PlayerDataJson, IsCompactWithEntriesInListOrder) {
     EXPECT_EQ(ToJson(PlayerData{}), R"({"ListKartuTerscan":[]})");
-    EXPECT_EQ(ToJson(Collection({"Tattoo_Boni_2", "Kartu_Boni"})), R"({"ListKartuTerscan":["Tattoo_Boni_2","Kartu_Boni"]})");
+    EXPECT_EQ(ToJson(Collection({"Tattoo_Boni_2", "Kartu_Boni"})),
+              R"({"ListKartuTerscan":["Tattoo_Boni_2","Kartu_Boni"]})");
 }
 
 TEST(PlayerDataJson, EscapesTextAndSurvivesInvalidUtf8) {
-    EXPECT_EQ(ToJson(Collection({"a\"b\\c", "Caf\u00e9"})), "{\"ListKartuTerscan\":[\"a\\\"b\\\\c\",\"Caf\u00e9\"]}");
+    EXPECT_EQ(ToJson(Collection({"a\"b\\c", "Caf\u00e9"})),
+              "{\"ListKartuTerscan\":[\"a\\\"b\\\\c\",\"Caf\u00e9\"]}");
     EXPECT_EQ(ToJson(Collection({"bad\xff"})), "{\"ListKartuTerscan\":[\"bad\ufffd\"]}");
 }
 

@@ -24,7 +24,7 @@ PlayerData Collection(std::initializer_list<const char*> entries) {
 }
 
 class SaveFileTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(files.MakeFolders("/data"));
         Debug::SetSink(&log);
@@ -67,7 +67,9 @@ struct Damage {
     std::string reason;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class UnreadableFileTest : public SaveFileTest, public testing::WithParamInterface<Damage> {};
 
@@ -92,33 +94,34 @@ TEST_P(UnreadableFileTest, IsReportedThenMovedAsideByTheNextSave) {
 
     // The damage is dealt with: later saves simply replace the file.
     ASSERT_TRUE(save.Save(Collection({"Kartu_Boni", "Kartu_Cici"})));
-    EXPECT_EQ(files.List("/data"), (std::vector<std::string>{"save.dat", "save.dat.unreadable-20240305T140102Z"}));
+    EXPECT_EQ(files.List("/data"),
+              (std::vector<std::string>{"save.dat", "save.dat.unreadable-20240305T140102Z"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Save, UnreadableFileTest,
-    testing::Values(
-        Damage{"Garbage", [](FakeFileSystem& f) { f.Put(kPath, Bytes(600, 0x5a)); }, "byte 0: expected the stream header"},
-        Damage{"CutShort",
-               [](FakeFileSystem& f) {
-                   Bytes b = nrbf::Encode(Collection({"Kartu_Boni", "Kartu_Cici"})).value();
-                   b.resize(b.size() - 9);
-                   f.Put(kPath, b);
-               },
-               "the stream ends inside"},
-        Damage{"ForeignRootClass",
-               [](FakeFileSystem& f) {
-                   Bytes b = nrbf::Encode(PlayerData{}).value();
-                   b[100] = 'X';  // inside "PlayerData"
-                   f.Put(kPath, b);
-               },
-               "the root object's class"},
-        Damage{"ReadError",
-               [](FakeFileSystem& f) {
-                   f.Put(kPath, nrbf::Encode(PlayerData{}).value());
-                   f.SetUnreadable(kPath);
-               },
-               "Input/output error"}),
+    testing::Values(Damage{"Garbage", [](FakeFileSystem& f) { f.Put(kPath, Bytes(600, 0x5a)); },
+                           "byte 0: expected the stream header"},
+                    Damage{"CutShort",
+                           [](FakeFileSystem& f) {
+                               Bytes b = nrbf::Encode(Collection({"Kartu_Boni", "Kartu_Cici"})).value();
+                               b.resize(b.size() - 9);
+                               f.Put(kPath, b);
+                           },
+                           "the stream ends inside"},
+                    Damage{"ForeignRootClass",
+                           [](FakeFileSystem& f) {
+                               Bytes b = nrbf::Encode(PlayerData{}).value();
+                               b[100] = 'X';  // inside "PlayerData"
+                               f.Put(kPath, b);
+                           },
+                           "the root object's class"},
+                    Damage{"ReadError",
+                           [](FakeFileSystem& f) {
+                               f.Put(kPath, nrbf::Encode(PlayerData{}).value());
+                               f.SetUnreadable(kPath);
+                           },
+                           "Input/output error"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(SaveFileTest, AnEarlierUnreadableCopyIsNotOverwritten) {
@@ -149,7 +152,9 @@ struct SaveFault {
     std::string reason;
 };
 
-void PrintTo(const SaveFault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const SaveFault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class FailedSaveTest : public SaveFileTest, public testing::WithParamInterface<SaveFault> {};
 
@@ -173,9 +178,11 @@ TEST_P(FailedSaveTest, LeavesThePreviousFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Save, FailedSaveTest,
-    testing::Values(SaveFault{"KilledMidway", [](FakeFileSystem& f, PlayerData&) { f.CutNextWriteAfter(200); },
+    testing::Values(SaveFault{"KilledMidway",
+                              [](FakeFileSystem& f, PlayerData&) { f.CutNextWriteAfter(200); },
                               "interrupted after 200 bytes"},
-                    SaveFault{"ReadOnlyFolder", [](FakeFileSystem& f, PlayerData&) { f.SetReadOnly("/data", true); },
+                    SaveFault{"ReadOnlyFolder",
+                              [](FakeFileSystem& f, PlayerData&) { f.SetReadOnly("/data", true); },
                               "Read-only file system"},
                     SaveFault{"StorageFull", [](FakeFileSystem& f, PlayerData&) { f.SetStorageLimit(700); },
                               "No space left on device"},

@@ -17,13 +17,14 @@ inline constexpr std::string_view kListTypeName =
     "PublicKeyToken=b77a5c561934e089]]";
 
 class SaveStream {
-public:
+  public:
     SaveStream& Byte(std::uint8_t b) {
         bytes_.push_back(b);
         return *this;
     }
     SaveStream& Int32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         return *this;
     }
     SaveStream& Raw(std::string_view text) {
@@ -44,14 +45,16 @@ public:
         return *this;
     }
 
-    SaveStream& Entry(std::int32_t objectId, std::string_view text) { return Byte(6).Int32(objectId).Text(text); }
+    SaveStream& Entry(std::int32_t objectId, std::string_view text) {
+        return Byte(6).Int32(objectId).Text(text);
+    }
     SaveStream& End() { return Mark("MessageEnd").Byte(11); }
 
     std::size_t At(const std::string& name) const { return marks_.at(name); }
     const std::map<std::string, std::size_t>& Marks() const { return marks_; }
     const Bytes& bytes() const { return bytes_; }
 
-private:
+  private:
     Bytes bytes_;
     std::map<std::string, std::size_t> marks_;
 };

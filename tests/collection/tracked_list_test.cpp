@@ -17,7 +17,8 @@ TEST(TrackedList, CapacityStartsAtFourAndDoublesWhenFull) {
         list.Add("Kartu_" + std::to_string(i));
         capacities.push_back(list.capacity());
     }
-    EXPECT_EQ(capacities, (std::vector<std::int32_t>{4, 4, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16, 16, 32}));
+    EXPECT_EQ(capacities,
+              (std::vector<std::int32_t>{4, 4, 4, 4, 8, 8, 8, 8, 16, 16, 16, 16, 16, 16, 16, 16, 32}));
     EXPECT_EQ(list.version(), 17);
     EXPECT_TRUE(list.Contains("Kartu_16"));
     EXPECT_FALSE(list.Contains("Kartu_17"));

@@ -50,7 +50,7 @@ public:
 
     // Puts marker names into the collection, in order.
     static void Collect(std::initializer_list<const char*> entries) {
-        for (const char* e : entries) GameManager::listTerScan.push_back(e);
+        for (const char* e : entries) GameManager::listTerScan.Add(e);
     }
 
     Node* Surface(const std::string& name) const { return host.At("PictureFrame/" + name); }

@@ -3,13 +3,12 @@
 #include "platform/desktop/desktop_file_system.h"
 
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +25,7 @@ Bytes Contents(const FileSystem& files, const std::string& path) {
 }
 
 class DesktopFileSystemTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char name[] = "/tmp/kivo-fs-XXXXXX";
         ASSERT_NE(::mkdtemp(name), nullptr);
@@ -96,7 +95,9 @@ struct WriteFault {
     std::string reason;
 };
 
-void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const WriteFault& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class FailedWriteTest : public DesktopFileSystemTest, public testing::WithParamInterface<WriteFault> {};
 
@@ -105,8 +106,9 @@ TEST_P(FailedWriteTest, LeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(files.WriteAtomic(path, old));
     const std::string target = path;
     const std::string where = folder;
-    const ChildResult child = InChild([&] { return GetParam().setUp(where); },
-                                      [&] { return DesktopFileSystem().WriteAtomic(target, Bytes(100000, 'n')); });
+    const ChildResult child =
+        InChild([&] { return GetParam().setUp(where); },
+                [&] { return DesktopFileSystem().WriteAtomic(target, Bytes(100000, 'n')); });
     if (!child.ran) GTEST_SKIP() << "could not set up the fault in a child process";
     ASSERT_FALSE(child.ok);
     EXPECT_NE(child.message.find(path), std::string::npos) << child.message;
@@ -115,20 +117,22 @@ TEST_P(FailedWriteTest, LeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(files.List(folder), std::vector<std::string>{"save.dat"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktop, FailedWriteTest,
-    testing::Values(WriteFault{"ReadOnlyFolder",
-                               [](const std::string& folder) { return ::chmod(folder.c_str(), 0555) == 0 && DropRoot(); },
-                               "Permission denied"},
-                    // The limit stops the temporary file part-way, as a full disk would.
-                    WriteFault{"StorageLimitMidWrite",
-                               [](const std::string&) {
-                                   ::signal(SIGXFSZ, SIG_IGN);
-                                   const rlimit limit{4096, 4096};
-                                   return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-                               },
-                               "File too large"}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Desktop, FailedWriteTest,
+                         testing::Values(WriteFault{"ReadOnlyFolder",
+                                                    [](const std::string& folder) {
+                                                        return ::chmod(folder.c_str(), 0555) == 0 &&
+                                                               DropRoot();
+                                                    },
+                                                    "Permission denied"},
+                                         // The limit stops the temporary file part-way, as a full disk would.
+                                         WriteFault{"StorageLimitMidWrite",
+                                                    [](const std::string&) {
+                                                        ::signal(SIGXFSZ, SIG_IGN);
+                                                        const rlimit limit{4096, 4096};
+                                                        return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                                                    },
+                                                    "File too large"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(DesktopFileSystemTest, CreateExclusiveNeverReplaces) {
     ASSERT_TRUE(files.CreateExclusive(path, {1}));

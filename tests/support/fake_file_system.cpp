@@ -20,13 +20,15 @@ bool FakeFileSystem::Exists(const std::string& path) const {
 
 Result<Bytes> FakeFileSystem::ReadAll(const std::string& path) const {
     const auto it = files_.find(path);
-    if (it == files_.end()) return Result<Bytes>::Error("cannot read " + path + ": No such file or directory");
+    if (it == files_.end())
+        return Result<Bytes>::Error("cannot read " + path + ": No such file or directory");
     if (unreadable_.count(path)) return Result<Bytes>::Error("cannot read " + path + ": Input/output error");
     return it->second;
 }
 
 Status FakeFileSystem::CheckWritable(const std::string& path) const {
-    if (readOnly_.count(FolderOf(path))) return Status::Error("cannot write " + path + ": Read-only file system");
+    if (readOnly_.count(FolderOf(path)))
+        return Status::Error("cannot write " + path + ": Read-only file system");
     return Status::Ok();
 }
 
@@ -42,7 +44,8 @@ Status FakeFileSystem::WriteNew(const std::string& path, const Bytes& bytes) {
         const std::size_t kept = std::min(*cutAfter_, bytes.size());
         cutAfter_.reset();
         files_[path] = Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(kept));
-        return Status::Error("cannot write " + path + ": interrupted after " + std::to_string(kept) + " bytes");
+        return Status::Error("cannot write " + path + ": interrupted after " + std::to_string(kept) +
+                             " bytes");
     }
     if (storageLimit_ && StoredBytes() + bytes.size() > *storageLimit_)
         return Status::Error("cannot write " + path + ": No space left on device");
@@ -76,7 +79,8 @@ Status FakeFileSystem::Rename(const std::string& from, const std::string& to) {
 
 Status FakeFileSystem::Remove(const std::string& path) {
     if (Status writable = CheckWritable(path); !writable) return writable;
-    if (files_.erase(path) == 0) return Status::Error("cannot remove " + path + ": No such file or directory");
+    if (files_.erase(path) == 0)
+        return Status::Error("cannot remove " + path + ": No such file or directory");
     return Status::Ok();
 }
 

@@ -16,7 +16,7 @@ namespace kivo {
 // Paths are plain strings; a file's folder is everything before its last '/'. WriteAtomic follows the
 // real protocol: the bytes go to "<path>.tmp" first, which is renamed over the target only when whole.
 class FakeFileSystem : public FileSystem {
-public:
+  public:
     bool Exists(const std::string& path) const override;
     Result<Bytes> ReadAll(const std::string& path) const override;
     Status WriteAtomic(const std::string& path, const Bytes& bytes) override;
@@ -41,7 +41,7 @@ public:
 
     const std::map<std::string, Bytes>& Files() const { return files_; }
 
-private:
+  private:
     Status CheckWritable(const std::string& path) const;
     std::size_t StoredBytes() const;
     // Writes `bytes` to `path` as a new file, honouring the cut and the storage limit.

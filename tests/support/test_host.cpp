@@ -21,9 +21,10 @@ TestHost::TestHost() {
     services.input = &input;
     services.audio = &audio;
     services.assets = &assets;
+    services.files = &files;
+    services.folders = {"/data/kivo", "/cache/kivo", KIVO_CONTENT_DIR};
     services.display = &display;
     services.faceTracker = &faceTracker;
-    services.folders = {"/nonexistent/persistent", "/nonexistent/cache", KIVO_CONTENT_DIR};
     scene = std::make_unique<Scene>(services, registry, screens);
 }
 

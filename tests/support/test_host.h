@@ -11,6 +11,7 @@
 #include "host/scene.h"
 #include "host/services.h"
 #include "support/fake_face_tracker.h"
+#include "support/fake_file_system.h"
 #include "support/fakes.h"
 
 namespace kivo::testing {
@@ -43,6 +44,7 @@ public:
 
     float dt = 0.05f;
     RecordingLog log;
+    FakeFileSystem files;
     FakePreferences preferences;
     FakePermissions permissions;
     FakeInput input;

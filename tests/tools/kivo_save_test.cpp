@@ -1,7 +1,6 @@
 // The kivo-save tool, run as a program on files in a temporary folder.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +20,7 @@ std::string Slurp(const fs::path& p) {
 }
 
 class KivoSaveTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
         char name[] = "/tmp/kivo-save-XXXXXX";
@@ -38,23 +37,30 @@ protected:
 
     // Runs the tool through the shell with its output kept; paths are quoted with In().
     Run Tool(const std::string& args) {
-        const std::string command = kTool.string() + " " + args + " >" + (dir / "out").string() + " 2>" +
-                                    (dir / "err").string();
+        const std::string command =
+            kTool.string() + " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
     }
 
-    std::string In(const std::string& name) const { return "'" + (dir / name).string() + "'"; }
+    std::string In(const std::string& name) const {
+        std::string quoted = "'";
+        quoted += (dir / name).string();
+        quoted += '\'';
+        return quoted;
+    }
 
     fs::path dir;
 };
 
 TEST_F(KivoSaveTest, WriteThenDumpShowsEntriesAndBookkeeping) {
-    ASSERT_EQ(Tool("write " + In("s.dat") + " Kartu_Boni Kartu_Cici Tattoo_Dodo Tattoo_Eko Kartu_Fifi").exit, 0);
+    ASSERT_EQ(Tool("write " + In("s.dat") + " Kartu_Boni Kartu_Cici Tattoo_Dodo Tattoo_Eko Kartu_Fifi").exit,
+              0);
     const Run dump = Tool("dump " + In("s.dat"));
     EXPECT_EQ(dump.exit, 0) << dump.err;
-    EXPECT_EQ(dump.out,
-              "Kartu_Boni\nKartu_Cici\nTattoo_Dodo\nTattoo_Eko\nKartu_Fifi\nentries=5 capacity=8 version=5\n");
+    EXPECT_EQ(
+        dump.out,
+        "Kartu_Boni\nKartu_Cici\nTattoo_Dodo\nTattoo_Eko\nKartu_Fifi\nentries=5 capacity=8 version=5\n");
 
     ASSERT_EQ(Tool("write " + In("empty.dat")).exit, 0);
     EXPECT_EQ(fs::file_size(dir / "empty.dat"), 455u);
@@ -76,7 +82,8 @@ TEST_F(KivoSaveTest, CheckAndResaveRejectDamagedFilesWithTheReason) {
 
     const Run check = Tool("check " + In("s.dat"));
     EXPECT_NE(check.exit, 0);
-    EXPECT_NE(check.err.find("byte 273: the stream ends inside the list's class"), std::string::npos) << check.err;
+    EXPECT_NE(check.err.find("byte 273: the stream ends inside the list's class"), std::string::npos)
+        << check.err;
     EXPECT_NE(Tool("check " + In("missing.dat")).exit, 0);
 
     const Run resave = Tool("resave " + In("s.dat") + " " + In("r.dat"));

@@ -20,10 +20,11 @@ constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 
 int Usage() {
-    std::cerr << "usage: kivo-save dump FILE         print the entries, then entries=N capacity=C version=V\n"
-                 "       kivo-save write FILE [ENTRY...]  write a new collection with these entries, in order\n"
-                 "       kivo-save resave IN OUT     load IN and save it to OUT as the app does\n"
-                 "       kivo-save check FILE        exit 0 when FILE is a readable save file\n";
+    std::cerr
+        << "usage: kivo-save dump FILE         print the entries, then entries=N capacity=C version=V\n"
+           "       kivo-save write FILE [ENTRY...]  write a new collection with these entries, in order\n"
+           "       kivo-save resave IN OUT     load IN and save it to OUT as the app does\n"
+           "       kivo-save check FILE        exit 0 when FILE is a readable save file\n";
     return kUsage;
 }
 

@@ -35,7 +35,8 @@ void AudioPlayer::Update() {
     position_ += scene().deltaTime();
     if (position_ < clip->length()) return;
     if (loop) {
-        Play();
+        position_ = 0;
+        if (services().audio) services().audio->Play(this, *clip, mute ? 0.f : volume_);
     } else {
         playing_ = false;
     }

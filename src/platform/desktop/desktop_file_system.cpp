@@ -21,7 +21,9 @@ namespace kivo {
 
 namespace {
 
-std::string Reason(int error) { return std::generic_category().message(error); }
+std::string Reason(int error) {
+    return std::generic_category().message(error);
+}
 
 Status Failure(const std::string& what, const std::string& path, int error) {
     return Status::Error("cannot " + what + " " + path + ": " + Reason(error));

@@ -11,7 +11,7 @@ namespace kivo {
 // Implements every FileSystem operation on the local disk; every error names the path and the system's
 // reason. It does not lock files against other processes.
 class DesktopFileSystem : public FileSystem {
-public:
+  public:
     bool Exists(const std::string& path) const override;
     Result<Bytes> ReadAll(const std::string& path) const override;
     // Writes "<path>.tmp-<pid>-<n>" beside the target, syncs it, renames it over the target and syncs the

@@ -1,0 +1,10 @@
+// The collection component types by layout name.
+#include "collection/register.h"
+
+#include "collection/save_manager.h"
+
+namespace kivo {
+
+void RegisterCollectionComponents(ComponentRegistry& registry) { registry.Register<SaveManager>(); }
+
+}  // namespace kivo

@@ -1,0 +1,53 @@
+// The save component.
+#include "collection/save_manager.h"
+
+#include "app/game_manager.h"
+#include "collection/player_data_json.h"
+#include "host/debug_log.h"
+#include "host/scene.h"
+
+namespace kivo {
+
+SaveFile* SaveManager::File() {
+    if (!file_) {
+        if (!services().files) {
+            Debug::LogError("SaveManager: no file system to keep the collection in");
+            return nullptr;
+        }
+        file_ = std::make_unique<SaveFile>(*services().files, SaveFile::PathIn(services().folders));
+    }
+    return file_.get();
+}
+
+void SaveManager::loadData() {
+    SaveFile* file = File();
+    if (!file) return;
+    if (file->Exists()) {
+        Debug::Log("PlayerData");
+        auto loaded = file->Load();
+        if (!loaded) {
+            Debug::LogError("SaveManager: the collection could not be read: " + loaded.message());
+            return;
+        }
+        GameManager::listTerScan = std::move(loaded->ListKartuTerscan);
+        return;
+    }
+    GameManager::listTerScan = TrackedList();
+    saveData();
+}
+
+void SaveManager::saveData() {
+    SaveFile* file = File();
+    if (!file) return;
+    if (Status s = services().files->MakeFolders(services().folders.persistentDataPath); !s)
+        Debug::LogError("SaveManager: " + s.message());
+    PlayerData data;
+    data.ListKartuTerscan = GameManager::listTerScan;
+    if (Status s = file->Save(data); !s) {
+        Debug::LogError("SaveManager: the collection could not be saved: " + s.message());
+        return;
+    }
+    testDebug = ToJson(data);
+}
+
+}  // namespace kivo

@@ -1,0 +1,73 @@
+// The save component on the persistent root: first start, reloading, and a damaged file kept aside.
+#include <gtest/gtest.h>
+
+#include "app/game_manager.h"
+#include "collection/nrbf_codec.h"
+#include "collection/save_manager.h"
+#include "support/test_host.h"
+
+namespace kivo::testing {
+namespace {
+
+constexpr const char* kSave = "/data/kivo/save.dat";
+constexpr const char* kRoot = R"({"nodes":[{"name":"AudioManager","components":[{"type":"SaveManager"}]}]})";
+
+class SaveComponent : public ::testing::Test {
+protected:
+    SaveComponent() { host.AddScreen("S", kRoot); }
+    SaveManager* Open() {
+        host.Open("S");
+        return host.Get<SaveManager>("AudioManager");
+    }
+    TestHost host;
+};
+
+TEST_F(SaveComponent, AFirstStartWritesTheEmptyCollection) {
+    SaveManager* save = Open();
+    EXPECT_TRUE(GameManager::listTerScan.empty());
+    ASSERT_TRUE(host.files.Exists(kSave));
+    EXPECT_EQ(host.files.Files().at(kSave).size(), 455u);
+    EXPECT_EQ(save->testDebug, R"({"ListKartuTerscan":[]})");
+    EXPECT_FALSE(host.log.Contains("PlayerData")) << "no file was read";
+}
+
+TEST_F(SaveComponent, TheStoredCollectionBecomesListTerScan) {
+    PlayerData stored;
+    stored.ListKartuTerscan.Add("Kartu_Zephra_1");
+    stored.ListKartuTerscan.Add("Tattoo_Mosswen_1");
+    host.files.Put(kSave, *nrbf::Encode(stored));
+    Open();
+    EXPECT_EQ(GameManager::listTerScan, stored.ListKartuTerscan);
+    EXPECT_EQ(host.log.Count("PlayerData"), 1);
+}
+
+TEST_F(SaveComponent, ADamagedFileKeepsTheListLogsWhyAndIsMovedAsideByTheNextSave) {
+    Bytes damaged = {0, 1, 2, 3};
+    host.files.Put(kSave, damaged);
+    GameManager::listTerScan.Add("Kartu_Brann_1");
+    SaveManager* save = Open();
+    EXPECT_EQ(GameManager::listTerScan.size(), 1u) << "the in-memory collection keeps what it held";
+    EXPECT_EQ(host.files.Files().at(kSave), damaged) << "nothing is written on a failed load";
+    EXPECT_TRUE(host.log.Contains("could not be read"));
+
+    save->saveData();
+    int kept = 0;
+    for (auto& [path, bytes] : host.files.Files())
+        if (path.rfind("/data/kivo/save.dat.unreadable-", 0) == 0 && bytes == damaged) ++kept;
+    EXPECT_EQ(kept, 1);
+    EXPECT_TRUE(nrbf::Decode(host.files.Files().at(kSave)).ok());
+}
+
+TEST_F(SaveComponent, AFailedSaveIsAnErrorAndLeavesFileAndListAsTheyWere) {
+    SaveManager* save = Open();
+    Bytes before = host.files.Files().at(kSave);
+    host.files.SetReadOnly("/data/kivo", true);
+    GameManager::listTerScan.Add("Kartu_Zephra_1");
+    save->saveData();
+    EXPECT_EQ(host.files.Files().at(kSave), before);
+    EXPECT_EQ(GameManager::listTerScan.size(), 1u);
+    EXPECT_TRUE(host.log.Contains("could not be saved"));
+}
+
+}  // namespace
+}  // namespace kivo::testing

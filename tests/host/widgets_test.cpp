@@ -1,0 +1,58 @@
+// Widgets: presses that can be switched off, and toggles and sliders passing their value to bindings.
+#include <gtest/gtest.h>
+
+#include "host/ui/button.h"
+#include "host/ui/slider.h"
+#include "host/ui/toggle.h"
+#include "spy.h"
+#include "support/test_host.h"
+
+namespace kivo::testing {
+namespace {
+
+class Receiver : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Receiver";
+    static void Describe(Schema<Receiver>& s) { s.Op("Flag", &Receiver::Flag).Op("Level", &Receiver::Level); }
+    void Flag(bool on) { got.push_back(on ? "on" : "off"); }
+    void Level(float v) { got.push_back(std::to_string(int(v * 100))); }
+    std::vector<std::string> got;
+};
+
+TEST(Widgets, AButtonWhosePressIsSwitchedOffOrHiddenDoesNothing) {
+    TestHost host;
+    host.registry.Register<Spy>();
+    host.AddScreen("S", R"({"nodes":[{"name":"B","components":[{"type":"Spy","label":"b"},
+        {"type":"Button","onClick":[{"target":"B","component":"Spy","op":"Mark","args":["press"]}]}]}]})");
+    host.Open("S");
+    Spy::events.clear();
+    auto* button = host.Get<Button>("B");
+    EXPECT_TRUE(button->Press());
+    button->interactable = false;
+    EXPECT_FALSE(button->Press());
+    button->interactable = true;
+    host.At("B")->SetActive(false);
+    EXPECT_FALSE(button->Press());
+    int presses = 0;
+    for (auto& e : Spy::events) presses += e == "b:Mark press";
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(Widgets, DynamicBindingsReceiveTheWidgetsNewValue) {
+    TestHost host;
+    host.registry.Register<Receiver>();
+    host.AddScreen("S", R"({"nodes":[{"name":"R","components":[{"type":"Receiver"},
+        {"type":"Toggle","isOn":true,"onValueChanged":[{"target":"R","component":"Receiver","op":"Flag","dynamic":true}]},
+        {"type":"Slider","value":0.5,"onValueChanged":[{"target":"R","component":"Receiver","op":"Level","dynamic":true}]}]}]})");
+    host.Open("S");
+    auto* toggle = host.Get<Toggle>("R");
+    auto* slider = host.Get<Slider>("R");
+    toggle->Press();
+    toggle->SetIsOn(false);  // no change, no call
+    slider->SetValue(0.75f);
+    slider->SetValue(3.0f);  // kept within the range
+    EXPECT_EQ(host.Get<Receiver>("R")->got, (std::vector<std::string>{"off", "75", "100"}));
+}
+
+}  // namespace
+}  // namespace kivo::testing
