@@ -19,7 +19,8 @@ void FaceMask::createMesh() {
     Node* mask = faceMask.get();
     MeshHolder* holder = mask ? mask->GetComponent<MeshHolder>() : nullptr;
     if (!holder) {
-        Debug::LogError("FaceMask on '" + node().Path() + "': field 'faceMask' needs a node with a MeshHolder");
+        Debug::LogError("FaceMask on '" + node().Path() +
+                        "': field 'faceMask' needs a node with a MeshHolder");
         return;
     }
     // Hidden until the first tracked face has bent it.

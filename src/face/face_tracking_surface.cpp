@@ -20,7 +20,8 @@ bool FaceTrackingSurface::landscape() const {
 void FaceTrackingSurface::StartTracker() {
     FaceTracker* t = tracker();
     if (!t) {
-        Debug::LogError(type().name + " on '" + node().Path() + "': no face tracker; the face is not followed");
+        Debug::LogError(type().name + " on '" + node().Path() +
+                        "': no face tracker; the face is not followed");
         return;
     }
     // The tracker outlives the screen; a handler left behind by a destroyed surface is never called.
@@ -53,7 +54,8 @@ void FaceTrackingSurface::PresentPicture(const std::shared_ptr<Texture>& preview
 }
 
 void FaceTrackingSurface::SetUp(const CameraSetup& setup) {
-    if (FaceTracker* t = tracker()) t->SetupCamera(setup.width, setup.height, setup.framesPerSecond, setup.frontCamera);
+    if (FaceTracker* t = tracker())
+        t->SetupCamera(setup.width, setup.height, setup.framesPerSecond, setup.frontCamera);
 }
 
 void FaceTrackingSurface::ChangeCamera() { StartRoutine(IeChangeCamera()); }

@@ -81,7 +81,8 @@ void HeadAnchoredModel::Update() {
     const bool haveDots = _marker2d.size() == std::size_t(kLandmarkCount);
     if (haveDots)
         for (std::size_t i = 0; i < _marker2d.size(); ++i)
-            if (Node* dot = _marker2d[i].get()) dot->localPosition = {_trackPoints[2 * i], _trackPoints[2 * i + 1], 0};
+            if (Node* dot = _marker2d[i].get())
+                dot->localPosition = {_trackPoints[2 * i], _trackPoints[2 * i + 1], 0};
 
     t->GetHeadPose(_mtx, intrinsic_camera_matrix);
     transformationM = Mat4::FromColumns(_mtx.data());
@@ -96,7 +97,8 @@ void HeadAnchoredModel::Update() {
 
     t->GetFaceScale(_scaleX, _scaleY, _scaleZ);
     if (Node* helmet = _helmet.get())
-        helmet->localScale = {_scaleX * _original_scale.x, _scaleY * _original_scale.y, _scaleZ * _original_scale.z};
+        helmet->localScale = {_scaleX * _original_scale.x, _scaleY * _original_scale.y,
+                              _scaleZ * _original_scale.z};
 }
 
 }  // namespace kivo

@@ -47,7 +47,8 @@ void PilihanFaceARManager::prepareFaceAR() {
         MakeButton(face::TattooSpriteName(entry), true);
         ++jumlahFaceARDimiliki;
         if (labeljulahdimiliki)
-            labeljulahdimiliki->text = std::to_string(jumlahFaceARDimiliki) + "/" + std::to_string(kFaceTattooCount);
+            labeljulahdimiliki->text =
+                std::to_string(jumlahFaceARDimiliki) + "/" + std::to_string(kFaceTattooCount);
     }
     for (const std::string& spriteName : ListFaceAR)
         if (!Collected(face::CollectionEntryOf(spriteName))) MakeButton(spriteName, false);
@@ -64,7 +65,8 @@ void PilihanFaceARManager::MakeButton(const std::string& spriteName, bool usable
 }
 
 void PilihanFaceARManager::MenggunakanFaceAR() {
-    if (TempatStickerAnimator) TempatStickerAnimator->Play(Open ? "CloseTempatSticker" : "OpenTempatSticker", 0);
+    if (TempatStickerAnimator)
+        TempatStickerAnimator->Play(Open ? "CloseTempatSticker" : "OpenTempatSticker", 0);
     Open = !Open;
 }
 

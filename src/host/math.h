@@ -33,7 +33,8 @@ struct Vec3 {
     }
 };
 
-// A rectangle by its lower-left corner and size; cameras use it for their viewport in fractions of the screen.
+// A rectangle by its lower-left corner and size; cameras use it for their viewport in fractions of the
+// screen.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(Rect, Rect) = default;

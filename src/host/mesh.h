@@ -19,7 +19,8 @@ struct Bounds {
 class Mesh : public Asset {
 public:
     static constexpr const char* kKind = "mesh";
-    explicit Mesh(std::string name, std::vector<Vec3> vertices = {}) : Asset(std::move(name)), vertices_(std::move(vertices)) {
+    explicit Mesh(std::string name, std::vector<Vec3> vertices = {})
+        : Asset(std::move(name)), vertices_(std::move(vertices)) {
         RecalculateBounds();
     }
     const char* kind() const override { return kKind; }
@@ -27,7 +28,9 @@ public:
     const std::vector<Vec3>& vertices() const { return vertices_; }
     // Replaces the vertex array. The storage is reused when the new array is no longer, so rewriting the
     // same number of vertices every frame allocates nothing. The bounds stay until RecalculateBounds.
-    void SetVertices(const std::vector<Vec3>& vertices) { vertices_.assign(vertices.begin(), vertices.end()); }
+    void SetVertices(const std::vector<Vec3>& vertices) {
+        vertices_.assign(vertices.begin(), vertices.end());
+    }
     // Tells the renderer the vertices change often, so it keeps them where rewriting is cheap.
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }

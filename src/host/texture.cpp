@@ -1,4 +1,4 @@
-// Pictures in memory.
+// Pictures that materials show.
 #include "host/texture.h"
 
 #include <algorithm>
@@ -11,10 +11,9 @@ std::uint8_t ToByte(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.f
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height, Color fill)
-    : Asset(std::move(name)), width_(std::max(width, 0)), height_(std::max(height, 0)) {
-    pixels_.resize(std::size_t(width_) * std::size_t(height_) * 4);
-    const std::uint8_t rgba[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
-    for (std::size_t i = 0; i < pixels_.size(); ++i) pixels_[i] = rgba[i % 4];
+    : Asset(std::move(name)), image(width, height) {
+    const std::uint8_t rgb[Image::kBytesPerPixel] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b)};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = rgb[i % Image::kBytesPerPixel];
 }
 
 }  // namespace kivo

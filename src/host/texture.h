@@ -1,32 +1,25 @@
-// A picture in memory (8-bit RGBA, rows from the top): camera pictures, placeholders, textures of materials.
+// A named picture that materials show: camera pictures, placeholders, textures of the content.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "host/assets.h"
+#include "host/image.h"
 
 namespace kivo {
 
 class Texture : public Asset {
 public:
     static constexpr const char* kKind = "texture";
-    // A picture of the given size filled with one colour.
+    // A picture of the given size filled with one colour (its alpha is not kept).
     Texture(std::string name, int width, int height, Color fill = {});
     const char* kind() const override { return kKind; }
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // width × height × 4 bytes; whoever owns the picture may rewrite them in place, frame after frame.
-    std::vector<std::uint8_t>& pixels() { return pixels_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    int width() const { return image.width; }
+    int height() const { return image.height; }
 
-private:
-    int width_;
-    int height_;
-    std::vector<std::uint8_t> pixels_;
+    // The pixels. Whoever owns the texture may rewrite them in place, frame after frame, keeping the size.
+    Image image;
 };
 
 }  // namespace kivo

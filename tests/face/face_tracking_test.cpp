@@ -115,11 +115,12 @@ TEST_P(LeavingTheScreen, ShutsTheTrackerDownAfterReissuingTheRearSetUp) {
     EXPECT_EQ(f.host.scene->activeScreen(), "KivoMainMenu");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cameras, LeavingTheScreen,
-                         ::testing::Values(Leaving{"OnTheFrontCamera", 0, {"Shutdown"}},
-                                           Leaving{"OnTheRearCamera", 1, {"SetupCamera 1280x720 60fps rear", "Shutdown"}},
-                                           Leaving{"BackOnTheFrontCamera", 2, {"Shutdown"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, LeavingTheScreen,
+    ::testing::Values(Leaving{"OnTheFrontCamera", 0, {"Shutdown"}},
+                      Leaving{"OnTheRearCamera", 1, {"SetupCamera 1280x720 60fps rear", "Shutdown"}},
+                      Leaving{"BackOnTheFrontCamera", 2, {"Shutdown"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Placement {
     const char* name;
@@ -150,12 +151,14 @@ TEST_P(PicturePlacement, SizesTheSurfaceAndCentresThePictureOnTheOrigin) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PicturePlacement,
-    ::testing::Values(Placement{"Landscape", ScreenOrientation::LandscapeLeft, 1280, 720, 0, 360, {640, 360, 1}},
-                      Placement{"LandscapeRight", ScreenOrientation::LandscapeRight, 1280, 720, 0, 360, {640, 360, 1}},
-                      Placement{"Portrait", ScreenOrientation::Portrait, 1280, 720, 0, 640, {640, 360, 1}},
-                      Placement{"UnknownCountsAsPortrait", ScreenOrientation::Unknown, 1280, 720, 0, 640, {640, 360, 1}},
-                      Placement{"OddWidthHalvesToAWholePixel", ScreenOrientation::Portrait, 641, 481, 0, 320, {320, 240, 1}},
-                      Placement{"TurnedAQuarter", ScreenOrientation::LandscapeLeft, 640, 480, 90, 240, {320, 240, 1}}),
+    ::testing::Values(
+        Placement{"Landscape", ScreenOrientation::LandscapeLeft, 1280, 720, 0, 360, {640, 360, 1}},
+        Placement{"LandscapeRight", ScreenOrientation::LandscapeRight, 1280, 720, 0, 360, {640, 360, 1}},
+        Placement{"Portrait", ScreenOrientation::Portrait, 1280, 720, 0, 640, {640, 360, 1}},
+        Placement{"UnknownCountsAsPortrait", ScreenOrientation::Unknown, 1280, 720, 0, 640, {640, 360, 1}},
+        Placement{
+            "OddWidthHalvesToAWholePixel", ScreenOrientation::Portrait, 641, 481, 0, 320, {320, 240, 1}},
+        Placement{"TurnedAQuarter", ScreenOrientation::LandscapeLeft, 640, 480, 90, 240, {320, 240, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FaceTracking, TheLastSurfaceToStartOwnsThePicture) {
@@ -188,7 +191,8 @@ TEST(FaceMask, TheFirstThirtyVerticesFollowTheLandmarksAndTheMaskHidesInTheFrame
     const Mesh& mesh = f.MaskMesh();
     ASSERT_EQ(mesh.vertices().size(), std::size_t(kMaskMeshVertices));
     for (int i = 0; i < 30; ++i) EXPECT_EQ(mesh.vertices()[i], (Vec3{100.f + i, 50.f + 2 * i, 0})) << i;
-    for (int i = 30; i < kMaskMeshVertices; ++i) EXPECT_EQ(mesh.vertices()[i], (Vec3{1000.f + i, 2000.f + i, 5})) << i;
+    for (int i = 30; i < kMaskMeshVertices; ++i)
+        EXPECT_EQ(mesh.vertices()[i], (Vec3{1000.f + i, 2000.f + i, 5})) << i;
     EXPECT_TRUE(mesh.isDynamic());
     EXPECT_EQ(mesh.bounds(), (Bounds{{565.5f, 1040.5f, 2.5f}, {465.5f, 990.5f, 2.5f}}));
     EXPECT_TRUE(f.Visible("PictureFrame/Mask"));
@@ -212,9 +216,11 @@ TEST(FaceMask, AMaskMeshWithFewerThanThirtyVerticesIsRefusedAtSetUp) {
     f.tracker.ShowFace(Landmarks(100, 50));
     f.Open({"MaskSurface"});
     f.host.Step(4);
-    EXPECT_EQ(f.host.log.Texts(LogLevel::Error),
-              (Calls{"FaceMask on 'PictureFrame/MaskSurface': the mask mesh of 'PictureFrame/Mask' has 12 vertices, "
-                     "needs at least 30 (one per landmark); the mask stays hidden"}));
+    EXPECT_EQ(
+        f.host.log.Texts(LogLevel::Error),
+        (Calls{
+            "FaceMask on 'PictureFrame/MaskSurface': the mask mesh of 'PictureFrame/Mask' has 12 vertices, "
+            "needs at least 30 (one per landmark); the mask stays hidden"}));
     EXPECT_FALSE(f.Visible("PictureFrame/Mask"));
     EXPECT_EQ(f.MaskMesh().vertices().size(), 12u);
     EXPECT_EQ(f.MaskMesh().vertices()[0], (Vec3{1000, 2000, 5}));

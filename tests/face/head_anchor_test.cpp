@@ -37,7 +37,9 @@ public:
 std::vector<std::string> VisibilityRecorder::events;
 
 Object3D& Model(const FaceScreen& f) { return *f.host.Get<Object3D>("PictureFrame/HeadSurface"); }
-FaceARManager& Items(const FaceScreen& f) { return *f.host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager"); }
+FaceARManager& Items(const FaceScreen& f) {
+    return *f.host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager");
+}
 constexpr const char* kItems = "ARCamera/HeadAnchor/FaceARManager/";
 
 struct PoseCase {
@@ -67,7 +69,8 @@ TEST_P(HeadPose, PosesTheAnchorFromThePoseTurnedWithThePicture) {
 
     Node* anchor = f.host.At("ARCamera/HeadAnchor");
     ExpectNear(anchor->localPosition, c.anchorPosition);
-    EXPECT_LT(Quat::Angle(anchor->localRotation, Quat::AngleAxis(float(c.rotate), {0, 0, 1}) * headTurn), 0.1f);
+    EXPECT_LT(Quat::Angle(anchor->localRotation, Quat::AngleAxis(float(c.rotate), {0, 0, 1}) * headTurn),
+              0.1f);
     ExpectNear(anchor->localScale, {2, 3, 4});
     ExpectNear(f.host.At("ARCamera/HeadAnchor/Helmet")->localScale, {3, 1, 4});
     EXPECT_EQ(f.tracker.lastPoseIntrinsics, model.intrinsic_camera_matrix);

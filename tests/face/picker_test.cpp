@@ -16,8 +16,12 @@ namespace {
 using Texts = std::vector<std::string>;
 constexpr const char* kItems = "ARCamera/HeadAnchor/FaceARManager/";
 
-PilihanFaceARManager& Picker(const FaceScreen& f) { return *f.host.Get<PilihanFaceARManager>("Canvas/Picker"); }
-FaceARManager& Items(const FaceScreen& f) { return *f.host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager"); }
+PilihanFaceARManager& Picker(const FaceScreen& f) {
+    return *f.host.Get<PilihanFaceARManager>("Canvas/Picker");
+}
+FaceARManager& Items(const FaceScreen& f) {
+    return *f.host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager");
+}
 SpriteImage& PictureOf(Node& button) { return *button.GetChild(0)->GetComponent<SpriteImage>(); }
 
 // Each button as "sprite usable|locked material", in the grid's order.

@@ -37,7 +37,8 @@ TEST(Meshes, AHolderBendsItsOwnCopyAndRewritingTheVerticesReusesTheirStorage) {
 TEST(Renderers, SettingAPictureChangesOnlyThatRenderersMaterial) {
     TestHost host;
     host.assets.Add(std::make_shared<Material>("Look", Color{1, 0, 0, 1}));
-    host.AddScreen("S", R"({"nodes": [{"name": "A", "components": [{"type": "MeshRenderer", "material": "Look"}]},
+    host.AddScreen("S",
+                   R"({"nodes": [{"name": "A", "components": [{"type": "MeshRenderer", "material": "Look"}]},
                                       {"name": "B", "components": [{"type": "MeshRenderer", "material": "Look"}]}]})");
     host.Open("S");
     auto picture = std::make_shared<Texture>("picture", 2, 2);
@@ -58,7 +59,8 @@ TEST(Cameras, TheMainCameraIsTheActiveOneWithTheTagAndAViewportComesFromTheLayou
     EXPECT_EQ(Camera::Main(*host.scene), host.Get<Camera>("Main"));
     EXPECT_EQ(host.Get<Camera>("Model")->rect, (Rect{0.125f, 0, 0.75f, 1}));
 
-    host.AddScreen("Bad", R"({"nodes": [{"name": "X", "components": [{"type": "Camera", "rect": [0, 0, 1]}]}]})");
+    host.AddScreen("Bad",
+                   R"({"nodes": [{"name": "X", "components": [{"type": "Camera", "rect": [0, 0, 1]}]}]})");
     EXPECT_EQ(host.scene->LoadScreenNow("Bad").message(),
               "Bad.json: node 'X': component 'Camera': field 'rect': expected [x, y, width, height]");
 }

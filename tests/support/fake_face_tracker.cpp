@@ -7,7 +7,8 @@
 
 namespace kivo::testing {
 
-FakeFaceTracker::FakeFaceTracker() : placeholder(std::make_shared<Texture>("placeholder", 8, 8, Color{1, 1, 1, 1})) {
+FakeFaceTracker::FakeFaceTracker()
+    : placeholder(std::make_shared<Texture>("placeholder", 8, 8, Color{1, 1, 1, 1})) {
     headPose = Mat4::Identity().m;
 }
 

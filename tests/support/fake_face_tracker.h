@@ -53,7 +53,6 @@ public:
     std::shared_ptr<Texture> live;  // the live picture of the current camera, once its first frame arrived
     std::array<float, 9> lastCalibrationIntrinsics{};
     std::array<float, 9> lastPoseIntrinsics{};
-    bool hasHandler() const { return static_cast<bool>(handler_); }
     // Calls the handler as the tracker does, for tests that need a picture of a given size or rotation.
     void StartPicture(const std::shared_ptr<Texture>& picture, int rotate);
 
