@@ -183,6 +183,20 @@ TEST(FaceTracking, APictureThatComesAfterTheScreenIsGoneReachesNoOne) {
     EXPECT_TRUE(f.host.log.Texts(LogLevel::Error).empty());
 }
 
+TEST(FaceTracking, WithoutATrackerTheSurfaceSaysSoAndStaysIdle) {
+    FaceScreen f;
+    f.host.services.faceTracker = nullptr;
+    f.Open({"HeadSurface"});
+    f.host.Step(2);
+    auto* model = f.host.Get<Object3D>("PictureFrame/HeadSurface");
+    model->ChangeCamera();
+    model->PindahScene("KivoMainMenu");
+    EXPECT_EQ(f.host.log.Texts(LogLevel::Error),
+              (Calls{"Object3D on 'PictureFrame/HeadSurface': no face tracker; the face is not followed"}));
+    f.host.Step();
+    EXPECT_EQ(f.host.scene->activeScreen(), "KivoMainMenu");
+}
+
 TEST(FaceMask, TheFirstThirtyVerticesFollowTheLandmarksAndTheMaskHidesInTheFrameTheFaceIsLost) {
     FaceScreen f;
     f.tracker.ShowFace(Landmarks(100, 50));
