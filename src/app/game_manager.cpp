@@ -8,7 +8,7 @@
 namespace kivo {
 
 std::string GameManager::SelectedCharacter;
-std::map<std::string, Ref<VariableScript>> GameManager::DICVariableScript;
+std::map<std::string, std::shared_ptr<AnchorData>> GameManager::DICVariableScript;
 TrackedList GameManager::listTerScan;
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,7 @@
 
 namespace kivo {
 
-class VariableScript;
+struct AnchorData;
 
 class GameManager : public Component {
 public:
@@ -21,8 +22,10 @@ public:
 
     // The marker whose character was revealed last; empty until the first reveal.
     static std::string SelectedCharacter;
-    // Marker name → that marker's anchor, rebuilt by each scan screen.
-    static std::map<std::string, Ref<VariableScript>> DICVariableScript;
+    // Marker name → that marker's anchor data, rebuilt by each scan screen. The data is shared with the
+    // anchor component, so it stays readable after the scan screen is gone; its node reference then reads
+    // as none.
+    static std::map<std::string, std::shared_ptr<AnchorData>> DICVariableScript;
     // The collection: marker names in the order first scanned, without repeats.
     static TrackedList listTerScan;
 };

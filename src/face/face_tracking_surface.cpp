@@ -3,9 +3,9 @@
 
 #include "host/camera.h"
 #include "host/debug_log.h"
-#include "host/display.h"
 #include "host/mesh_renderer.h"
 #include "host/scene.h"
+#include "host/screen.h"
 #include "host/texture.h"
 
 namespace kivo {
@@ -13,8 +13,8 @@ namespace kivo {
 FaceTracker* FaceTrackingSurface::tracker() const { return services().faceTracker; }
 
 bool FaceTrackingSurface::landscape() const {
-    const Display* display = services().display;
-    return display && IsLandscape(display->orientation());
+    const Screen* screen = services().screen;
+    return screen && IsLandscape(screen->orientation());
 }
 
 void FaceTrackingSurface::StartTracker() {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "host/display.h"
 #include "host/scene.h"
+#include "host/screen.h"
 #include "host/texture.h"
 
 namespace kivo {
@@ -41,8 +41,8 @@ void HeadAnchoredModel::initCameraTexture(const std::shared_ptr<Texture>& previe
     Rect viewport{0, 0, 1, 1};
     if (landscape()) {
         // The model camera keeps the picture's shape inside the wider screen.
-        const Display& display = *services().display;
-        const float r = float(std::int64_t(display.height()) * w) / float(std::int64_t(display.width()) * h);
+        const Screen& screen = *services().screen;
+        const float r = float(std::int64_t(screen.height()) * w) / float(std::int64_t(screen.width()) * h);
         viewport = {(1 - r) * 0.5f, 0, r, 1};
         fieldOfView = _fovy;
     }

@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "host/assets.h"
+#include "host/renderer.h"
 #include "host/schema.h"
 
 namespace kivo {
 
-class MeshRenderer : public Component {
-public:
+class MeshRenderer : public Renderer {
+  public:
     static constexpr std::string_view kTypeName = "MeshRenderer";
     static void Describe(Schema<MeshRenderer>& s) { s.Field("material", &MeshRenderer::sharedMaterial); }
 
@@ -20,7 +21,7 @@ public:
 
     std::shared_ptr<Material> sharedMaterial;
 
-private:
+  private:
     std::shared_ptr<Material> own_;
 };
 

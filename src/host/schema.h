@@ -65,6 +65,23 @@ public:
         return *this;
     }
 
+    // A field kept in a record the component holds by shared pointer, for values that must stay readable
+    // after the component's node is gone. A copy made by Instantiate gets the values, not the record.
+    template <typename C, typename R, typename M>
+        requires std::derived_from<T, C>
+    Schema& Field(std::string name, std::shared_ptr<R> C::*record, M R::*member) {
+        type_.fields.push_back(FieldInfo{
+            std::move(name),
+            [record, member](Component& c, const Json& j, LoadContext& ctx) {
+                return ReadField(j, (*(static_cast<T&>(c).*record)).*member, ctx);
+            },
+            [record, member](Component& dst, const Component& src, const Remap& remap) {
+                CopyField((*(static_cast<T&>(dst).*record)).*member,
+                          (*(static_cast<const T&>(src).*record)).*member, remap);
+            }});
+        return *this;
+    }
+
     template <typename C, typename... Args>
         requires std::derived_from<T, C>
     Schema& Op(std::string name, void (C::*fn)(Args...)) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/file_system.h"
+#include "host/runtime_platform.h"
 
 namespace kivo {
 
@@ -10,7 +11,10 @@ class Permissions;
 class InputSource;
 class AudioOutput;
 class Assets;
-class Display;
+class ImageTracker;
+class PackagedFileExtractor;
+class DeviceCameras;
+class Screen;
 class FaceTracker;
 
 struct Services {
@@ -21,7 +25,14 @@ struct Services {
     InputSource* input = nullptr;
     AudioOutput* audio = nullptr;
     Assets* assets = nullptr;
-    Display* display = nullptr;
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    // The one image-target tracker with its camera.
+    ImageTracker* imageTracker = nullptr;
+    // Copies packaged files out on Android; unused elsewhere.
+    PackagedFileExtractor* packagedFiles = nullptr;
+    DeviceCameras* cameras = nullptr;
+    Screen* screen = nullptr;
+    // The face landmark tracker with its own camera.
     FaceTracker* faceTracker = nullptr;
 };
 

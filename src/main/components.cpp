@@ -6,6 +6,7 @@
 #include "face/register.h"
 #include "host/schema.h"
 #include "host/ui/register.h"
+#include "scan/register.h"
 
 namespace kivo {
 
@@ -13,6 +14,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterHostComponents(registry);
     RegisterScreenFlowComponents(registry);
     RegisterCollectionComponents(registry);
+    RegisterScanComponents(registry);
     RegisterFaceComponents(registry);
 }
 

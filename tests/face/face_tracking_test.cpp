@@ -135,10 +135,10 @@ class PicturePlacement : public ::testing::TestWithParam<Placement> {};
 TEST_P(PicturePlacement, SizesTheSurfaceAndCentresThePictureOnTheOrigin) {
     const Placement& p = GetParam();
     FaceScreen f;
-    f.host.display.Hold(p.orientation, 1920, 1080);
+    f.host.screen.Hold(p.orientation, 1920, 1080);
     f.Open({"MaskSurface"});
     f.host.Step(2);
-    f.tracker.StartPicture(std::make_shared<Texture>("picture", p.width, p.height), p.rotate);
+    f.tracker.StartPicture(std::make_shared<ImageTexture>(p.width, p.height), p.rotate);
 
     Node* surface = f.Surface("MaskSurface");
     EXPECT_FLOAT_EQ(Camera::Main(*f.host.scene)->orthographicSize, p.orthographicSize);

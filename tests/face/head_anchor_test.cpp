@@ -94,7 +94,7 @@ class ModelCamera : public ::testing::TestWithParam<ViewportCase> {};
 TEST_P(ModelCamera, FitsThePictureAndTakesTheFieldOfViewForTheOrientation) {
     const ViewportCase& c = GetParam();
     FaceScreen f;
-    f.host.display.Hold(c.orientation, c.screenWidth, c.screenHeight);
+    f.host.screen.Hold(c.orientation, c.screenWidth, c.screenHeight);
     f.tracker.launchWidth = c.pictureWidth;
     f.tracker.launchHeight = c.pictureHeight;
     f.Open({"HeadSurface"});

@@ -121,10 +121,10 @@ TEST(Picker, TheDrawerOpensThenCloses) {
     f.host.Step();
     auto& drawer = *f.host.Get<Animator>("Canvas/Drawer");
     Picker(f).MenggunakanFaceAR();
-    EXPECT_EQ(drawer.CurrentState(0), "OpenTempatSticker");
+    EXPECT_EQ(drawer.currentState(0), "OpenTempatSticker");
     EXPECT_TRUE(Picker(f).Open);
     Picker(f).MenggunakanFaceAR();
-    EXPECT_EQ(drawer.CurrentState(0), "CloseTempatSticker");
+    EXPECT_EQ(drawer.currentState(0), "CloseTempatSticker");
     EXPECT_FALSE(Picker(f).Open);
 }
 

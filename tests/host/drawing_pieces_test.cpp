@@ -41,7 +41,7 @@ TEST(Renderers, SettingAPictureChangesOnlyThatRenderersMaterial) {
                    R"({"nodes": [{"name": "A", "components": [{"type": "MeshRenderer", "material": "Look"}]},
                                       {"name": "B", "components": [{"type": "MeshRenderer", "material": "Look"}]}]})");
     host.Open("S");
-    auto picture = std::make_shared<Texture>("picture", 2, 2);
+    auto picture = std::make_shared<ImageTexture>(2, 2);
     Material& a = host.Get<MeshRenderer>("A")->material();
     a.mainTexture = picture;
     EXPECT_EQ(a.color, (Color{1, 0, 0, 1}));

@@ -8,7 +8,7 @@
 namespace kivo::testing {
 
 FakeFaceTracker::FakeFaceTracker()
-    : placeholder(std::make_shared<Texture>("placeholder", 8, 8, Color{1, 1, 1, 1})) {
+    : placeholder(std::make_shared<ImageTexture>(8, 8, Color{1, 1, 1, 1})) {
     headPose = Mat4::Identity().m;
 }
 
@@ -44,7 +44,7 @@ void FakeFaceTracker::Shutdown() {
 void FakeFaceTracker::Poll() {
     if (pollsLeft_ < 0 || --pollsLeft_ > 0) return;
     pollsLeft_ = -1;
-    live = std::make_shared<Texture>("live", liveWidth_, liveHeight_, Color{0.5f, 0.4f, 0.3f, 1});
+    live = std::make_shared<ImageTexture>(liveWidth_, liveHeight_, Color{0.5f, 0.4f, 0.3f, 1});
     StartPicture(live, liveRotation);
 }
 

@@ -58,6 +58,7 @@ Status FakeFileSystem::WriteAtomic(const std::string& path, const Bytes& bytes) 
     if (Status written = WriteNew(temporary, bytes); !written) return written;
     files_[path] = std::move(files_[temporary]);
     files_.erase(temporary);
+    ++writeCounts_[path];
     return Status::Ok();
 }
 

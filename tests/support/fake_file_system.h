@@ -40,6 +40,11 @@ class FakeFileSystem : public FileSystem {
     void SetUnreadable(const std::string& path) { unreadable_.insert(path); }
 
     const std::map<std::string, Bytes>& Files() const { return files_; }
+    // How many times WriteAtomic replaced the file at `path` whole.
+    int WriteCount(const std::string& path) const {
+        auto it = writeCounts_.find(path);
+        return it == writeCounts_.end() ? 0 : it->second;
+    }
 
   private:
     Status CheckWritable(const std::string& path) const;
@@ -48,6 +53,7 @@ class FakeFileSystem : public FileSystem {
     Status WriteNew(const std::string& path, const Bytes& bytes);
 
     std::map<std::string, Bytes> files_;
+    std::map<std::string, int> writeCounts_;
     std::set<std::string> folders_;
     std::set<std::string> readOnly_;
     std::set<std::string> unreadable_;

@@ -1,4 +1,4 @@
-// Fakes of the host's small services: preferences, permissions, input, audio output and the display.
+// Fakes of the host's small services: preferences, permissions, input, audio output and the screen.
 #pragma once
 
 #include <map>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "host/audio_output.h"
-#include "host/display.h"
 #include "host/input.h"
 #include "host/permissions.h"
 #include "host/preferences.h"
+#include "host/screen.h"
 
 namespace kivo::testing {
 
@@ -45,6 +45,7 @@ public:
     InputState Poll() override { return state; }
     void Hold(KeyCode k) { state.keysHeld.push_back(k); }
     void ReleaseKeys() { state.keysHeld.clear(); }
+    void SetTouches(std::vector<Touch> touches) { state.touches = std::move(touches); }
 
     InputState state;
 };
@@ -65,8 +66,8 @@ public:
     std::vector<Played> played;
 };
 
-// A screen of a set size held in a set orientation; portrait 1080 × 1920 at first.
-class FakeDisplay : public Display {
+// A screen of a set size held in a set orientation; portrait 1080 × 2400 at first.
+class FakeScreen : public Screen {
 public:
     int width() const override { return widthPixels; }
     int height() const override { return heightPixels; }
@@ -78,7 +79,7 @@ public:
     }
 
     ScreenOrientation held = ScreenOrientation::Portrait;
-    int widthPixels = 1080, heightPixels = 1920;
+    int widthPixels = 1080, heightPixels = 2400;
 };
 
 }  // namespace kivo::testing

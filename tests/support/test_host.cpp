@@ -22,9 +22,12 @@ TestHost::TestHost() {
     services.audio = &audio;
     services.assets = &assets;
     services.files = &files;
-    services.folders = {"/data/kivo", "/cache/kivo", KIVO_CONTENT_DIR};
-    services.display = &display;
+    services.screen = &screen;
+    services.imageTracker = &tracker;
+    services.cameras = &cameras;
+    services.packagedFiles = &packagedFiles;
     services.faceTracker = &faceTracker;
+    services.folders = {"/data/kivo", "/cache/kivo", KIVO_CONTENT_DIR};
     scene = std::make_unique<Scene>(services, registry, screens);
 }
 

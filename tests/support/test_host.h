@@ -10,8 +10,11 @@
 #include "host/layout.h"
 #include "host/scene.h"
 #include "host/services.h"
+#include "support/fake_device_cameras.h"
 #include "support/fake_face_tracker.h"
 #include "support/fake_file_system.h"
+#include "support/fake_image_tracker.h"
+#include "support/fake_packaged_files.h"
 #include "support/fakes.h"
 
 namespace kivo::testing {
@@ -49,7 +52,10 @@ public:
     FakePermissions permissions;
     FakeInput input;
     FakeAudioOutput audio;
-    FakeDisplay display;
+    FakeScreen screen;
+    FakeImageTracker tracker;
+    FakeDeviceCameras cameras;
+    FakePackagedFileExtractor packagedFiles{"/data/kivo"};
     FakeFaceTracker faceTracker;
     Assets assets;
     MemoryScreenSource screens;

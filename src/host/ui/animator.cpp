@@ -1,17 +1,35 @@
-// Animation states per layer.
+// Animation controller: which state plays on which layer.
 #include "host/ui/animator.h"
+
+#include <algorithm>
+
+#include "host/debug_log.h"
+#include "host/scene.h"
 
 namespace kivo {
 
-void Animator::Play(std::string_view state, int layer) {
-    if (layer < 0) return;
-    if (std::size_t(layer) >= layers_.size()) layers_.resize(std::size_t(layer) + 1);
-    layers_[std::size_t(layer)] = state;
+void Animator::Play(const std::string& stateName, int layer, float normalizedTime) {
+    if (std::find(states.begin(), states.end(), stateName) == states.end()) {
+        Debug::LogWarning("animator on '" + node().Path() + "' has no state '" + stateName + "'");
+        return;
+    }
+    layers_[layer] = Playing{stateName, normalizedTime, scene().time()};
+    ++playCount_;
 }
 
-std::string_view Animator::CurrentState(int layer) const {
-    return layer >= 0 && std::size_t(layer) < layers_.size() ? std::string_view(layers_[std::size_t(layer)])
-                                                              : std::string_view{};
+std::string Animator::currentState(int layer) const {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? std::string() : it->second.state;
+}
+
+float Animator::startNormalizedTime(int layer) const {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? 0.f : it->second.normalizedTime;
+}
+
+double Animator::startTime(int layer) const {
+    auto it = layers_.find(layer);
+    return it == layers_.end() ? 0.0 : it->second.startTime;
 }
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
-// Plays named animation states, one at a time per layer; what a state shows is the renderer's business.
+// An animation controller: plays named states of its controller, one per layer.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,16 +11,33 @@
 namespace kivo {
 
 class Animator : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Animator";
+    static void Describe(Schema<Animator>& s) { s.Field("states", &Animator::states); }
 
-    // Starts `state` from its beginning on `layer`, replacing what that layer played.
-    void Play(std::string_view state, int layer = 0);
-    // The state last started on a layer; empty if none.
-    std::string_view CurrentState(int layer = 0) const;
+    // Plays `stateName` on `layer` from `normalizedTime` (0 is its start, 1 its end). A state the
+    // controller does not have changes nothing and writes a warning.
+    void Play(const std::string& stateName, int layer = 0, float normalizedTime = 0);
 
-private:
-    std::vector<std::string> layers_;
+    // The state playing on a layer, empty when none was played there.
+    std::string currentState(int layer = 0) const;
+    // Where on the layer the state was started from, and when (scene time).
+    float startNormalizedTime(int layer = 0) const;
+    double startTime(int layer = 0) const;
+    // Times Play started a state, for anyone who needs to know an animation was started.
+    int playCount() const { return playCount_; }
+
+    // The states of the controller, by name.
+    std::vector<std::string> states;
+
+  private:
+    struct Playing {
+        std::string state;
+        float normalizedTime = 0;
+        double startTime = 0;
+    };
+    std::map<int, Playing> layers_;
+    int playCount_ = 0;
 };
 
 }  // namespace kivo

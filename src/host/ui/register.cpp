@@ -1,13 +1,18 @@
-// The host's widget types by layout name.
+// The host's own component types (widgets, cameras, meshes, renderers, colliders, tracker parts) by name.
 #include "host/ui/register.h"
 
 #include "host/camera.h"
+#include "host/camera_background_behaviour.h"
+#include "host/collider.h"
+#include "host/image_target.h"
 #include "host/mesh_holder.h"
 #include "host/mesh_renderer.h"
 #include "host/ui/animator.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
 #include "host/ui/label.h"
+#include "host/ui/raw_image.h"
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
@@ -21,10 +26,15 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<AudioPlayer>();
     registry.Register<Label>();
     registry.Register<SpriteImage>();
+    registry.Register<RawImage>();
+    registry.Register<AspectRatioFitter>();
     registry.Register<Animator>();
     registry.Register<Camera>();
     registry.Register<MeshHolder>();
     registry.Register<MeshRenderer>();
+    registry.Register<BoxCollider>();
+    registry.Register<ImageTarget>();
+    registry.Register<CameraBackgroundBehaviour>();
 }
 
 }  // namespace kivo

@@ -1,4 +1,4 @@
-// The device screen the app draws on: its size in pixels and how the device is held.
+// The screen the app draws on: its size in pixels and how the device is held.
 #pragma once
 
 namespace kivo {
@@ -9,9 +9,10 @@ inline bool IsLandscape(ScreenOrientation o) {
     return o == ScreenOrientation::LandscapeLeft || o == ScreenOrientation::LandscapeRight;
 }
 
-class Display {
-public:
-    virtual ~Display() = default;
+class Screen {
+  public:
+    virtual ~Screen() = default;
+    // Size in pixels, as the screen is held now.
     virtual int width() const = 0;
     virtual int height() const = 0;
     virtual ScreenOrientation orientation() const = 0;

@@ -1,0 +1,206 @@
+// The scan controller's life: opening the screen, the per-frame tracking loop, pause and resume, closing
+// the screen and the delayed screen change.
+#include "scan/image_tracker_sample.h"
+
+#include "app/back_key_watcher.h"
+#include "app/game_manager.h"
+#include "app/screen_names.h"
+#include "host/debug_log.h"
+#include "host/packaged_files.h"
+#include "host/scene.h"
+
+namespace kivo {
+
+void ImageTrackerSample::Describe(Schema<ImageTrackerSample>& s) {
+    s.Field("loadingScene", &ImageTrackerSample::loadingScene)
+        .Field("ScanFrame", &ImageTrackerSample::ScanFrame)
+        .Field("CharacterInformation", &ImageTrackerSample::CharacterInformation)
+        .Field("PPCharacter", &ImageTrackerSample::PPCharacter)
+        .Field("NamaCharacter", &ImageTrackerSample::NamaCharacter)
+        .Field("ScanSound", &ImageTrackerSample::ScanSound)
+        .Op("SetNormalMode", &ImageTrackerSample::SetNormalMode)
+        .Op("SetExtendedMode", &ImageTrackerSample::SetExtendedMode)
+        .Op("SetMultiMode", &ImageTrackerSample::SetMultiMode)
+        .Op("PindahScene", &ImageTrackerSample::PindahScene)
+        .Op("OnClickBackButton", &ImageTrackerSample::OnClickBackButton)
+        .Op("TampianNama", &ImageTrackerSample::TampianNama);
+}
+
+void ImageTrackerSample::Awake() {
+    BackKeyWatcher::EnsureExists(scene());
+    cameraBackgroundBehaviour = scene().FindObjectOfType<CameraBackgroundBehaviour>();
+    if (!cameraBackgroundBehaviour)
+        Debug::LogError(
+            "ImageTrackerSample: the screen has no CameraBackgroundBehaviour component; "
+            "tracking results will not be used");
+}
+
+void ImageTrackerSample::Start() {
+    scene().vSyncCount = 0;
+    scene().targetFrameRate = 60;
+    RegisterMarkers();
+    AddTrackerData();
+    if (ImageTracker* tracker = services().imageTracker)
+        if (Status s = tracker->StartTracker(TrackerType::Image); !s) Debug::LogError(s.message());
+    StartCamera();
+    FindSaveManager();
+}
+
+void ImageTrackerSample::FindSaveManager() {
+    Node* audioManager = scene().Find("AudioManager");
+    SaveGameObject = audioManager ? audioManager->GetComponent<SaveManager>() : nullptr;
+    if (!SaveGameObject)
+        Debug::LogWarning(
+            "ImageTrackerSample: no SaveManager on a node named AudioManager; revealed markers "
+            "are collected but not saved");
+}
+
+ImageTarget* ImageTrackerSample::FindMarker(const std::string& trackableName) const {
+    for (auto& [name, marker] : imageTrackablesMap)
+        if (name == trackableName) return marker.get();
+    return nullptr;
+}
+
+void ImageTrackerSample::RegisterMarkers() {
+    imageTrackablesMap.clear();
+    GameManager::DICVariableScript.clear();
+    for (ImageTarget* target : scene().FindObjectsOfType<ImageTarget>()) {
+        const std::string& name = target->trackableName;
+        if (FindMarker(name)) {
+            Debug::LogWarning("two markers are named '" + name + "'; '" + target->node().Path() +
+                              "' is ignored and the first one is kept");
+            continue;
+        }
+        imageTrackablesMap.emplace_back(name, target);
+        auto* anchor = target->node().GetComponent<VariableScript>();
+        if (!anchor) {
+            Debug::LogWarning("marker '" + name + "' has no VariableScript; its character cannot be placed");
+            continue;
+        }
+        GameManager::DICVariableScript.try_emplace(name, anchor->data);
+    }
+}
+
+void ImageTrackerSample::AddAndLoad(const std::string& path) {
+    ImageTracker* tracker = services().imageTracker;
+    if (!tracker) return;
+    if (Status s = tracker->AddTrackerData(path, false); !s) Debug::LogError(s.message());
+    if (Status s = tracker->LoadTrackerData(); !s) Debug::LogError(s.message());
+}
+
+void ImageTrackerSample::AddTrackerData() {
+    for (auto& [name, ref] : imageTrackablesMap) {
+        ImageTarget* target = ref.get();
+        if (!target || target->dataFileName.empty()) continue;
+        if (target->storageType == StorageType::AbsolutePath) {
+            AddAndLoad(target->dataFileName);
+            continue;
+        }
+        if (target->storageType != StorageType::Packaged) continue;
+        if (services().platform != RuntimePlatform::Android) {
+            AddAndLoad(services().folders.streamingAssetsPath + "/" + target->dataFileName);
+            continue;
+        }
+        PackagedFileExtractor* extractor = services().packagedFiles;
+        if (!extractor) {
+            Debug::LogError("no packaged-file extraction: recognition data '" + target->dataFileName +
+                            "' cannot be loaded");
+            continue;
+        }
+        if (!extractionDone_) extractionDone_ = [this](const std::string& path) { AddAndLoad(path); };
+        StartRoutine(extractor->Extract(target->dataFileName, extractionDone_));
+    }
+}
+
+void ImageTrackerSample::DisableAllTrackables() {
+    for (auto& [name, marker] : imageTrackablesMap)
+        if (marker) marker->HideContent();
+}
+
+void ImageTrackerSample::Update() {
+    DisableAllTrackables();
+    ImageTracker* tracker = services().imageTracker;
+    std::optional<TrackingState> state = tracker ? tracker->UpdateTrackingState() : std::nullopt;
+    if (!state || !cameraBackgroundBehaviour) return;
+    cameraBackgroundBehaviour->UpdateCameraBackgroundImage(*state);
+
+    // Only items of registered markers count; anything else the tracker reports is skipped.
+    int count = 0;
+    for (const Trackable& item : state->result.items) {
+        ImageTarget* marker = FindMarker(item.name);
+        if (!marker) {
+            if (unknownNames_.insert(item.name).second)
+                Debug::LogWarning("the tracker reports '" + item.name +
+                                  "', which is no marker of this screen");
+            continue;
+        }
+        trackable = item;
+        marker->ShowAt(item);
+        ++count;
+    }
+
+    const std::string& screen = scene().activeScreen();
+    const bool cards = screen == screens::kScanMarker;
+    const bool tattoos = screen == screens::kScanTatoo;
+    if (count > 0 && !MarkerFound && (cards || tattoos)) {
+        if (cards)
+            CardCallGameObject();
+        else
+            TattooCallGameObject();
+        MarkerFound = true;
+    } else if (count == 0 && MarkerFound && (cards || tattoos)) {
+        if (cards)
+            CardUnCallGameObject();
+        else
+            TattooUnCallGameObject();
+        MarkerFound = false;
+    }
+}
+
+void ImageTrackerSample::OnApplicationPause(bool paused) {
+    ImageTracker* tracker = services().imageTracker;
+    if (paused) {
+        if (tracker) tracker->StopTracker();
+        StopCamera();
+    } else {
+        StartCamera();
+        if (tracker)
+            if (Status s = tracker->StartTracker(TrackerType::Image); !s) Debug::LogError(s.message());
+    }
+}
+
+void ImageTrackerSample::OnDestroy() {
+    imageTrackablesMap.clear();
+    if (ImageTracker* tracker = services().imageTracker) {
+        tracker->SetTrackingOption(TrackingOption::Normal);
+        tracker->StopTracker();
+        tracker->DestroyTracker();
+    }
+    StopCamera();
+    Debug::Log("apakek mati kamera");
+}
+
+void ImageTrackerSample::SetNormalMode() {
+    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Normal);
+}
+
+void ImageTrackerSample::SetExtendedMode() {
+    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Extended);
+}
+
+void ImageTrackerSample::SetMultiMode() {
+    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Multi);
+}
+
+void ImageTrackerSample::PindahScene(std::string NamaScene) {
+    StartRoutine(IePindahScene(std::move(NamaScene)));
+}
+
+Routine ImageTrackerSample::IePindahScene(std::string NamaScene) {
+    SetActiveIfPresent(loadingScene.get(), true);
+    StopCamera();
+    co_await WaitForSeconds{1.0};
+    scene().LoadScreen(NamaScene);
+}
+
+}  // namespace kivo
