@@ -40,12 +40,16 @@ struct Color {
     friend bool operator==(Color, Color) = default;
 };
 
+class Texture;
+
 class Material : public Asset {
 public:
     Material(std::string name, Color color = {}) : Asset(std::move(name)), color(color) {}
     static constexpr const char* kKind = "material";
     const char* kind() const override { return kKind; }
     Color color;
+    // The picture the material shows; none draws the colour alone.
+    std::shared_ptr<Texture> mainTexture;
 };
 
 // Every asset of the program, by name; a name is unique across kinds.

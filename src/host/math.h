@@ -33,7 +33,8 @@ struct Vec3 {
     }
 };
 
-// A rectangle by its lower-left corner and size; cameras use it for their viewport in fractions of the screen.
+// A rectangle by its lower-left corner and size; cameras use it for their viewport in fractions of the
+// screen.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     friend bool operator==(Rect, Rect) = default;
@@ -70,12 +71,15 @@ struct Mat4 {
     static Mat4 RotationZ(float degrees);
     float& operator()(int row, int col) { return m[col * 4 + row]; }
     float operator()(int row, int col) const { return m[col * 4 + row]; }
+    // The first three entries of column c.
     Vec3 Column(int c) const { return {m[c * 4], m[c * 4 + 1], m[c * 4 + 2]}; }
+    // The length of column c with all four of its entries.
+    float ColumnLength(int c) const;
     Vec3 Translation() const { return Column(3); }
     // Rotation whose forward axis is column 2 and whose up axis comes nearest to column 1.
     Quat Rotation() const { return Quat::LookRotation(Column(2), Column(1)); }
-    // Scale from the lengths of the first three columns.
-    Vec3 LossyScale() const { return {Column(0).Length(), Column(1).Length(), Column(2).Length()}; }
+    // Scale from the lengths of the first three columns, each taken with all four entries.
+    Vec3 LossyScale() const { return {ColumnLength(0), ColumnLength(1), ColumnLength(2)}; }
     Vec3 MultiplyPoint(Vec3 p) const;
     friend Mat4 operator*(const Mat4& a, const Mat4& b);
 };

@@ -122,4 +122,12 @@ inline void SetActiveIfPresent(Node* node, bool active) {
     if (node) node->SetActive(active);
 }
 
+// Sets a node's local transform from a matrix: position from column 3, the rotation whose forward axis is
+// column 2 and whose up axis comes nearest to column 1, and scale from the column lengths.
+inline void SetLocalFromMatrix(Node& node, const Mat4& m) {
+    node.localPosition = m.Translation();
+    node.localRotation = m.Rotation();
+    node.localScale = m.LossyScale();
+}
+
 }  // namespace kivo

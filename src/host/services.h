@@ -15,6 +15,7 @@ class ImageTracker;
 class PackagedFileExtractor;
 class DeviceCameras;
 class Screen;
+class FaceTracker;
 class ScreenCapture;
 class PngEncoder;
 class Gallery;
@@ -35,6 +36,8 @@ struct Services {
     PackagedFileExtractor* packagedFiles = nullptr;
     DeviceCameras* cameras = nullptr;
     Screen* screen = nullptr;
+    // The face landmark tracker with its own camera.
+    FaceTracker* faceTracker = nullptr;
     // Reads the drawn screen back after a frame has been drawn.
     ScreenCapture* screenCapture = nullptr;
     PngEncoder* png = nullptr;

@@ -3,6 +3,7 @@
 
 #include "app/register.h"
 #include "collection/register.h"
+#include "face/register.h"
 #include "host/schema.h"
 #include "host/ui/register.h"
 #include "photo/register.h"
@@ -15,6 +16,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterScreenFlowComponents(registry);
     RegisterCollectionComponents(registry);
     RegisterScanComponents(registry);
+    RegisterFaceComponents(registry);
     RegisterPhotoComponents(registry);
 }
 

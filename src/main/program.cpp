@@ -71,6 +71,7 @@ class HeadlessScreen : public Screen {
 public:
     int width() const override { return 1080; }
     int height() const override { return 2400; }
+    ScreenOrientation orientation() const override { return ScreenOrientation::Portrait; }
 };
 
 }  // namespace

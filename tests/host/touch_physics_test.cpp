@@ -26,8 +26,7 @@ constexpr const char* kBoard = R"({"nodes": [
 class Rays : public ::testing::Test {
   protected:
     Rays() {
-        host.screen.w = 1000;
-        host.screen.h = 2000;
+        host.ResizeScreen(1000, 2000);
         host.AddScreen("S", kBoard);
         host.Open("S");
     }
@@ -138,8 +137,7 @@ TEST(Triggers, AContactIsHeardBeforeTheFramesUpdates) {
 
 TEST(OneFingerDragging, TheNodeHeldFollowsThePointerWithItsGrabOffsetUntilReleaseOrASecondFinger) {
     TestHost host;
-    host.screen.w = 1000;
-    host.screen.h = 2000;
+    host.ResizeScreen(1000, 2000);
     host.AddScreen("S", R"({"nodes": [
       {"name": "Eye", "position": [500, 1000, -10],
        "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 1000}]},

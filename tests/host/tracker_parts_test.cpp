@@ -4,7 +4,7 @@
 
 #include "host/collider.h"
 #include "host/image_target.h"
-#include "host/renderer.h"
+#include "host/mesh_renderer.h"
 #include "host/sprite_sheet.h"
 #include "host/ui/animator.h"
 #include "host/ui/audio_player.h"

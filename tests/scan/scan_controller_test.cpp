@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_manager.h"
-#include "host/renderer.h"
+#include "host/mesh_renderer.h"
 #include "host/ui/button.h"
 #include "scan/variable_script.h"
 #include "scan_fixture.h"

@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "host/image_tracker.h"
+#include "host/texture.h"
 
 namespace kivo::testing {
-
-// A picture of a fixed size.
-class FakeTexture : public Texture {
-  public:
-    FakeTexture(int w, int h) : w_(w), h_(h) {}
-    int width() const override { return w_; }
-    int height() const override { return h_; }
-
-  private:
-    int w_, h_;
-};
 
 class FakeTrackerCamera : public TrackerCamera {
   public:
@@ -70,7 +60,7 @@ class FakeImageTracker : public ImageTracker {
     // Paths whose add fails.
     std::vector<std::string> unusable;
     // The camera picture every state carries.
-    std::shared_ptr<const Texture> cameraImage = std::make_shared<FakeTexture>(640, 480);
+    std::shared_ptr<const Texture> cameraImage = std::make_shared<ImageTexture>(640, 480);
     FakeTrackerCamera trackerCamera{calls};
 
   private:

@@ -66,13 +66,20 @@ public:
     std::vector<Played> played;
 };
 
+// A screen of a set size held in a set orientation; portrait 1080 × 2400 at first.
 class FakeScreen : public Screen {
 public:
-    int width() const override { return w; }
-    int height() const override { return h; }
+    int width() const override { return widthPixels; }
+    int height() const override { return heightPixels; }
+    ScreenOrientation orientation() const override { return held; }
+    void Hold(ScreenOrientation o, int w, int h) {
+        held = o;
+        widthPixels = w;
+        heightPixels = h;
+    }
 
-    int w = 1080;
-    int h = 2400;
+    ScreenOrientation held = ScreenOrientation::Portrait;
+    int widthPixels = 1080, heightPixels = 2400;
 };
 
 }  // namespace kivo::testing

@@ -26,6 +26,7 @@ TestHost::TestHost() {
     services.imageTracker = &tracker;
     services.cameras = &cameras;
     services.packagedFiles = &packagedFiles;
+    services.faceTracker = &faceTracker;
     services.screenCapture = &screenCapture;
     services.png = &png;
     services.gallery = &gallery;
@@ -53,7 +54,10 @@ void TestHost::Open(const std::string& name) {
 }
 
 void TestHost::Step(int frames) {
-    for (int i = 0; i < frames; ++i) scene->Frame(dt);
+    for (int i = 0; i < frames; ++i) {
+        faceTracker.Poll();
+        scene->Frame(dt);
+    }
 }
 
 void TestHost::Run(double seconds) {
@@ -62,8 +66,8 @@ void TestHost::Run(double seconds) {
 }
 
 void TestHost::ResizeScreen(int width, int height) {
-    screen.w = screenCapture.screenWidth = width;
-    screen.h = screenCapture.screenHeight = height;
+    screen.widthPixels = screenCapture.screenWidth = width;
+    screen.heightPixels = screenCapture.screenHeight = height;
 }
 
 Node* TestHost::Find(const std::string& path) const { return scene->Find(path); }

@@ -12,6 +12,7 @@
 #include "host/services.h"
 #include "platform/gfx/png_writer.h"
 #include "support/fake_device_cameras.h"
+#include "support/fake_face_tracker.h"
 #include "support/fake_file_system.h"
 #include "support/fake_gallery.h"
 #include "support/fake_image_tracker.h"
@@ -35,7 +36,7 @@ public:
     void AddScreenFile(const std::string& name, const std::string& path);
     void Open(const std::string& name);
 
-    // Runs whole frames of `dt` seconds.
+    // Runs whole frames of `dt` seconds; before each, the face tracker polls its camera as in the program.
     void Step(int frames = 1);
     // Runs frames until `seconds` more have passed.
     void Run(double seconds);
@@ -62,6 +63,7 @@ public:
     FakeImageTracker tracker;
     FakeDeviceCameras cameras;
     FakePackagedFileExtractor packagedFiles{"/data/kivo"};
+    FakeFaceTracker faceTracker;
     // The patterned screen of `screen`'s size; photos are encoded by the real PNG writer.
     FakeScreenCapture screenCapture{1080, 2400};
     PngWriter png;

@@ -1,11 +1,12 @@
-// The host's own component types (widgets, renderers, colliders, tracker parts) by layout name.
+// The host's own component types (widgets, cameras, meshes, renderers, colliders, tracker parts) by name.
 #include "host/ui/register.h"
 
 #include "host/camera.h"
 #include "host/camera_background_behaviour.h"
 #include "host/collider.h"
 #include "host/image_target.h"
-#include "host/renderer.h"
+#include "host/mesh_holder.h"
+#include "host/mesh_renderer.h"
 #include "host/ui/animator.h"
 #include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/audio_player.h"
@@ -31,6 +32,8 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<RawImage>();
     registry.Register<AspectRatioFitter>();
     registry.Register<Animator>();
+    registry.Register<Camera>();
+    registry.Register<MeshHolder>();
     registry.Register<MeshRenderer>();
     registry.Register<BoxCollider>();
     registry.Register<ImageTarget>();
@@ -38,7 +41,6 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<GridLayoutGroup>();
     registry.Register<OneFingerDrag>();
-    registry.Register<Camera>();
 }
 
 }  // namespace kivo

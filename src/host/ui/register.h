@@ -1,4 +1,4 @@
-// Registers the host's own components (widgets, renderers, colliders, tracker parts) for layouts.
+// Registers the host's own components (widgets, cameras, meshes, renderers, colliders, tracker parts).
 #pragma once
 
 namespace kivo {

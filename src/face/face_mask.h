@@ -1,0 +1,41 @@
+// The face mask: runs the face tracker on its picture surface and bends the mask mesh every frame so that
+// its first 30 vertices sit on the 30 landmarks; the mask shows only while a face is tracked.
+//
+// The mask mesh needs at least one vertex per landmark. A mesh with fewer is refused when the component
+// starts: an error names the node and the count, and the mask stays hidden while tracking goes on.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "face/face_tracking_surface.h"
+#include "host/mesh.h"
+
+namespace kivo {
+
+class FaceMask : public FaceTrackingSurface {
+public:
+    static constexpr std::string_view kTypeName = "FaceMask";
+    static void Describe(Schema<FaceMask>& s) {
+        s.Field("faceMask", &FaceMask::faceMask);
+        DescribeTracking(s);
+    }
+
+    void Start() override;
+    void Update() override;
+    void initCameraTexture(const std::shared_ptr<Texture>& preview, int rotate) override;
+    // Takes the mask's mesh (making an empty one if it has none) and a copy of its vertices.
+    void createMesh();
+
+    Ref<Node> faceMask;
+    std::array<float, 2 * kLandmarkCount> _trackPoints{};
+    std::shared_ptr<Mesh> _mesh;
+    std::vector<Vec3> _vertices;  // rewritten in place every frame
+
+private:
+    bool meshUsable_ = false;
+};
+
+}  // namespace kivo

@@ -1,0 +1,52 @@
+// The face landmark tracker with its own camera: it opens a camera, shows its picture through one
+// preview-start handler, and reports thirty facial landmarks, the head pose and the face's 3D scale.
+//
+// Everything runs on the frame-loop thread. The program calls Poll once per frame before the scene's
+// frame; every read below returns what that Poll found. Buffers are the caller's and are only written.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+
+namespace kivo {
+
+class Texture;
+
+class FaceTracker {
+public:
+    // Called each time a camera picture begins, with the picture and its rotation in whole degrees.
+    using PreviewStartHandler = std::function<void(const std::shared_ptr<Texture>& preview, int rotate)>;
+
+    virtual ~FaceTracker() = default;
+
+    // One slot: a new handler replaces the one before.
+    virtual void SetPreviewStartHandler(PreviewStartHandler handler) = 0;
+    // Starts the tracker and opens the front camera; a negative status means it failed.
+    virtual int Launch() = 0;
+    // Reopens the camera of that kind at that size and rate. Inside this call the handler receives a plain
+    // white placeholder picture with rotation 0; when the camera's first frame arrives (in a later Poll) it
+    // receives the live picture, sized as the camera's frames. The live picture stays one object that the
+    // tracker rewrites every frame, so the handler is not called again until the next set-up.
+    virtual void SetupCamera(int width, int height, int framesPerSecond, bool frontCamera) = 0;
+    // Stops the camera and the tracking.
+    virtual void Shutdown() = 0;
+    // The frame-loop step: takes the newest camera frame and its landmarks, pose and scale.
+    virtual void Poll() = 0;
+
+    // Thirty (x, y) landmark points in pixels of the live picture, point i at elements 2i and 2i + 1, in a
+    // fixed order (see docs/face.md). Returns 1 or more when a face is tracked and the points are valid,
+    // 0 or less otherwise.
+    virtual int GetTrackPoints(std::span<float, 60> points) = 0;
+    // Horizontal and vertical field of view in degrees of a picture of that size seen through the
+    // intrinsic matrix (3 × 3, row by row: fx 0 cx / 0 fy cy / 0 0 1).
+    virtual void Calibrate(std::span<const float, 9> intrinsics, float width, float height, float& fovx,
+                           float& fovy) = 0;
+    // The head pose as a 4 × 4 matrix, column by column (translation in elements 12 to 14), in the frame
+    // of a camera with those intrinsics and no lens distortion.
+    virtual void GetHeadPose(std::span<float, 16> pose, std::span<const float, 9> intrinsics) = 0;
+    // The face's size relative to the tracker's reference face, one factor per axis.
+    virtual void GetFaceScale(float& x, float& y, float& z) = 0;
+};
+
+}  // namespace kivo

@@ -1,0 +1,21 @@
+// Mesh bounds.
+#include "host/mesh.h"
+
+#include <algorithm>
+
+namespace kivo {
+
+void Mesh::RecalculateBounds() {
+    if (vertices_.empty()) {
+        bounds_ = {};
+        return;
+    }
+    Vec3 lo = vertices_.front(), hi = lo;
+    for (const Vec3& v : vertices_) {
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
+}  // namespace kivo

@@ -1,0 +1,49 @@
+// A triangle mesh: vertex positions, texture coordinates and triangles, with its bounding box.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/assets.h"
+#include "host/math.h"
+
+namespace kivo {
+
+// An axis-aligned box by its centre and half-size.
+struct Bounds {
+    Vec3 center;
+    Vec3 extents;
+    friend bool operator==(Bounds, Bounds) = default;
+};
+
+class Mesh : public Asset {
+public:
+    static constexpr const char* kKind = "mesh";
+    explicit Mesh(std::string name, std::vector<Vec3> vertices = {})
+        : Asset(std::move(name)), vertices_(std::move(vertices)) {
+        RecalculateBounds();
+    }
+    const char* kind() const override { return kKind; }
+
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    // Replaces the vertex array. The storage is reused when the new array is no longer, so rewriting the
+    // same number of vertices every frame allocates nothing. The bounds stay until RecalculateBounds.
+    void SetVertices(const std::vector<Vec3>& vertices) {
+        vertices_.assign(vertices.begin(), vertices.end());
+    }
+    // Tells the renderer the vertices change often, so it keeps them where rewriting is cheap.
+    void MarkDynamic() { dynamic_ = true; }
+    bool isDynamic() const { return dynamic_; }
+    void RecalculateBounds();
+    const Bounds& bounds() const { return bounds_; }
+
+    std::vector<Vec2> uv;
+    std::vector<int> triangles;  // three vertex indices per triangle
+
+private:
+    std::vector<Vec3> vertices_;
+    Bounds bounds_;
+    bool dynamic_ = false;
+};
+
+}  // namespace kivo
