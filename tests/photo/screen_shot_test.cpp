@@ -275,6 +275,19 @@ TEST_F(Photo, AFailedCaptureOrWriteIsLoggedAndTheFlowGoesOn) {
     EXPECT_TRUE(shown("Canvas/StickerEditor"));
 }
 
+TEST_F(Photo, AnInterruptedWriteLeavesTheEarlierPhotoFileWhole) {
+    host.ResizeScreen(90, 200);
+    Open();
+    FirstCapture();
+    const Bytes first = *host.files.ReadAll(kPhotoFile);
+    host.ResizeScreen(60, 120);
+    host.files.CutNextWriteAfter(100);
+    FinalCapture();
+    EXPECT_TRUE(host.log.Contains("interrupted after 100 bytes"));
+    EXPECT_EQ(*host.files.ReadAll(kPhotoFile), first);
+    EXPECT_EQ(DecodePng(first), ScreenPattern(90, 200));
+}
+
 TEST_F(Photo, GallerySavesAreNumberedAndNeverReplaceAnEarlierPhoto) {
     TempFolder pictures;
     DesktopGallery gallery(pictures.path());
