@@ -5,6 +5,7 @@
 #include "collection/register.h"
 #include "host/schema.h"
 #include "host/ui/register.h"
+#include "settings/register.h"
 
 namespace kivo {
 
@@ -12,6 +13,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterHostComponents(registry);
     RegisterScreenFlowComponents(registry);
     RegisterCollectionComponents(registry);
+    RegisterSettingsComponents(registry);
 }
 
 }  // namespace kivo

@@ -48,7 +48,7 @@ public:
     FakePermissions permissions;
     FakeInput input;
     FakeAudioOutput audio;
-    Assets assets;
+    Assets assets;  // starts with the program's built-in assets
     MemoryScreenSource screens;
     ComponentRegistry registry;
     Services services;

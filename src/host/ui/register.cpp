@@ -7,6 +7,7 @@
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
+#include "host/ui/touch_area.h"
 
 namespace kivo {
 
@@ -17,6 +18,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<AudioPlayer>();
     registry.Register<Label>();
     registry.Register<SpriteImage>();
+    registry.Register<TouchArea>();
 }
 
 }  // namespace kivo
