@@ -115,6 +115,10 @@ struct PrefixCase {
     const char* cardTotal;
 };
 
+void PrintTo(const PrefixCase& c, std::ostream* os) {
+    *os << "language " << c.language;
+}
+
 class DeckTotalPrefix : public DeckPanel, public ::testing::WithParamInterface<PrefixCase> {};
 
 TEST_P(DeckTotalPrefix, FollowsTheLanguageIndex) {

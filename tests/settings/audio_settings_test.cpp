@@ -46,6 +46,10 @@ struct CouplingCase {
     const char* logLine;  // AudioManager names each toggle change in the log
 };
 
+void PrintTo(const CouplingCase& c, std::ostream* os) {
+    *os << c.toggle << " of " << c.panel;
+}
+
 class ToggleCoupling : public AudioPanel, public ::testing::WithParamInterface<CouplingCase> {};
 
 TEST_P(ToggleCoupling, OffSilencesAndLocksTheSliderOnGivesFullVolumeAndUnlocksItStoringNothing) {
