@@ -7,6 +7,7 @@
 #include "host/schema.h"
 #include "host/ui/register.h"
 #include "scan/register.h"
+#include "settings/register.h"
 
 namespace kivo {
 
@@ -16,6 +17,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterCollectionComponents(registry);
     RegisterScanComponents(registry);
     RegisterFaceComponents(registry);
+    RegisterSettingsComponents(registry);
 }
 
 }  // namespace kivo

@@ -11,6 +11,7 @@
 #include "host/debug_log.h"
 #include "host/layout.h"
 #include "host/scene.h"
+#include "main/builtin_assets.h"
 #include "main/components.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
@@ -111,6 +112,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     SilentAudioOutput audio;
     NoInput input;
     Assets assets;
+    AddBuiltInAssets(assets);
 
     Services services;
     services.files = &files;

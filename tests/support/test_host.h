@@ -57,7 +57,7 @@ public:
     FakeDeviceCameras cameras;
     FakePackagedFileExtractor packagedFiles{"/data/kivo"};
     FakeFaceTracker faceTracker;
-    Assets assets;
+    Assets assets;  // starts with the program's built-in assets
     MemoryScreenSource screens;
     ComponentRegistry registry;
     Services services;

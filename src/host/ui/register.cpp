@@ -16,6 +16,7 @@
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
+#include "host/ui/touch_area.h"
 
 namespace kivo {
 
@@ -35,6 +36,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>();
     registry.Register<ImageTarget>();
     registry.Register<CameraBackgroundBehaviour>();
+    registry.Register<TouchArea>();
 }
 
 }  // namespace kivo
