@@ -8,6 +8,7 @@
 #include "host/ui/register.h"
 #include "photo/register.h"
 #include "scan/register.h"
+#include "settings/register.h"
 
 namespace kivo {
 
@@ -17,6 +18,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
     RegisterCollectionComponents(registry);
     RegisterScanComponents(registry);
     RegisterFaceComponents(registry);
+    RegisterSettingsComponents(registry);
     RegisterPhotoComponents(registry);
 }
 

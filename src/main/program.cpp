@@ -11,6 +11,7 @@
 #include "host/debug_log.h"
 #include "host/layout.h"
 #include "host/scene.h"
+#include "main/builtin_assets.h"
 #include "host/screen.h"
 #include "main/components.h"
 #include "platform/desktop/desktop_file_system.h"
@@ -124,6 +125,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     SilentAudioOutput audio;
     NoInput input;
     Assets assets;
+    AddBuiltInAssets(assets);
     HeadlessScreen screen;
     PngWriter png;
     DesktopGallery gallery;

@@ -33,13 +33,13 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
     host.input.state.pointerHeld = false;
     Press(host, "Canvas/StickerEditor/ListSticker/PaletteButton");
     EXPECT_EQ(StickerManager::SMinstance->ListStikerDiDalam.size(), 1u);
-    Press(host, "Canvas/StickerEditor/DoneButton");
+    Press(host, "Canvas/StickerEditor/FinishEditButton");
     host.Run(0.6);
     EXPECT_TRUE(StickerManager::SMinstance->ListStikerDiDalam.empty());
     Press(host, "Canvas/FinalFoto/SaveButton");
     Press(host, "Canvas/PopUpSave/YesButton");
     EXPECT_TRUE(host.Find("Canvas/PopUpSaved"));
-    Press(host, "Canvas/PopUpSaved/OkButton");
+    Press(host, "Canvas/PopUpSaved/OKButton");
     Press(host, "Canvas/FinalFoto/ShareButton");
     Press(host, "Canvas/PopUpShare/YesButton");
     host.Run(1.0);  // the shared notice comes a second later
@@ -48,7 +48,7 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
     EXPECT_EQ(host.gallery.files.begin()->first, "Brisko Brisko AR Tatoo/My img 1.png");
     ASSERT_EQ(host.shareSheet.requests.size(), 1u);
     EXPECT_EQ(host.shareSheet.requests[0].filePath, "/cache/kivo/shared img.png");
-    Press(host, "Canvas/PopUpShared/OkButton");
+    Press(host, "Canvas/PopUpShared/OKButton");
     Press(host, "Canvas/FinalFoto/RetakeButton");
     EXPECT_TRUE(host.Find("Canvas/Controls/ShutterButton"));
     EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());

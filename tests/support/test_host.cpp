@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/run_state.h"
+#include "main/builtin_assets.h"
 #include "main/components.h"
 
 namespace kivo::testing {
@@ -16,6 +17,7 @@ TestHost::TestHost() {
     RunState::ResetRun();
     Debug::SetSink(&log);
     RegisterAllComponents(registry);
+    AddBuiltInAssets(assets);
     services.preferences = &preferences;
     services.permissions = &permissions;
     services.input = &input;

@@ -69,7 +69,7 @@ public:
     PngWriter png;
     FakeGallery gallery;
     FakeShareSheet shareSheet;
-    Assets assets;
+    Assets assets;  // starts with the program's built-in assets
     MemoryScreenSource screens;
     ComponentRegistry registry;
     Services services;

@@ -19,6 +19,7 @@
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
+#include "host/ui/touch_area.h"
 
 namespace kivo {
 
@@ -38,6 +39,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<BoxCollider>();
     registry.Register<ImageTarget>();
     registry.Register<CameraBackgroundBehaviour>();
+    registry.Register<TouchArea>();
     registry.Register<RectTransform>();
     registry.Register<GridLayoutGroup>();
     registry.Register<OneFingerDrag>();

@@ -1,0 +1,9 @@
+// Registers the settings components for layouts.
+#pragma once
+
+namespace kivo {
+
+class ComponentRegistry;
+void RegisterSettingsComponents(ComponentRegistry& registry);
+
+}  // namespace kivo
