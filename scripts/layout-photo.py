@@ -113,7 +113,8 @@ def photo_parts(layout, stickers):
     button(child(final, "RetakeButton"), photo("BackToFoto2"))
     for pop_up, op, notice in (("PopUpSave", "SavePicture", 21), ("PopUpShare", "SharePicture", 11)):
         node = child(canvas, pop_up)
-        button(child(node, "YesButton"), photo(op), scene("OpenPopUp", notice))
+        # The notice opens first so that a save that fails can withdraw it.
+        button(child(node, "YesButton"), scene("OpenPopUp", notice), photo(op))
         button(child(node, "NoButton"), scene("ClosePopUp"))
     for pop_up in ("PopUpSaved", "PopUpShared"):
         button(child(child(canvas, pop_up), "OKButton"), scene("ClosePopUp"))

@@ -1,6 +1,8 @@
 // The photo captures, previews, gallery save and share.
 #include "photo/screen_shot_manager.h"
 
+#include "app/manager_scene.h"
+
 #include "app/screen_names.h"
 #include "host/camera.h"
 #include "host/camera_view.h"
@@ -66,9 +68,12 @@ void ScreenShotManager::SavePicture() {
         Debug::LogError("SavePicture: " + bytes.message());
         return;
     }
-    // The app does not act on the outcome; a failure is only logged.
-    if (auto saved = gallery->SaveImage(*bytes, kAlbum, kFileNamePattern); !saved)
+    if (auto saved = gallery->SaveImage(*bytes, kAlbum, kFileNamePattern); !saved) {
         Debug::LogError("SavePicture: " + saved.message());
+        // The layout opens the saved notice with the same press; a photo that was not saved must not
+        // be reported as saved.
+        if (auto* controller = scene().FindObjectOfType<ManagerScene>()) controller->ClosePopUp();
+    }
 }
 
 void ScreenShotManager::SharePicture() {

@@ -54,6 +54,25 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
     EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());
 }
 
+TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
+    TestHost host;
+    host.AddScreenFile(screens::kFotoFaceAR, KIVO_CONTENT_DIR "/screens/KivoFotoFaceAR.json");
+    host.Open(screens::kFotoFaceAR);
+    Press(host, "Canvas/Controls/ShutterButton");
+    host.Run(0.7);
+    host.Get<ScreenShotManager>("Canvas")->finishEdit();
+    host.Run(0.6);
+    host.gallery.failure = "the pictures folder is read-only";
+    Press(host, "Canvas/FinalFoto/SaveButton");
+    Press(host, "Canvas/PopUpSave/YesButton");
+    EXPECT_FALSE(host.Find("Canvas/PopUpSaved"));
+    EXPECT_TRUE(host.log.Contains("read-only"));
+    host.gallery.failure.reset();
+    Press(host, "Canvas/FinalFoto/SaveButton");
+    Press(host, "Canvas/PopUpSave/YesButton");
+    EXPECT_TRUE(host.Find("Canvas/PopUpSaved"));
+}
+
 TEST(ShippedPhotoScreens, TheFaceScreenTakesItsPhotoWithoutStickers) {
     TestHost host;
     host.AddScreenFile(screens::kFotoFaceAR, KIVO_CONTENT_DIR "/screens/KivoFotoFaceAR.json");
