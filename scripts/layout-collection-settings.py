@@ -6,10 +6,8 @@ It edits the layouts in place and can be run again at any time: nodes and compon
 name and type and overwritten, everything else in the layouts is kept. Its output is committed; run it
 after changing the character table below or the label places.
 """
-import json
-import pathlib
-
-SCREENS = pathlib.Path(__file__).resolve().parent.parent / "content" / "screens"
+import layout_edit
+from layout_edit import call, child, component
 
 # Character tokens by character index, with their numbers of cards and tattoos.
 CHARACTERS = [
@@ -22,42 +20,8 @@ OWNED, NOT_OWNED = "CollectionOwned", "CollectionNotOwned"
 INDONESIA = 0
 
 
-def child(node, name, active=None):
-    """The child called `name`, added at the end when missing."""
-    children = node.setdefault("children", [])
-    for c in children:
-        if c["name"] == name:
-            break
-    else:
-        c = {"name": name}
-        children.append(c)
-    if active is not None:
-        c["active"] = active
-    return c
-
-
-def component(node, type_name, **fields):
-    """The node's component of that type, added when missing; `fields` replace its values."""
-    components = node.setdefault("components", [])
-    for c in components:
-        if c["type"] == type_name:
-            break
-    else:
-        c = {"type": type_name}
-        components.append(c)
-    c.update(fields)
-    return c
-
-
 def label(node, text):
     component(node, "Label", text=text)
-
-
-def call(target, comp, op, *args):
-    binding = {"target": target, "component": comp, "op": op}
-    if args:
-        binding["args"] = list(args)
-    return binding
 
 
 def root(layout, name):
@@ -242,13 +206,11 @@ def face_screen(layout):
 
 
 def edit(screen, change):
-    path = SCREENS / f"{screen}.json"
-    layout = json.loads(path.read_text(encoding="utf-8"))
-    change(layout)
-    canvas = root(layout, "Canvas")
-    # Keep the Sounds holder and the back button where they were: last on the canvas.
-    canvas["children"].sort(key=lambda c: {"BackButton": 1, "Sounds": 2}.get(c["name"], 0))
-    path.write_text(json.dumps(layout, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
+    def change_and_order(layout):
+        change(layout)
+        # Keep the Sounds holder and the back button where they were: last on the canvas.
+        root(layout, "Canvas")["children"].sort(key=lambda c: {"BackButton": 1, "Sounds": 2}.get(c["name"], 0))
+    layout_edit.edit(screen, change_and_order)
 
 
 edit("KivoMainMenu", main_menu)

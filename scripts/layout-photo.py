@@ -8,28 +8,11 @@ Like scripts/layout-collection-settings.py (which writes the labels of the same 
 layouts in place and can be run again: nodes and components it adds are found by name and type and
 overwritten, everything else is kept. Its output is committed.
 """
-import json
-import pathlib
-
-SCREENS = pathlib.Path(__file__).resolve().parent.parent / "content" / "screens"
+import layout_edit
+from layout_edit import call, child, component, edit
 
 # The canvas parts of a photo, in drawing order; the pop-ups and the rest of the canvas come after them.
 PHOTO_PARTS = ["Controls", "ShutterEffect", "Previews", "StickerEditor", "FinalFoto"]
-
-
-def child(node, name, active=None, **values):
-    """The child called `name`, added at the end when missing; `values` (position, tag, ...) replace its own."""
-    children = node.setdefault("children", [])
-    for c in children:
-        if c["name"] == name:
-            break
-    else:
-        c = {"name": name}
-        children.append(c)
-    if active is not None:
-        c["active"] = active
-    c.update(values)
-    return c
 
 
 def root(layout, name, first=False, **values):
@@ -40,26 +23,6 @@ def root(layout, name, first=False, **values):
     n = {"name": name, **values}
     layout["nodes"].insert(0, n) if first else layout["nodes"].append(n)
     return n
-
-
-def component(node, type_name, **fields):
-    """The node's component of that type, added when missing; `fields` replace its values."""
-    components = node.setdefault("components", [])
-    for c in components:
-        if c["type"] == type_name:
-            break
-    else:
-        c = {"type": type_name}
-        components.append(c)
-    c.update(fields)
-    return c
-
-
-def call(target, comp, op, *args):
-    binding = {"target": target, "component": comp, "op": op}
-    if args:
-        binding["args"] = list(args)
-    return binding
 
 
 SFX = call("Canvas", "ManagerScene", "PlaySFXButton")
@@ -166,12 +129,5 @@ def sticker_board(layout, canvas):
     button(child(editor, "CancelButton"), photo("BackToFoto"))
 
 
-def edit(screen, stickers):
-    path = SCREENS / f"{screen}.json"
-    layout = json.loads(path.read_text(encoding="utf-8"))
-    photo_parts(layout, stickers)
-    path.write_text(json.dumps(layout, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
-
-
-edit("KivoFotoKarakter", True)
-edit("KivoFotoFaceAR", False)
+edit("KivoFotoKarakter", lambda layout: photo_parts(layout, True))
+edit("KivoFotoFaceAR", lambda layout: photo_parts(layout, False))

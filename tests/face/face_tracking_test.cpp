@@ -2,6 +2,8 @@
 // camera switch, leaving, and the mask following the landmarks.
 #include <gtest/gtest.h>
 
+#include "support/expect_near.h"
+
 #include <cmath>
 
 #include "face/face_mask.h"
@@ -13,12 +15,6 @@ namespace kivo::testing {
 namespace {
 
 using Calls = std::vector<std::string>;
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 TEST(FaceTracking, NothingIsReadOrShownBeforeTheFirstPicture) {
     FaceScreen f;

@@ -2,6 +2,8 @@
 // pose and scale, the mouth, and the face items as the face is found and lost.
 #include <gtest/gtest.h>
 
+#include "support/expect_near.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -12,16 +14,6 @@
 
 namespace kivo::testing {
 namespace {
-
-void ExpectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-void ExpectNear(const Mat4& actual, const Mat4& expected) {
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(actual.m[i], expected.m[i], 1e-4f) << "element " << i;
-}
 
 float FieldOfView(float size, float focalLength) {
     return 2 * std::atan(size / (2 * focalLength)) * 180 / std::numbers::pi_v<float>;

@@ -1,16 +1,11 @@
 // 4 × 4 matrices: the product, the turn about z, and setting a node from a matrix.
 #include <gtest/gtest.h>
 
+#include "support/expect_near.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 TEST(Matrix, TheProductAppliesTheRightHandMatrixFirst) {
     const Mat4 turn = Mat4::RotationZ(90);

@@ -1,16 +1,11 @@
 // World and local poses, reparenting and Euler angles.
 #include <gtest/gtest.h>
 
+#include "support/expect_near.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
 namespace {
-
-void ExpectNear(Vec3 a, Vec3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
 
 TEST(Transform, ReparentingKeepsOrDropsTheWorldPose) {
     TestHost host;

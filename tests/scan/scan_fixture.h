@@ -11,6 +11,7 @@
 #include "app/screen_names.h"
 #include "host/sprite_sheet.h"
 #include "scan/image_tracker_sample.h"
+#include "support/expect_near.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -53,11 +54,5 @@ class ScanScreen : public ::testing::Test {
 
     TestHost host;
 };
-
-inline void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 }  // namespace kivo::testing

@@ -1,0 +1,51 @@
+"""Helpers the layout scripts share: find-or-add nodes and components in a shipped screen layout, bindings,
+and reading and writing a layout file in place."""
+
+import json
+import pathlib
+
+SCREENS = pathlib.Path(__file__).resolve().parent.parent / "content" / "screens"
+
+
+def child(node, name, active=None, **values):
+    """The child called `name`, added at the end when missing; `values` (position, tag, ...) replace its own."""
+    children = node.setdefault("children", [])
+    for c in children:
+        if c["name"] == name:
+            break
+    else:
+        c = {"name": name}
+        children.append(c)
+    if active is not None:
+        c["active"] = active
+    c.update(values)
+    return c
+
+
+def component(node, type_name, **fields):
+    """The node's component of that type, added when missing; `fields` replace its values."""
+    components = node.setdefault("components", [])
+    for c in components:
+        if c["type"] == type_name:
+            break
+    else:
+        c = {"type": type_name}
+        components.append(c)
+    c.update(fields)
+    return c
+
+
+def call(target, comp, op, *args):
+    """A binding of an event to an operation with literal arguments."""
+    binding = {"target": target, "component": comp, "op": op}
+    if args:
+        binding["args"] = list(args)
+    return binding
+
+
+def edit(screen, change):
+    """Reads a shipped screen's layout, lets `change` edit it, and writes it back."""
+    path = SCREENS / f"{screen}.json"
+    layout = json.loads(path.read_text(encoding="utf-8"))
+    change(layout)
+    path.write_text(json.dumps(layout, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
