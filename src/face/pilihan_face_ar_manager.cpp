@@ -6,6 +6,7 @@
 #include "host/debug_log.h"
 #include "host/scene.h"
 #include "host/ui/button.h"
+#include "host/ui/rect_transform.h"
 #include "host/ui/sprite_image.h"
 
 namespace kivo {
@@ -52,15 +53,18 @@ void PilihanFaceARManager::prepareFaceAR() {
     }
     for (const std::string& spriteName : ListFaceAR)
         if (!Collected(face::CollectionEntryOf(spriteName))) MakeButton(spriteName, false);
+    TempatPilihanFaceAR->Arrange();
 }
 
 void PilihanFaceARManager::MakeButton(const std::string& spriteName, bool usable) {
-    Node* button = scene().Instantiate(*PilihhanAR, TempatPilihanFaceAR.get());
+    Node* button = scene().Instantiate(*PilihhanAR, &TempatPilihanFaceAR->node());
     listButton.push_back(button);
     if (auto* press = button->GetComponent<Button>()) press->interactable = usable;
     if (SpriteImage* picture = PictureOf(*button)) {
-        picture->sprite = spriteName;
+        picture->SetSprite(spriteName);
         if (usable) picture->material = NormalMaterial;
+        picture->SetNativeSizeHeightFollowingWidth();
+        if (auto* rect = picture->node().GetComponent<RectTransform>()) rect->SetWidth(kPictureWidth);
     }
 }
 

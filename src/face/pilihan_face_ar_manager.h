@@ -11,6 +11,7 @@
 #include "host/assets.h"
 #include "host/schema.h"
 #include "host/ui/animator.h"
+#include "host/ui/grid_layout_group.h"
 #include "host/ui/label.h"
 
 namespace kivo {
@@ -27,8 +28,8 @@ public:
     // Makes every button usable with the owned look, for as long as the screen lives.
     void CheatButton();
 
-    Ref<Node> PilihhanAR;           // button template: Button + ClickedFaceAR, picture as first child
-    Ref<Node> TempatPilihanFaceAR;  // the drawer's grid; buttons are made as its children
+    Ref<Node> PilihhanAR;  // button template: Button + ClickedFaceAR, picture as first child
+    Ref<GridLayoutGroup> TempatPilihanFaceAR;  // the drawer's grid; buttons are made as its children
     Ref<Animator> TempatStickerAnimator;
     std::vector<std::string> ListFaceAR;  // sprite names of every face tattoo, in locked-button order
     std::vector<Ref<Node>> listButton;
@@ -38,9 +39,11 @@ public:
     Ref<Label> labeljulahdimiliki;
 
     static constexpr int kFaceTattooCount = 70;
+    // The width of every tattoo picture; its height follows at the sprite's shape.
+    static constexpr float kPictureWidth = 100;
 
 private:
-    // Builds every button in one step.
+    // Builds every button in one step, then lets the grid arrange them.
     void prepareFaceAR();
     void MakeButton(const std::string& spriteName, bool usable);
 };

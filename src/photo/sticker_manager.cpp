@@ -14,7 +14,6 @@
 #include "host/run_state.h"
 #include "host/scene.h"
 #include "host/screen.h"
-#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/selection.h"
 #include "host/ui/sprite_image.h"
@@ -107,11 +106,7 @@ void StickerManager::MakePaletteButton(std::size_t i, const std::string& spriteN
     if (auto* image = picture ? picture->GetComponent<SpriteImage>() : nullptr) {
         if (i == 0) image->sheet = AtlasKarakter;
         image->SetSprite(spriteName);
-        // Sized with the lock off, the widget takes the sprite's shape; locked, the height then follows.
-        auto* lock = picture->GetComponent<AspectRatioFitter>();
-        if (lock) lock->SetAspectMode(AspectMode::None);
-        image->SetNativeSize();
-        if (lock) lock->SetAspectMode(AspectMode::WidthControlsHeight);
+        image->SetNativeSizeHeightFollowingWidth();
         if (auto* rect = picture->GetComponent<RectTransform>(); rect && rect->width() > kWidthLimit)
             rect->SetWidth(i == 0 ? firstButtonCap : kCap);
     }

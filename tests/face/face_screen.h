@@ -1,5 +1,6 @@
-// The face screen of the tests (face_screen.json) on the test host: its assets, a second screen to leave
-// to, and the choice of which picture surface runs (each surface starts inactive).
+// The face screen of the tests (face_screen.json) on the test host: its assets (with the tattoo sprite
+// sheet), a second screen to leave to, and the choice of which picture surface runs (each surface starts
+// inactive).
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "host/mesh.h"
 #include "host/mesh_holder.h"
 #include "host/mesh_renderer.h"
+#include "host/sprite_sheet.h"
 #include "host/texture.h"
 #include "support/test_host.h"
 
@@ -34,6 +36,10 @@ public:
     explicit FaceScreen(int maskVertices = kMaskMeshVertices) {
         for (const char* m : {"CameraPicture", "MaskLook", "OwnedTattoo", "LockedTattoo"})
             host.assets.Add(std::make_shared<Material>(m));
+        host.assets.Add(std::make_shared<SpriteSheet>(
+            "FaceTattoos", std::vector<Sprite>{{"TO_Locked", 10, 10}, {"TO_Aqualis_1", 300, 100},
+                                               {"TO_Zephra_2", 120, 80}, {"TO_Mosswen_1", 50, 100},
+                                               {"TO_Bramble_3", 100, 100}, {"TO_Extra_9", 64, 64}}));
         std::vector<Vec3> vertices;
         for (int i = 0; i < maskVertices; ++i) vertices.push_back({1000.f + float(i), 2000.f + float(i), 5});
         host.assets.Add(std::make_shared<Mesh>("FaceMaskMesh", vertices));

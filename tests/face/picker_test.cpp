@@ -8,6 +8,7 @@
 #include "host/ui/animator.h"
 #include "host/ui/button.h"
 #include "host/ui/label.h"
+#include "host/ui/rect_transform.h"
 #include "host/ui/sprite_image.h"
 
 namespace kivo::testing {
@@ -81,6 +82,35 @@ INSTANTIATE_TEST_SUITE_P(
                     "TO_Mosswen_1 locked LockedTattoo"},
                    "2/70"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures are 100 wide with the height at the sprite's shape (the template's own lock, 1:1, does not
+// carry over), and the grid (cells 110 x 110, gaps 10, three columns) places the buttons in the order made.
+TEST(Picker, PicturesAre100WideAtTheirSpritesShapeAndTheGridPlacesTheButtonsInOrder) {
+    FaceScreen f;
+    FaceScreen::Collect({"Tattoo_Mosswen_1", "Tattoo_Zephra_2"});
+    f.Open({});
+    f.host.Step();
+    struct Expected {
+        const char* sprite;
+        Vec2 pictureSize;
+        Vec3 position;
+    };
+    const std::vector<Expected> expected{
+        {"TO_Mosswen_1", {100, 200}, {55, -55, 3}},   // 50 x 100
+        {"TO_Zephra_2", {100, 67}, {175, -55, 3}},    // 120 x 80
+        {"TO_Aqualis_1", {100, 33}, {295, -55, 3}},   // 300 x 100
+        {"TO_Bramble_3", {100, 100}, {55, -175, 3}},  // 100 x 100
+    };
+    ASSERT_EQ(Picker(f).listButton.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        Node& button = *Picker(f).listButton[i];
+        SCOPED_TRACE(expected[i].sprite);
+        EXPECT_EQ(PictureOf(button).sprite, expected[i].sprite);
+        EXPECT_EQ(button.GetChild(0)->GetComponent<RectTransform>()->size(), expected[i].pictureSize);
+        EXPECT_EQ(button.localPosition, expected[i].position);
+    }
+    EXPECT_FALSE(f.host.log.Contains("has no sprite"));
+}
 
 TEST(Picker, AButtonChoosesItsExactFaceItemOnceReadyAndALockedOneOnlyAfterCheatButton) {
     FaceScreen f;

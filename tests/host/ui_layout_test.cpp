@@ -35,11 +35,11 @@ TEST(WidgetSize, NaturalSizeThenAnAspectLockWhereTheHeightFollowsTheWidthToWhole
         rect->SetWidth(width);
         EXPECT_EQ(rect->size(), (Vec2{width, height}));
     }
-    // With the lock off, a new size records its own shape.
-    lock->SetAspectMode(AspectMode::None);
+    // Sized with the lock off, a new sprite's shape is recorded and the height follows the width again.
     image->SetSprite("Odd");
-    image->SetNativeSize();
-    lock->SetAspectMode(AspectMode::WidthControlsHeight);
+    image->SetNativeSizeHeightFollowingWidth();
+    EXPECT_EQ(rect->size(), (Vec2{7, 3}));
+    EXPECT_EQ(lock->aspectMode, AspectMode::WidthControlsHeight);
     rect->SetWidth(50);
     EXPECT_EQ(rect->size(), (Vec2{50, 21}));
     // A name the sheet lacks has no natural size: the widget keeps its size and a warning names both.

@@ -3,6 +3,7 @@
 
 #include "host/debug_log.h"
 #include "host/node.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/rect_transform.h"
 
 namespace kivo {
@@ -24,6 +25,13 @@ void SpriteImage::SetNativeSize() {
     const Vec2 size = NaturalSize();
     auto* rect = node().GetComponent<RectTransform>();
     if (rect && size.x > 0 && size.y > 0) rect->SetSize(size);
+}
+
+void SpriteImage::SetNativeSizeHeightFollowingWidth() {
+    auto* lock = node().GetComponent<AspectRatioFitter>();
+    if (lock) lock->SetAspectMode(AspectMode::None);
+    SetNativeSize();
+    if (lock) lock->SetAspectMode(AspectMode::WidthControlsHeight);
 }
 
 }  // namespace kivo

@@ -34,6 +34,10 @@ class SpriteImage : public Component {
     // Sizes the node's widget (RectTransform) to the natural size; nothing without a RectTransform or
     // without something to show.
     void SetNativeSize();
+    // Sizes the widget to the natural size with the node's aspect lock off, so that the lock records the
+    // picture's shape, then locks the height to follow the width: a width set afterwards keeps that shape.
+    // Without an aspect lock only the size is set.
+    void SetNativeSizeHeightFollowingWidth();
 
     std::shared_ptr<SpriteSheet> sheet;
     std::string sprite;  // the sprite's name
