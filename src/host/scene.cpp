@@ -12,10 +12,6 @@ namespace {
 // Accumulated frame times are not exact; a wait ends when its time is reached within this margin.
 constexpr double kTimeEpsilon = 1e-6;
 
-void CollectTree(Node& n, std::vector<Node*>& visited) {
-    visited.push_back(&n);
-    for (Node* c : n.Children()) CollectTree(*c, visited);
-}
 }  // namespace
 
 Scene::Scene(Services& services, const ComponentRegistry& registry, const ScreenSource& screens)
@@ -156,12 +152,7 @@ Node* Scene::Instantiate(const Node& original, Node* parent) {
     } else {
         roots_.push_back(std::move(root));
     }
-    std::vector<Node*> tree;
-    CollectTree(*r, tree);
-    for (Node* n : tree) {
-        n->attached_ = true;
-        for (auto& c : n->components_) Register(*c);
-    }
+    AttachTree(*r);
     if (r->activeInHierarchy()) Activate(*r);
     return r;
 }
@@ -191,6 +182,12 @@ Node* Scene::Find(std::string_view nameOrPath) const {
 }
 
 // ---- lifecycle -------------------------------------------------------------------------------------
+
+void Scene::AttachTree(Node& node) {
+    node.attached_ = true;
+    for (auto& c : node.components_) Register(*c);
+    for (auto& child : node.children_) AttachTree(*child);
+}
 
 void Scene::Register(Component& c) {
     if (c.registered_) return;
@@ -428,12 +425,7 @@ Status Scene::LoadScreenNow(const std::string& name) {
 void Scene::AttachRoots(std::vector<std::unique_ptr<Node>> roots) {
     std::vector<Node*> added;
     for (auto& r : roots) {
-        std::vector<Node*> tree;
-        CollectTree(*r, tree);
-        for (Node* n : tree) {
-            n->attached_ = true;
-            for (auto& c : n->components_) Register(*c);
-        }
+        AttachTree(*r);
         added.push_back(r.get());
         roots_.push_back(std::move(r));
     }

@@ -53,14 +53,16 @@ public:
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (auto& ref : components_)
-            if (Component* c = ref.get(); c && !c->node().pendingDestroy_ && c->node().activeInHierarchy())
+            if (Component* c = ref.get(); Findable(c))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
     template <typename T>
     T* FindObjectOfType() const {
-        auto all = FindObjectsOfType<T>();
-        return all.empty() ? nullptr : all.front();
+        for (auto& ref : components_)
+            if (Component* c = ref.get(); Findable(c))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
     }
 
     // ---- screens
@@ -103,7 +105,13 @@ private:
         bool waitBeganAtEndOfFrame = false;
     };
 
+    // Type look-ups see live components of active nodes that are not on their way out.
+    static bool Findable(const Component* c) {
+        return c && !c->node().pendingDestroy_ && c->node().activeInHierarchy();
+    }
     void AttachRoots(std::vector<std::unique_ptr<Node>> roots);
+    // Marks a built subtree as part of the scene and registers its components in tree order.
+    void AttachTree(Node& node);
     // Calls OnTriggerEnter for each pair of colliders, one a trigger, that overlap now and did not in the
     // last frame (host/physics.cpp).
     void RunTriggerContacts();
