@@ -6,6 +6,10 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libdeflate-dev libpng-dev zlib1g-dev
+  libopencv-dev libdlib-dev libdlib-data
+  libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri libsdl2-dev
+  libfreetype-dev fonts-dejavu-core libcairo2-dev libtinygltf-dev libsndfile1-dev
+  strace xvfb xauth xdotool
 )
 
 missing=()

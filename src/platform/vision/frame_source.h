@@ -1,0 +1,50 @@
+// Camera sources: where the image tracker's and the face tracker's pictures come from, chosen by one spec
+// string (`--camera SPEC`, `--face-camera SPEC`).
+//
+// Spec forms:
+//   v4l2:/dev/videoN   a webcam through OpenCV's video I/O
+//   video:PATH         a video file, played at its own frame rate and looped
+//   still:PATH         one picture, delivered again every frame
+//   folder:PATH        the pictures of a folder in name order, looped
+//   demo               the generated demo feed of the tracker that asks (made by that tracker's code)
+//   PATH               a plain path: a folder, a picture or a video, told apart by what is there
+//
+// A source is used from one thread at a time (the tracker's worker, or the frame loop in step mode).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <opencv2/core.hpp>
+
+#include "host/result.h"
+
+namespace kivo::vision {
+
+// One picture of a source.
+struct CameraFrame {
+    cv::Mat bgr;                 // 8 bits a channel, blue-green-red, row 0 at the top of the picture
+    std::uint64_t sequence = 0;  // 1 for the first frame a source delivers, one more for each later frame
+    double seconds = 0;          // the source's own clock at this frame, from 0 at its first frame
+};
+
+class FrameSource {
+  public:
+    virtual ~FrameSource() = default;
+    // The next frame. An error when the source has failed for good (a device unplugged, a file gone); a
+    // looping source never ends. `dtSeconds` is the time since the previous Read: live sources ignore it,
+    // generated and file sources advance their own clock by it, so a fixed-step run is deterministic.
+    virtual Status Read(CameraFrame& frame, double dtSeconds) = 0;
+    // The size of the frames it delivers, in pixels.
+    virtual cv::Size frameSize() const = 0;
+    // What it is, for log lines: "webcam /dev/video0", "still picture card.png", "demo feed".
+    virtual std::string describe() const = 0;
+};
+
+// Opens every form but "demo", which the caller resolves to its own feed. An error names the spec and what
+// is wrong (no such device or file, a picture that does not decode, an empty folder).
+Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view spec);
+
+}  // namespace kivo::vision
