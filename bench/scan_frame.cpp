@@ -1,7 +1,10 @@
 // One frame of the tattoo scan screen's tracking loop with all 70 tattoo markers: every marker's content
 // hidden, the tracked ones re-posed, the found/lost edge checked (no reveal while a marker stays tracked).
+// Arguments: how many markers the tracker reports, and how many nodes each marker carries under it (2: a
+// frame and a glow; 30: those plus a posed character model of 28 nodes, as a marker holding its model has).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -14,12 +17,14 @@ namespace {
 
 // Reports the same `tracked` marker names every frame.
 class SteadyTracker : public kivo::ImageTracker, public kivo::TrackerCamera {
-public:
+  public:
     explicit SteadyTracker(int tracked) {
         for (int i = 0; i < tracked; ++i)
             items_.push_back({std::to_string(i), Name(i), kivo::Mat4::TRS({0, 0, 1}, {}, {1, 1, 1})});
     }
-    static std::string Name(int i) { return "Tattoo_Character" + std::to_string(i % 14) + "_" + std::to_string(i); }
+    static std::string Name(int i) {
+        return "Tattoo_Character" + std::to_string(i % 14) + "_" + std::to_string(i);
+    }
 
     kivo::Status AddTrackerData(const std::string&, bool) override { return kivo::Status::Ok(); }
     kivo::Status LoadTrackerData() override { return kivo::Status::Ok(); }
@@ -36,23 +41,49 @@ public:
     float GetMaxZoomValue() const override { return 0; }
     void SetZoom(float) override {}
 
-private:
+  private:
     std::vector<kivo::Trackable> items_;
 };
 
-std::string TattooScreen() {
+// A character model of `count` nodes: a root with limbs of chained bones; every other bone carries a
+// mesh and each limb's tip a box, as a posed model's nodes do.
+nlohmann::json Model(int count) {
+    using nlohmann::json;
+    constexpr int kLimb = 9;
+    json limbs = json::array();
+    for (int made = 1, limb = 0; made < count; ++limb) {
+        json chain;
+        const int length = std::min(kLimb, count - made);
+        for (int i = length - 1; i >= 0; --i) {
+            json node = {{"name", "Limb" + std::to_string(limb) + "_" + std::to_string(i)}};
+            json components = json::array();
+            if (i % 2 == 0) components.push_back({{"type", "MeshRenderer"}});
+            if (i == length - 1) components.push_back({{"type", "BoxCollider"}});
+            if (!components.empty()) node["components"] = components;
+            if (!chain.is_null()) node["children"] = json::array({chain});
+            chain = node;
+        }
+        limbs.push_back(chain);
+        made += length;
+    }
+    return {{"name", "Model"}, {"components", {{{"type", "MeshRenderer"}}}}, {"children", limbs}};
+}
+
+std::string TattooScreen(int nodesPerMarker) {
     using nlohmann::json;
     json markers = json::array();
     for (int i = 0; i < 70; ++i) {
         const std::string name = SteadyTracker::Name(i);
+        json children = {
+            {{"name", "Frame"}, {"components", {{{"type", "MeshRenderer"}}, {{"type", "BoxCollider"}}}}},
+            {{"name", "Glow"}, {"components", {{{"type", "MeshRenderer"}}}}}};
+        if (nodesPerMarker > 2) children.push_back(Model(nodesPerMarker - 2));
         markers.push_back(
             {{"name", name},
              {"components",
               {{{"type", "ImageTarget"}, {"trackableName", name}, {"dataFileName", name + ".dat"}},
                {{"type", "VariableScript"}}}},
-             {"children",
-              {{{"name", "Frame"}, {"components", {{{"type", "MeshRenderer"}}, {{"type", "BoxCollider"}}}}},
-               {{"name", "Glow"}, {"components", {{{"type", "MeshRenderer"}}}}}}}});
+             {"children", children}});
     }
     json nodes = {{{"name", "ARCamera"}, {"components", {{{"type", "CameraBackgroundBehaviour"}}}}},
                   {{"name", "ScanController"}, {"components", {{{"type", "ImageTrackerSample"}}}}},
@@ -65,7 +96,7 @@ void BM_scan_frame_70_markers(benchmark::State& state) {
     kivo::ComponentRegistry registry;
     kivo::RegisterAllComponents(registry);
     kivo::MemoryScreenSource screens;
-    screens.Add("KivoScanTatoo", TattooScreen());
+    screens.Add("KivoScanTatoo", TattooScreen(int(state.range(1))));
     kivo::Services services;
     services.imageTracker = &tracker;
     kivo::Scene scene(services, registry, screens);
@@ -73,6 +104,12 @@ void BM_scan_frame_70_markers(benchmark::State& state) {
     scene.Frame(1.f / 60);
     for (auto _ : state) scene.Frame(1.f / 60);
 }
-BENCHMARK(BM_scan_frame_70_markers)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_scan_frame_70_markers)
+    ->ArgNames({"tracked", "nodesPerMarker"})
+    ->Args({1, 2})
+    ->Args({4, 2})
+    ->Args({1, 30})
+    ->Args({4, 30})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

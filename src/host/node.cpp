@@ -17,14 +17,20 @@ Node::Node(Scene& scene, std::string name) : name(std::move(name)), scene_(&scen
 Node::~Node() = default;
 
 bool Node::activeInHierarchy() const {
-    if (!attached_ || !activeSelf_) return false;
-    return parent_ ? parent_->activeInHierarchy() : true;
+    // Asked for every component on every look-up and state change; the answer is kept until the scene's
+    // shown/hidden states or its tree next change.
+    const std::uint64_t revision = scene_->activeRevision_;
+    if (activeRevision_ == revision) return activeInHierarchy_;
+    activeInHierarchy_ = attached_ && activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+    activeRevision_ = revision;
+    return activeInHierarchy_;
 }
 
 void Node::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool before = activeInHierarchy();
     activeSelf_ = active;
+    scene_->ActiveStateChanged();
     bool after = activeInHierarchy();
     if (before == after) return;
     if (after)
@@ -81,6 +87,7 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         parent->children_.push_back(std::move(self));
     else
         scene_->roots_.push_back(std::move(self));
+    scene_->TreeChanged();
 
     if (keepWorld) {
         SetPosition(worldPosition);
@@ -139,6 +146,19 @@ Component* Node::AddComponent(std::unique_ptr<Component> component, const Compon
         if (activeInHierarchy()) scene_->SetComponentEnabled(*c, c->enabled_);
     }
     return c;
+}
+
+const std::vector<Component*>& Node::ComponentsUnder(const void* key, TypeTest matches) const {
+    // A tree still being built is outside the scene's revisions: it is walked afresh.
+    const std::uint64_t revision = attached_ ? scene_->treeRevision_ : TypeCache::kUncached;
+    return subtreeCache_.Get(key, revision,
+                             [&](std::vector<Component*>& items) { CollectUnder(items, matches); });
+}
+
+void Node::CollectUnder(std::vector<Component*>& items, TypeTest matches) const {
+    for (auto& c : components_)
+        if (matches(*c)) items.push_back(c.get());
+    for (auto& child : children_) child->CollectUnder(items, matches);
 }
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 // A node of a screen's hierarchy: name, tag, shown/hidden state, transform, children and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "host/component.h"
 #include "host/math.h"
 #include "host/object.h"
+#include "host/type_cache.h"
 
 namespace kivo {
 
@@ -87,11 +89,15 @@ public:
         auto all = GetComponentsInChildren<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
-    // This node's and its descendants' components of type T, depth first.
+    // This node's and its descendants' components of type T, depth first. The walk is kept per type until
+    // the scene's tree changes, so a caller asking every frame pays for the type tests once.
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren<T>(out, includeInactive);
+        if (!includeInactive && !activeInHierarchy()) return out;
+        for (Component* c : ComponentsUnder(TypeCache::KeyOf<T>(), &ComponentIs<T>))
+            if (c->alive() && (includeInactive || c->node().activeInHierarchy()))
+                out.push_back(ComponentAs<T>(c));
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -99,12 +105,10 @@ public:
 private:
     friend class Scene;
     friend class LayoutBuilder;
-    template <typename T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (auto& ch : children_) ch->CollectInChildren<T>(out, includeInactive);
-    }
+    using TypeTest = bool (*)(const Component&);
+    // The components of this subtree that pass `matches`, depth first, from the cache under `key`.
+    const std::vector<Component*>& ComponentsUnder(const void* key, TypeTest matches) const;
+    void CollectUnder(std::vector<Component*>& items, TypeTest matches) const;
     void SetParentRaw(Node* parent, std::unique_ptr<Node> self);
 
     Scene* scene_;
@@ -115,6 +119,9 @@ private:
     bool attached_ = false;  // part of the scene (not a layout being built)
     bool pendingDestroy_ = false;
     bool persistent_ = false;
+    mutable TypeCache subtreeCache_;
+    mutable std::uint64_t activeRevision_ = TypeCache::kUncached;
+    mutable bool activeInHierarchy_ = false;
 };
 
 // Shows or hides a node the layout may have left unassigned; a missing node is skipped.

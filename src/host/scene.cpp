@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "host/debug_log.h"
 
@@ -35,6 +36,7 @@ Node* Scene::CreateNode(std::string name, Node* parent) {
         parent->children_.push_back(std::move(node));
     else
         roots_.push_back(std::move(node));
+    TreeChanged();
     return n;
 }
 
@@ -43,6 +45,7 @@ std::unique_ptr<Node> Scene::TakeOwnership(Node& node) {
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& p) { return p.get() == &node; });
     std::unique_ptr<Node> owned = std::move(*it);
     siblings.erase(it);
+    TreeChanged();
     return owned;
 }
 
@@ -88,8 +91,12 @@ void Scene::FlushDestroys() {
             c->MarkDestroyed();
             auto& list = c->node_->components_;
             list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
+            TreeChanged();
+            destroyedSinceSweep_ = true;
         }
     }
+    // The lists are swept only after something died: a sweep reads every component.
+    if (!std::exchange(destroyedSinceSweep_, false)) return;
     std::erase_if(components_, [](auto& r) { return !r; });
     std::erase_if(updaters_, [](auto& r) { return !r; });
 }
@@ -97,6 +104,7 @@ void Scene::FlushDestroys() {
 void Scene::DestroyNow(Node& node) {
     if (node.activeInHierarchy()) Deactivate(node);
     ReleaseNode(node);
+    destroyedSinceSweep_ = true;
     std::unique_ptr<Node> owned = TakeOwnership(node);
 }
 
@@ -185,6 +193,7 @@ Node* Scene::Find(std::string_view nameOrPath) const {
 
 void Scene::AttachTree(Node& node) {
     node.attached_ = true;
+    TreeChanged();
     for (auto& c : node.components_) Register(*c);
     for (auto& child : node.children_) AttachTree(*child);
 }
@@ -195,6 +204,15 @@ void Scene::Register(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
     if (c.type_->wantsUpdate) updaters_.push_back(&c);
+    TreeChanged();
+}
+
+const std::vector<Component*>& Scene::ComponentsOfType(const void* key,
+                                                       bool (*matches)(const Component&)) const {
+    return typeIndex_.Get(key, treeRevision_, [&](std::vector<Component*>& items) {
+        for (auto& ref : components_)
+            if (Component* c = ref.get(); c && matches(*c)) items.push_back(c);
+    });
 }
 
 void Scene::Guarded(Component& c, const char* hook, const std::function<void()>& call) {

@@ -52,16 +52,14 @@ public:
     template <typename T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
-        for (auto& ref : components_)
-            if (Component* c = ref.get(); Findable(c))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : ComponentsOfType(TypeCache::KeyOf<T>(), &ComponentIs<T>))
+            if (Findable(c)) out.push_back(ComponentAs<T>(c));
         return out;
     }
     template <typename T>
     T* FindObjectOfType() const {
-        for (auto& ref : components_)
-            if (Component* c = ref.get(); Findable(c))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : ComponentsOfType(TypeCache::KeyOf<T>(), &ComponentIs<T>))
+            if (Findable(c)) return ComponentAs<T>(c);
         return nullptr;
     }
 
@@ -107,8 +105,18 @@ private:
 
     // Type look-ups see live components of active nodes that are not on their way out.
     static bool Findable(const Component* c) {
-        return c && !c->node().pendingDestroy_ && c->node().activeInHierarchy();
+        return c->alive() && !c->node().pendingDestroy_ && c->node().activeInHierarchy();
     }
+    // The scene's components that pass `matches`, in creation order, from the index under `key`; the index
+    // holds until the tree next changes.
+    const std::vector<Component*>& ComponentsOfType(const void* key, bool (*matches)(const Component&)) const;
+    // Every change of which nodes and components the scene holds, or where they hang, goes through here;
+    // every change of a node's own shown/hidden state through the second.
+    void TreeChanged() {
+        ++treeRevision_;
+        ++activeRevision_;
+    }
+    void ActiveStateChanged() { ++activeRevision_; }
     void AttachRoots(std::vector<std::unique_ptr<Node>> roots);
     // Marks a built subtree as part of the scene and registers its components in tree order.
     void AttachTree(Node& node);
@@ -148,10 +156,14 @@ private:
     bool screenRequested_ = false;
     bool inFrame_ = false;
     bool inEndOfFrame_ = false;
+    bool destroyedSinceSweep_ = false;
     double time_ = 0;
     float deltaTime_ = 0;
     std::uint64_t frame_ = 0;
     std::uint64_t nextOrder_ = 0;
+    std::uint64_t treeRevision_ = 0;
+    std::uint64_t activeRevision_ = 0;
+    mutable TypeCache typeIndex_;
 
     friend class Node;
     friend class Component;
