@@ -3,9 +3,12 @@
 
 #include <any>
 #include <compare>
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+
+#include "host/object.h"
 
 namespace kivo {
 
@@ -31,6 +34,11 @@ class ObjectId {
 // A method bound to its target, called with (sender, payload); an empty payload means none. Two handlers are
 // equal when they call the same method on the same target, so a handler made anew from the same pair finds
 // and removes the one registered earlier. A default-made handler is none.
+//
+// The target is a host object held weakly: a registration its target never removed stays in the center, but
+// once the host has destroyed the target the handler calls nothing. Handlers of one method whose targets are
+// gone are alike, and none is equal to one whose target lives, so a new object at a freed address is not
+// taken for a registration left behind.
 class EventHandler {
   public:
     EventHandler() = default;
@@ -38,6 +46,7 @@ class EventHandler {
     // The target is converted to the method's class before it is stored, so `Of(&derived, &Base::M)` and
     // `Of(static_cast<Base*>(&derived), &Base::M)` are the same handler.
     template <typename C>
+    requires std::derived_from<C, Object>
     static EventHandler Of(std::type_identity_t<C>* target, void (C::*method)(ObjectId, const std::any&)) {
         EventHandler h;
         if (target && method) h.bound_ = std::make_shared<const MethodBinding<C>>(target, method);
@@ -63,12 +72,14 @@ class EventHandler {
     template <typename C>
     struct MethodBinding final : Binding {
         MethodBinding(C* t, void (C::*m)(ObjectId, const std::any&)) : target(t), method(m) {}
-        void Call(ObjectId sender, const std::any& e) const override { (target->*method)(sender, e); }
+        void Call(ObjectId sender, const std::any& e) const override {
+            if (C* t = target.get()) (t->*method)(sender, e);
+        }
         bool SameAs(const Binding& other) const override {
             auto* o = dynamic_cast<const MethodBinding*>(&other);
             return o && o->target == target && o->method == method;
         }
-        C* target;
+        Ref<C> target;
         void (C::*method)(ObjectId, const std::any&);
     };
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -21,7 +22,8 @@ enum class Who { None, S, T, Center };
 
 struct NotificationCenterTest : ::testing::Test {
     // An observer that records "name:sender" on every call and runs `onFirstCall` after recording its first.
-    struct Spy {
+    struct Spy : Object {
+        Spy(NotificationCenterTest* t, std::string n) : test(t), name(std::move(n)) {}
         NotificationCenterTest* test;
         std::string name;
         std::function<void()> onFirstCall;
@@ -41,7 +43,7 @@ struct NotificationCenterTest : ::testing::Test {
     Spy& spy(const std::string& name) {
         for (auto& s : spies)
             if (s.name == name) return s;
-        return spies.emplace_back(Spy{this, name, {}});
+        return spies.emplace_back(this, name);
     }
     ObjectId Id(Who who) {
         switch (who) {
@@ -223,12 +225,11 @@ TEST_F(NotificationCenterTest, RemovalAfterANestedPostOfTheSameListChangesItInPl
 // ---- Handler equality and removal
 // ---------------------------------------------------------------------------
 
-struct Target {
+struct Target : Object {
     void First(ObjectId, const std::any&) {}
     void Second(ObjectId, const std::any&) {}
 };
-struct Base {
-    virtual ~Base() = default;
+struct Base : Object {
     virtual void Handle(ObjectId, const std::any&) {}
 };
 struct Derived : Base {};
@@ -236,6 +237,11 @@ struct Derived : Base {};
 TEST(EventHandler, EqualWhenTheSameMethodOnTheSameTarget) {
     Target x, y;
     Derived d;
+    auto gone = std::make_unique<Target>(), alsoGone = std::make_unique<Target>();
+    const EventHandler goneFirst = EventHandler::Of(gone.get(), &Target::First);
+    const EventHandler alsoGoneFirst = EventHandler::Of(alsoGone.get(), &Target::First);
+    gone.reset();
+    alsoGone.reset();
     std::vector<std::string> got;
     auto check = [&](const char* what, const EventHandler& p, const EventHandler& q) {
         got.push_back(std::string(what) + (p == q ? " equal" : " differ"));
@@ -247,9 +253,25 @@ TEST(EventHandler, EqualWhenTheSameMethodOnTheSameTarget) {
           EventHandler::Of(static_cast<Base*>(&d), &Base::Handle));
     check("none and bound", EventHandler(), EventHandler::Of(&x, &Target::First));
     check("none and none", EventHandler(), EventHandler::Of<Target>(nullptr, &Target::First));
+    check("gone and live", goneFirst, EventHandler::Of(&x, &Target::First));
+    check("gone and gone", goneFirst, alsoGoneFirst);
     EXPECT_EQ(got, (std::vector<std::string>{"made anew equal", "other method differ", "other target differ",
                                              "through the base equal", "none and bound differ",
-                                             "none and none equal"}));
+                                             "none and none equal", "gone and live differ",
+                                             "gone and gone equal"}));
+}
+
+TEST_F(NotificationCenterTest, ARegistrationLeftByADestroyedTargetCallsNothing) {
+    auto left = std::make_unique<Spy>(this, "left");
+    center.AddObserver(left->Handler(), "n");
+    Observe("kept");
+    left.reset();
+    Post();
+    // The center keeps the stale entry; a live observer registered after it is not mistaken for it.
+    auto next = std::make_unique<Spy>(this, "next");
+    center.AddObserver(next->Handler(), "n");
+    Post(Who::S);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept:none", "kept:S", "next:S"}));
 }
 
 TEST_F(NotificationCenterTest, RemovalNeedsTheSameNameSenderAndHandler) {

@@ -9,6 +9,7 @@
 #include "notify/message_center.h"
 #include "notify/vantor_notification_center.h"
 #include "notify/vantor_notification_extensions.h"
+#include "support/test_host.h"
 
 namespace kivo {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 namespace ext = VantorNotificationExtensions;
 
 // Stands for the sticker board: it observes while enabled and removes a newly made handler when disabled.
-struct Board {
+struct Board : Object {
+    Board(std::vector<std::string>* c, std::string n) : calls(c), name(std::move(n)) {}
     std::vector<std::string>* calls;
     std::string name;
     void SelectSticker(ObjectId sender, const std::any& data) {
@@ -61,6 +63,25 @@ TEST_F(SharedCenter, ANewRunStartsEmpty) {
     EXPECT_FALSE(center.HasEntry(MessageCenter::Select_Sticker));
     ext::PostNotification(&Board::palette[0], MessageCenter::Select_Sticker);
     EXPECT_TRUE(calls.empty());
+}
+
+// Observes from Awake and never stops observing, as a component that forgets its removal does.
+struct Forgetful : Component {
+    void Awake() override {
+        ext::AddObserver(this, EventHandler::Of(this, &Forgetful::Heard), MessageCenter::Select_Sticker);
+    }
+    void Heard(ObjectId, const std::any&) { ++heard; }
+    static inline int heard = 0;
+};
+
+TEST_F(SharedCenter, AComponentDestroyedWithoutRemovingItsRegistrationIsNoLongerCalled) {
+    testing::TestHost host;
+    Node* listener = host.scene->CreateNode("listener");
+    listener->AddComponent<Forgetful>();
+    ext::PostNotification(&Board::palette[0], MessageCenter::Select_Sticker);
+    host.scene->Destroy(listener);
+    ext::PostNotification(&Board::palette[0], MessageCenter::Select_Sticker);
+    EXPECT_EQ(Forgetful::heard, 1);
 }
 
 }  // namespace
