@@ -1,14 +1,81 @@
 #!/usr/bin/env bash
-# Fails when a subsystem includes a platform library or the platform includes a subsystem.
+# Checks the includes under src/ against the dependency rule of docs/architecture.md and names every file that
+# breaks it: check-layering.sh [ROOT]. The rules:
+#   - every folder of src/ is in a layer: host, run, a subsystem, platform or main;
+#   - the host includes no subsystem, no run-wide state, no platform and no program wiring;
+#   - run/ (the ground floor) includes the host only;
+#   - no subsystem includes the platform or the program wiring;
+#   - the platform includes no subsystem, no run-wide state and no program wiring;
+#   - neither the host, run/ nor a subsystem includes a platform library;
+#   - the subsystems include each other without a cycle of folders.
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root/src" || exit 1
+
+subsystems=(app notify collection scan photo face settings)
+is_subsystem() { [[ " ${subsystems[*]} " == *" $1 "* ]]; }
+
 bad=0
-libs='#include *[<"](opencv2|dlib|SDL|EGL|GLES|GL/|png\.h|libdeflate)'
-if grep -rnE "$libs" host app notify collection scan photo face settings 2>/dev/null; then
-  echo "a host or subsystem file includes a platform library"; bad=1
-fi
-if grep -rnE '#include *"(app|notify|collection|scan|photo|face|settings)/' platform 2>/dev/null; then
-  echo "a platform file includes a subsystem"; bad=1
+violation() {
+  echo "layering: $1"
+  bad=1
+}
+
+for dir in */; do
+  dir=${dir%/}
+  case $dir in
+    host | run | platform | main) ;;
+    *) is_subsystem "$dir" || violation "src/$dir/ is in no layer of docs/architecture.md" ;;
+  esac
+done
+
+# Each include of a project header, as "file:line:folder".
+includes=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z0-9_]+/' --include='*.h' --include='*.cpp' . |
+  sed -E 's#^\./##; s#^([^:]+):([0-9]+):.*include[[:space:]]*"([A-Za-z0-9_]+)/.*#\1:\2:\3#')
+
+edges=""
+while IFS=: read -r file line to; do
+  [ -n "$file" ] || continue
+  from=${file%%/*}
+  where="src/$file:$line includes $to/"
+  case $from in
+    host)
+      [ "$to" = host ] || violation "$where: the host includes no subsystem, no run-wide state, no platform and no wiring"
+      ;;
+    run)
+      [ "$to" = host ] || [ "$to" = run ] || violation "$where: the ground floor (run/) includes the host only"
+      ;;
+    platform)
+      if is_subsystem "$to" || [ "$to" = run ] || [ "$to" = main ]; then
+        violation "$where: the platform includes no subsystem, no run-wide state and no wiring"
+      fi
+      ;;
+    main) ;;
+    *)
+      is_subsystem "$from" || continue
+      if [ "$to" = platform ] || [ "$to" = main ]; then
+        violation "$where: a subsystem includes no platform code and no wiring"
+      elif is_subsystem "$to" && [ "$to" != "$from" ]; then
+        edges+="$from $to $file:$line"$'\n'
+      fi
+      ;;
+  esac
+done <<<"$includes"
+
+libraries='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](opencv2|dlib|SDL|EGL|GLES|GL/|png\.h|libdeflate|cairo|ft2build|freetype|sndfile|tiny_gltf)'
+while IFS= read -r hit; do
+  [ -n "$hit" ] && violation "src/${hit%%:*}:$(cut -d: -f2 <<<"$hit"): a platform library outside src/platform and src/main"
+done < <(grep -rnE "$libraries" --include='*.h' --include='*.cpp' host run "${subsystems[@]}" 2>/dev/null)
+
+# tsort names the folders of a cycle when the folder graph has one.
+if [ -n "$edges" ]; then
+  loop=$(cut -d' ' -f1,2 <<<"$edges" | sort -u | tsort 2>&1 >/dev/null | sed -nE 's/^tsort: ([A-Za-z0-9_]+)$/\1/p')
+  if [ -n "$loop" ]; then
+    violation "the subsystems include each other in a cycle: $(tr '\n' ' ' <<<"$loop")"
+    while read -r from to at; do
+      [ -n "$from" ] || continue
+      if grep -qx "$from" <<<"$loop" && grep -qx "$to" <<<"$loop"; then echo "  $from -> $to (src/$at)"; fi
+    done < <(sort -u -k1,2 <<<"$edges")
+  fi
 fi
 exit $bad

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up the machine, then builds and runs every test twice: a normal build and an ASan+UBSan build.
+# Sets up the machine, then builds and runs every test twice: a normal build and an ASan+UBSan build; then
+# checks that every C++ file is formatted.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -19,4 +20,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 if [ -x "$root/scripts/fuzz-smoke.sh" ]; then
   "$root/scripts/fuzz-smoke.sh" || status=1
 fi
+"$root/scripts/check-format.sh" || status=1
 exit $status

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/screen_names.h"
 #include "host/schema.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/toggle.h"
+#include "run/screen_names.h"
 
 namespace kivo {
 

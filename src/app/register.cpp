@@ -3,9 +3,9 @@
 
 #include "app/back_key_watcher.h"
 #include "app/dont_destroy_manager.h"
-#include "app/game_manager.h"
 #include "app/loading_manager.h"
 #include "app/manager_scene.h"
+#include "run/game_manager.h"
 
 namespace kivo {
 

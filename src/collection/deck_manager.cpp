@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "app/game_manager.h"
+#include "run/game_manager.h"
 #include "settings/choose_language.h"
 
 namespace kivo {

@@ -1,7 +1,7 @@
 // The record the save file holds: the collection of every card and tattoo ever scanned.
 #pragma once
 
-#include "collection/tracked_list.h"
+#include "run/tracked_list.h"
 
 namespace kivo {
 

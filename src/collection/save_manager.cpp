@@ -1,10 +1,10 @@
 // The save component.
 #include "collection/save_manager.h"
 
-#include "app/game_manager.h"
 #include "collection/player_data_json.h"
 #include "host/debug_log.h"
 #include "host/scene.h"
+#include "run/game_manager.h"
 
 namespace kivo {
 

@@ -1,13 +1,13 @@
 // Building the face tattoo buttons and the drawer toggle.
 #include "face/pilihan_face_ar_manager.h"
 
-#include "app/game_manager.h"
 #include "face/face_tattoo_names.h"
 #include "host/debug_log.h"
 #include "host/scene.h"
 #include "host/ui/button.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/sprite_image.h"
+#include "run/game_manager.h"
 
 namespace kivo {
 

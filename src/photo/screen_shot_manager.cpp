@@ -2,8 +2,6 @@
 #include "photo/screen_shot_manager.h"
 
 #include "app/manager_scene.h"
-
-#include "app/screen_names.h"
 #include "host/camera.h"
 #include "host/camera_view.h"
 #include "host/debug_log.h"
@@ -16,6 +14,7 @@
 #include "host/share_sheet.h"
 #include "host/ui/sprite_image.h"
 #include "photo/sticker_manager.h"
+#include "run/screen_names.h"
 
 namespace kivo {
 

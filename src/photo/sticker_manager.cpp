@@ -6,7 +6,6 @@
 #include <numbers>
 #include <optional>
 
-#include "app/game_manager.h"
 #include "host/camera_view.h"
 #include "host/collider.h"
 #include "host/debug_log.h"
@@ -19,6 +18,7 @@
 #include "host/ui/sprite_image.h"
 #include "notify/message_center.h"
 #include "notify/vantor_notification_extensions.h"
+#include "run/game_manager.h"
 #include "scan/variable_script.h"
 
 namespace kivo {

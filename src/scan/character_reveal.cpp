@@ -1,8 +1,8 @@
 // The character reveal on a found marker and the hide on a lost one: the collection entry and its saves,
 // the portrait and name, the animation and sound, and the model standing on the marker.
-#include "app/game_manager.h"
 #include "host/debug_log.h"
 #include "host/node.h"
+#include "run/game_manager.h"
 #include "scan/image_tracker_sample.h"
 #include "scan/marker_name.h"
 #include "scan/pengaturan_3d.h"

@@ -3,11 +3,11 @@
 #include "scan/image_tracker_sample.h"
 
 #include "app/back_key_watcher.h"
-#include "app/game_manager.h"
-#include "app/screen_names.h"
 #include "host/debug_log.h"
 #include "host/packaged_files.h"
 #include "host/scene.h"
+#include "run/game_manager.h"
+#include "run/screen_names.h"
 
 namespace kivo {
 

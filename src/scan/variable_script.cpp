@@ -1,8 +1,8 @@
 // The anchor's start-up: it learns its node, and in a scan screen its marker name.
 #include "scan/variable_script.h"
 
-#include "app/screen_names.h"
 #include "host/scene.h"
+#include "run/screen_names.h"
 
 namespace kivo {
 

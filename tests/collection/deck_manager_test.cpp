@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "app/game_manager.h"
 #include "host/ui/label.h"
 #include "host/ui/sprite_image.h"
+#include "run/game_manager.h"
 #include "settings/choose_language.h"
 #include "support/test_host.h"
 

@@ -1,9 +1,10 @@
 // The save component on the persistent root: first start, reloading, and a damaged file kept aside.
+#include "collection/save_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "app/game_manager.h"
 #include "collection/nrbf_codec.h"
-#include "collection/save_manager.h"
+#include "run/game_manager.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {

@@ -2,11 +2,11 @@
 // finds it and its character's row counts it.
 #include <gtest/gtest.h>
 
-#include "app/game_manager.h"
 #include "collection/nrbf_codec.h"
 #include "host/ui/button.h"
 #include "host/ui/label.h"
 #include "host/ui/sprite_image.h"
+#include "run/game_manager.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {

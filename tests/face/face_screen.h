@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "app/game_manager.h"
 #include "host/mesh.h"
 #include "host/mesh_holder.h"
 #include "host/mesh_renderer.h"
 #include "host/sprite_sheet.h"
 #include "host/texture.h"
+#include "run/game_manager.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {

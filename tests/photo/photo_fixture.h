@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "app/screen_names.h"
 #include "host/sprite_sheet.h"
 #include "host/ui/button.h"
 #include "host/ui/selection.h"
 #include "photo/screen_shot_manager.h"
 #include "photo/sticker_manager.h"
+#include "run/screen_names.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {

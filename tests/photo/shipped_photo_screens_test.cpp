@@ -1,11 +1,11 @@
 // The shipped photo screens' wiring: shutter, stickers, final photo, and the save and share pop-ups.
 #include <gtest/gtest.h>
 
-#include "app/screen_names.h"
 #include "host/ui/button.h"
 #include "host/ui/selection.h"
 #include "photo/screen_shot_manager.h"
 #include "photo/sticker_manager.h"
+#include "run/screen_names.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {

@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "app/game_manager.h"
 #include "host/collider.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/sprite_image.h"
 #include "photo/clicked_sticker.h"
 #include "photo_fixture.h"
+#include "run/game_manager.h"
 #include "scan/variable_script.h"
 
 namespace kivo::testing {

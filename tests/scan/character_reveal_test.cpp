@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "app/game_manager.h"
 #include "collection/save_file.h"
+#include "run/game_manager.h"
 #include "scan/marker_name.h"
 #include "scan/pengaturan_3d.h"
 #include "scan/variable_script.h"

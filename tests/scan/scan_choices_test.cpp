@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_manager.h"
+#include "run/game_manager.h"
 #include "scan_fixture.h"
 
 namespace kivo::testing {

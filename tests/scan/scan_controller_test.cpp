@@ -2,9 +2,9 @@
 // closing the screen and the delayed screen change.
 #include <gtest/gtest.h>
 
-#include "app/game_manager.h"
 #include "host/mesh_renderer.h"
 #include "host/ui/button.h"
+#include "run/game_manager.h"
 #include "scan/variable_script.h"
 #include "scan_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/screen_names.h"
 #include "host/sprite_sheet.h"
+#include "run/screen_names.h"
 #include "scan/image_tracker_sample.h"
 #include "support/expect_near.h"
 #include "support/test_host.h"

@@ -1,4 +1,6 @@
-// Asks for the camera permission and holds the app-wide state shared by every screen.
+// Asks for the camera permission and holds the app-wide state shared by every screen. It lives below every
+// subsystem, with the rest of the run-wide state, so each of them reads and writes `GameManager::listTerScan`
+// and the other class-level fields under their own names without including another subsystem.
 #pragma once
 
 #include <map>
@@ -7,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/tracked_list.h"
 #include "host/schema.h"
+#include "run/tracked_list.h"
 
 namespace kivo {
 
 struct AnchorData;
 
 class GameManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "GameManager";
 
     void Start() override;

@@ -1,5 +1,5 @@
 // The collection list's capacity and modification count, which the save file records.
-#include "collection/tracked_list.h"
+#include "run/tracked_list.h"
 
 #include <gtest/gtest.h>
 

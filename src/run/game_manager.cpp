@@ -1,5 +1,5 @@
 // App-wide state and the camera permission request.
-#include "app/game_manager.h"
+#include "run/game_manager.h"
 
 #include "host/permissions.h"
 #include "host/run_state.h"
