@@ -4,17 +4,13 @@ the shipped screen layouts (content/screens/*.json).
 
 It edits the layouts in place and can be run again at any time: nodes and components it adds are found by
 name and type and overwritten, everything else in the layouts is kept. Its output is committed; run it
-after changing the character table below or the label places.
+after changing the roster (content/cast.json) or the label places.
 """
 import layout_edit
 from layout_edit import call, child, component
 
 # Character tokens by character index, with their numbers of cards and tattoos.
-CHARACTERS = [
-    ("Zephra", 5, 8), ("Mosswen", 3, 10), ("ToffaBun", 4, 8), ("Vesper", 5, 8), ("Opalia", 2, 9),
-    ("Orvel", 3, 8), ("Cinder", 1, 5), ("WispBlaze", 1, 2), ("Quilla", 1, 2), ("Harrowe", 1, 2),
-    ("Brann", 1, 2), ("Solenne", 1, 2), ("Nokta", 1, 2), ("Heliora", 1, 2),
-]
+CHARACTERS = [(c["token"], c["cards"], c["tattoos"]) for c in layout_edit.cast()]
 
 OWNED, NOT_OWNED = "CollectionOwned", "CollectionNotOwned"
 INDONESIA = 0
@@ -48,7 +44,9 @@ def collection_panel(collection):
     label(child(collection, "CardTab"), "KARTU")
     label(child(collection, "TattooTab"), "TATTOO")
     deck = {}
-    for kind, folder, sprite_prefix, total in (("card", "Cards", "CD_", 30), ("tattoo", "Tattoos", "TO_", 70)):
+    kinds = (("card", "Cards", "CD_", sum(c for _, c, _ in CHARACTERS)),
+             ("tattoo", "Tattoos", "TO_", sum(t for _, _, t in CHARACTERS)))
+    for kind, folder, sprite_prefix, total in kinds:
         holder = child(collection, folder)
         pictures = child(holder, "Pictures")
         pictures["children"] = []
@@ -72,7 +70,7 @@ def collection_panel(collection):
     component(collection, "DeckManager",
               ListTatoo=deck["tattoo"][0], ListKartu=deck["card"][0],
               JumlahKartudimiliki=deck["card"][1], JumlahTattoodimiliki=deck["tattoo"][1],
-              jumlahTatto=[0] * 14, jumlahKartu=[0] * 14,
+              jumlahTatto=[0] * len(CHARACTERS), jumlahKartu=[0] * len(CHARACTERS),
               TextJumlahSemuaTatoo=deck["tattoo"][2], TextJumlahSemuakartu=deck["card"][2],
               normalMaterial=OWNED)
 

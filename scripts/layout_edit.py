@@ -1,10 +1,17 @@
-"""Helpers the layout scripts share: find-or-add nodes and components in a shipped screen layout, bindings,
-and reading and writing a layout file in place."""
+"""Helpers the layout scripts share: the roster, find-or-add nodes and components in a shipped screen layout,
+bindings, and reading and writing a layout file in place."""
 
 import json
 import pathlib
 
-SCREENS = pathlib.Path(__file__).resolve().parent.parent / "content" / "screens"
+CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
+SCREENS = CONTENT / "screens"
+
+
+def cast():
+    """The roster: the fourteen characters in character-index order, each a dict with token, fragment,
+    displayName, cards and tattoos (content/cast.json, the one roster the code and the tests read too)."""
+    return json.loads((CONTENT / "cast.json").read_text(encoding="utf-8"))["characters"]
 
 
 def child(node, name, active=None, **values):

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "run/cast.h"
 #include "run/game_manager.h"
 #include "settings/choose_language.h"
 
@@ -13,39 +15,33 @@ namespace {
 
 // A character's row: the fragment a picture's sprite name contains, and the end of its label ("of N").
 struct Row {
-    std::string_view fragment;
-    std::string_view suffix;
+    std::string fragment;
+    std::string suffix;
 };
 
-constexpr std::array<Row, 14> kCardRows = {{{"CD_Zephra", " /5"},
-                                            {"CD_Mosswen", " /3"},
-                                            {"CD_Toffa", " /4"},
-                                            {"CD_Vesper", " /5"},
-                                            {"CD_Opalia", " /2"},
-                                            {"CD_Orvel", " /3"},
-                                            {"CD_Cinder", " /1"},
-                                            {"CD_Wisp", " /1"},
-                                            {"CD_Quilla", " /1"},
-                                            {"CD_Harrowe", " /1"},
-                                            {"CD_Brann", " /1"},
-                                            {"CD_Solenne", " /1"},
-                                            {"CD_Nokta", " /1"},
-                                            {"CD_Helio", " /1"}}};
+// What differs between cards and tattoos.
+struct Kind {
+    std::string_view spritePrefix;  // of the pictures' sprite names
+    std::string_view markerPrefix;  // of the collection's marker names
+    std::vector<Row> rows;          // by character index
+    std::string totalSuffix;
+};
 
-constexpr std::array<Row, 14> kTattooRows = {{{"TO_Zephra", " /8"},
-                                              {"TO_Mosswen", " /10"},
-                                              {"TO_Toffa", " /8"},
-                                              {"TO_Vesper", " /8"},
-                                              {"TO_Opalia", " /9"},
-                                              {"TO_Orvel", " /8"},
-                                              {"TO_Cinder", " /5"},
-                                              {"TO_Wisp", " /2"},
-                                              {"TO_Quilla", " /2"},
-                                              {"TO_Harrowe", " /2"},
-                                              {"TO_Brann", " /2"},
-                                              {"TO_Solenne", " /2"},
-                                              {"TO_Nokta", " /2"},
-                                              {"TO_Helio", " /2"}}};
+// The rows of one kind from the roster, with the set's total of that kind.
+Kind KindOf(std::string_view spritePrefix, std::string_view markerPrefix, int CastMember::*number) {
+    Kind kind{spritePrefix, markerPrefix, {}, {}};
+    int total = 0;
+    for (const CastMember& member : kCast) {
+        const int n = member.*number;
+        kind.rows.push_back({std::string(spritePrefix) + std::string(member.fragment), " /" + std::to_string(n)});
+        total += n;
+    }
+    kind.totalSuffix = "/" + std::to_string(total);
+    return kind;
+}
+
+const Kind kCards = KindOf("CD_", "Kartu_", &CastMember::cards);
+const Kind kTattoos = KindOf("TO_", "Tattoo_", &CastMember::tattoos);
 
 // The total label's first word, by language index. A language without a row of its own (no language
 // component on the screen, or an index past the table) reads like index 0.
@@ -62,17 +58,6 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
         text.replace(at, from.size(), to);
     return text;
 }
-
-// What differs between cards and tattoos.
-struct Kind {
-    std::string_view spritePrefix;  // of the pictures' sprite names
-    std::string_view markerPrefix;  // of the collection's marker names
-    const std::array<Row, 14>& rows;
-    std::string_view totalSuffix;
-};
-
-const Kind kCards{"CD_", "Kartu_", kCardRows, "/30"};
-const Kind kTattoos{"TO_", "Tattoo_", kTattooRows, "/70"};
 
 // Gives the owned look to every picture whose sprite name, read as a marker name, is in the collection.
 void Mark(const std::vector<Ref<SpriteImage>>& pictures, const Kind& kind,
@@ -103,10 +88,10 @@ void Count(const std::vector<Ref<SpriteImage>>& pictures, const Kind& kind,
         ++counters[k];
         ++total;
         if (k < labels.size() && labels[k])
-            labels[k]->text = std::to_string(counters[k]) + std::string(kind.rows[k].suffix);
+            labels[k]->text = std::to_string(counters[k]) + kind.rows[k].suffix;
     }
     if (totalLabel)
-        totalLabel->text = std::string(TotalPrefix()) + std::to_string(total) + std::string(kind.totalSuffix);
+        totalLabel->text = std::string(TotalPrefix()) + std::to_string(total) + kind.totalSuffix;
 }
 
 }  // namespace

@@ -1,21 +1,11 @@
-// Character tokens and the display-name table.
+// Character tokens and their display names from the roster.
 #include "scan/marker_name.h"
 
-#include <array>
-#include <utility>
+#include "run/cast.h"
 
 namespace kivo {
 
 namespace {
-constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kDisplayNames{{
-    {"Solenne", "Princess Solenne"},
-    {"Heliora", "Princess Heliora"},
-    {"Nokta", "Princess Nokta"},
-    {"WispBlaze", "Wisp Blaze"},
-    {"ToffaBun", "Toffie Bun"},
-    {"Zephra", "Zephra Vane"},
-    {"Vesper", "Vesper Glint"},
-}};
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 }  // namespace
 
@@ -31,8 +21,8 @@ std::string PortraitSpriteName(std::string_view token) {
 }
 
 std::string DisplayName(std::string_view token) {
-    for (auto& [t, display] : kDisplayNames)
-        if (t == token) return std::string(display);
+    for (const CastMember& member : kCast)
+        if (member.token == token) return std::string(member.displayName);
     return std::string(token);
 }
 

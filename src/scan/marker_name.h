@@ -15,7 +15,7 @@ std::optional<std::string> CharacterToken(std::string_view markerName);
 // "PP_" followed by the token.
 std::string PortraitSpriteName(std::string_view token);
 
-// The character's display name, or the token itself when the character has no separate display name.
+// The roster's display name of the character, or the token itself when it is no character's.
 std::string DisplayName(std::string_view token);
 
 // The text without white space at either end.

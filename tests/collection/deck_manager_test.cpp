@@ -8,6 +8,7 @@
 
 #include "host/ui/label.h"
 #include "host/ui/sprite_image.h"
+#include "run/cast.h"
 #include "run/game_manager.h"
 #include "settings/choose_language.h"
 #include "support/test_host.h"
@@ -32,11 +33,11 @@ class DeckPanel : public ::testing::Test {
     std::string Text(const std::string& label) const { return host.Get<Label>("Canvas/" + label)->text; }
     std::vector<std::string> Counts(const std::string& group) const {
         std::vector<std::string> out;
-        for (int i = 0; i < 14; ++i)
+        for (std::size_t i = 0; i < kCast.size(); ++i)
             out.push_back(Text(group + "/" + group.substr(0, 1) + std::to_string(i)));
         return out;
     }
-    static std::vector<std::string> Untouched() { return std::vector<std::string>(14, "layout"); }
+    static std::vector<std::string> Untouched() { return std::vector<std::string>(kCast.size(), "layout"); }
 
     TestHost host;
     std::shared_ptr<Material> owned;

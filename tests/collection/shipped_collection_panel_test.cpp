@@ -1,26 +1,17 @@
-// The main menu's collection panel as shipped: every card and tattoo picture is named so that its marker
-// finds it and its character's row counts it.
+// The main menu's collection panel as shipped: every card and tattoo picture of the roster is named so that
+// its marker finds it and its character's row counts it.
 #include <gtest/gtest.h>
 
 #include "collection/nrbf_codec.h"
 #include "host/ui/button.h"
 #include "host/ui/label.h"
 #include "host/ui/sprite_image.h"
+#include "run/cast.h"
 #include "run/game_manager.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
 namespace {
-
-struct Character {
-    const char* token;
-    int cards;
-    int tattoos;
-};
-const Character kCharacters[] = {
-    {"Zephra", 5, 8}, {"Mosswen", 3, 10}, {"ToffaBun", 4, 8},  {"Vesper", 5, 8}, {"Opalia", 2, 9},
-    {"Orvel", 3, 8},  {"Cinder", 1, 5},   {"WispBlaze", 1, 2}, {"Quilla", 1, 2}, {"Harrowe", 1, 2},
-    {"Brann", 1, 2},  {"Solenne", 1, 2},  {"Nokta", 1, 2},     {"Heliora", 1, 2}};
 
 const std::string kPanel = "Canvas/MainMenu/Collection";
 
@@ -50,7 +41,7 @@ class ShippedCollectionPanel : public ::testing::Test {
 
 TEST_F(ShippedCollectionPanel, AWholeCollectionMarksEveryPictureAndFillsEveryCount) {
     std::vector<std::string> all;
-    for (const Character& c : kCharacters) {
+    for (const CastMember& c : kCast) {
         for (int n = 1; n <= c.cards; ++n)
             all.push_back("Kartu_" + std::string(c.token) + "_" + std::to_string(n));
         for (int n = 1; n <= c.tattoos; ++n)
@@ -58,8 +49,8 @@ TEST_F(ShippedCollectionPanel, AWholeCollectionMarksEveryPictureAndFillsEveryCou
     }
     OpenPanel(all);
     ASSERT_TRUE(host.At(kPanel)->activeInHierarchy());
-    for (const Character& c : kCharacters) {
-        const std::string token = c.token;
+    for (const CastMember& c : kCast) {
+        const std::string token(c.token);
         for (int n = 1; n <= c.cards; ++n)
             EXPECT_TRUE(Owned("Cards", "CD_" + token + "_" + std::to_string(n)));
         for (int n = 1; n <= c.tattoos; ++n)

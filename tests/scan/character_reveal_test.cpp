@@ -90,17 +90,13 @@ TEST_F(Reveal, ShowsPortraitNameAnimationAndSound) {
     }
 }
 
-TEST(DisplayNames, TheTableAndTheTokenItselfOtherwise) {
-    const std::pair<const char*, const char*> rows[] = {{"Solenne", "Princess Solenne"},
-                                                        {"Heliora", "Princess Heliora"},
-                                                        {"Nokta", "Princess Nokta"},
-                                                        {"WispBlaze", "Wisp Blaze"},
-                                                        {"ToffaBun", "Toffie Bun"},
-                                                        {"Zephra", "Zephra Vane"},
-                                                        {"Vesper", "Vesper Glint"},
-                                                        {"Mosswen", "Mosswen"},
-                                                        {"zephra", "zephra"},
-                                                        {"Wisp", "Wisp"}};
+// The names come from the roster; these rows check the look-up: by whole token and case, never by the
+// collection's shorter fragment, and a token that is no character's reads as itself.
+TEST(DisplayNames, TheRostersNameByTokenAndTheTokenItselfOtherwise) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"ToffaBun", "Toffie Bun"}, {"Heliora", "Princess Heliora"},
+        {"Mosswen", "Mosswen"},     {"zephra", "zephra"},
+        {"Wisp", "Wisp"},           {"Nobody", "Nobody"}};
     for (auto [token, display] : rows) EXPECT_EQ(DisplayName(token), display) << token;
 }
 
