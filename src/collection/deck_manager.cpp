@@ -33,7 +33,8 @@ Kind KindOf(std::string_view spritePrefix, std::string_view markerPrefix, int Ca
     int total = 0;
     for (const CastMember& member : kCast) {
         const int n = member.*number;
-        kind.rows.push_back({std::string(spritePrefix) + std::string(member.fragment), " /" + std::to_string(n)});
+        kind.rows.push_back(
+            {std::string(spritePrefix) + std::string(member.fragment), " /" + std::to_string(n)});
         total += n;
     }
     kind.totalSuffix = "/" + std::to_string(total);
@@ -90,8 +91,7 @@ void Count(const std::vector<Ref<SpriteImage>>& pictures, const Kind& kind,
         if (k < labels.size() && labels[k])
             labels[k]->text = std::to_string(counters[k]) + kind.rows[k].suffix;
     }
-    if (totalLabel)
-        totalLabel->text = std::string(TotalPrefix()) + std::to_string(total) + kind.totalSuffix;
+    if (totalLabel) totalLabel->text = std::string(TotalPrefix()) + std::to_string(total) + kind.totalSuffix;
 }
 
 }  // namespace
