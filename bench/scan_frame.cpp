@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "host/collider.h"
+#include "host/image_target.h"
 #include "host/image_tracker.h"
 #include "host/layout.h"
+#include "host/renderer.h"
 #include "host/scene.h"
 #include "main/components.h"
 
@@ -111,5 +115,46 @@ BENCHMARK(BM_scan_frame_70_markers)
     ->Args({1, 30})
     ->Args({4, 30})
     ->Unit(benchmark::kMicrosecond);
+
+// The step that dominated the frame, alone: every marker's renderers and colliders looked up, as hiding all
+// markers does, through the scene's kept lists (kept: 1) or by the plain walk with a type test per
+// component that the kept lists replaced (kept: 0), on 70 markers of 30 nodes.
+template <typename T>
+void Walk(const kivo::Node& node, std::vector<T*>& out) {
+    for (auto& c : node.components())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
+    for (kivo::Node* child : node.Children()) Walk(*child, out);
+}
+
+void BM_marker_content_lookup(benchmark::State& state) {
+    const bool kept = state.range(0) != 0;
+    SteadyTracker tracker(0);
+    kivo::ComponentRegistry registry;
+    kivo::RegisterAllComponents(registry);
+    kivo::MemoryScreenSource screens;
+    screens.Add("KivoScanTatoo", TattooScreen(30));
+    kivo::Services services;
+    kivo::Scene scene(services, registry, screens);
+    if (!scene.LoadScreenNow("KivoScanTatoo")) state.SkipWithError("the screen does not load");
+    std::vector<kivo::Node*> markers;
+    for (auto* target : scene.FindObjectsOfType<kivo::ImageTarget>()) markers.push_back(&target->node());
+    for (auto _ : state) {
+        std::size_t found = 0;
+        for (kivo::Node* marker : markers) {
+            if (kept) {
+                found += marker->GetComponentsInChildren<kivo::Renderer>(true).size();
+                found += marker->GetComponentsInChildren<kivo::Collider>(true).size();
+            } else {
+                std::vector<kivo::Renderer*> renderers;
+                std::vector<kivo::Collider*> colliders;
+                Walk(*marker, renderers);
+                Walk(*marker, colliders);
+                found += renderers.size() + colliders.size();
+            }
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_marker_content_lookup)->ArgName("kept")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
