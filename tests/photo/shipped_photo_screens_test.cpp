@@ -19,7 +19,7 @@ void Press(TestHost& host, const std::string& path) {
 
 TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughThePopUps) {
     TestHost host;
-    host.AddScreenFile(screens::kFotoKarakter, KIVO_CONTENT_DIR "/screens/KivoFotoKarakter.json");
+    host.AddShippedScreens();
     host.Open(screens::kFotoKarakter);
     host.Step();
     Press(host, "Canvas/Controls/ShutterButton");
@@ -56,12 +56,10 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
 
 TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
     TestHost host;
-    host.AddScreenFile(screens::kFotoFaceAR, KIVO_CONTENT_DIR "/screens/KivoFotoFaceAR.json");
+    host.AddShippedScreens();
     host.Open(screens::kFotoFaceAR);
     Press(host, "Canvas/Controls/ShutterButton");
     host.Run(0.7);
-    host.Get<ScreenShotManager>("Canvas")->finishEdit();
-    host.Run(0.6);
     host.gallery.failure = "the pictures folder is read-only";
     Press(host, "Canvas/FinalFoto/SaveButton");
     Press(host, "Canvas/PopUpSave/YesButton");
@@ -73,21 +71,26 @@ TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
     EXPECT_TRUE(host.Find("Canvas/PopUpSaved"));
 }
 
-TEST(ShippedPhotoScreens, TheFaceScreenTakesItsPhotoWithoutStickers) {
+// With nothing to put on a first picture, the face screen's shutter takes the final photo: the user goes
+// from the live view to the final panel's controls, never to a preview without one.
+TEST(ShippedPhotoScreens, TheFaceScreenShutterLeadsToTheFinalPanelAndBack) {
     TestHost host;
-    host.AddScreenFile(screens::kFotoFaceAR, KIVO_CONTENT_DIR "/screens/KivoFotoFaceAR.json");
+    host.AddShippedScreens();
     host.Open(screens::kFotoFaceAR);
     Press(host, "Canvas/Controls/ShutterButton");
+    EXPECT_FALSE(host.Find("Canvas/Controls")) << "the controls stay out of the photo";
     host.Run(0.7);
-    EXPECT_TRUE(host.Find("Canvas/Previews/Before920"));
-    EXPECT_FALSE(host.Find("Canvas/Controls"));
-    host.Get<ScreenShotManager>("Canvas")->finishEdit();
-    host.Run(0.6);
-    EXPECT_TRUE(host.Find("Canvas/FinalFoto"));
-    Press(host, "Canvas/FinalFoto/BackToLiveButton");
+    EXPECT_TRUE(host.Find("Canvas/Previews/Final920/Picture"));
+    for (const char* control : {"SaveButton", "ShareButton", "RetakeButton", "BackToLiveButton"})
+        EXPECT_TRUE(host.Find(std::string("Canvas/FinalFoto/") + control)) << control;
+    Press(host, "Canvas/FinalFoto/ShareButton");
+    Press(host, "Canvas/PopUpShare/YesButton");
+    ASSERT_EQ(host.shareSheet.requests.size(), 1u);
+    EXPECT_EQ(host.shareSheet.requests[0].filePath, "/cache/kivo/shared img.png");
     Press(host, "Canvas/FinalFoto/RetakeButton");
     EXPECT_TRUE(host.Find("Canvas/Controls/ShutterButton"));
-    EXPECT_EQ(host.screenCapture.requests.size(), 2u);
+    EXPECT_FALSE(host.Find("Canvas/FinalFoto"));
+    EXPECT_EQ(host.screenCapture.requests.size(), 1u);
     EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());
 }
 

@@ -151,7 +151,7 @@ TEST_F(DesktopFileSystemTest, FoldersRenameRemoveAndErrors) {
     EXPECT_EQ(files.List(folder + "/b/c"), std::vector<std::string>{"d"});
     EXPECT_TRUE(files.List(folder + "/none").empty());
     ASSERT_TRUE(files.Remove(folder + "/b/c/d"));
-    EXPECT_FALSE(files.Exists(folder + "/b/c/d"));
+    EXPECT_EQ(*files.State(folder + "/b/c/d"), FileState::Missing);
 
     Result<Bytes> missing = files.ReadAll(folder + "/none");
     ASSERT_FALSE(missing);

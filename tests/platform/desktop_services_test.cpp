@@ -51,13 +51,13 @@ TEST(DesktopFolders, FollowTheXdgFoldersAndTheContentOverrides) {
     setenv("XDG_CACHE_HOME", "relative/ignored", 1);
     setenv("HOME", "/home/u", 1);
     unsetenv("KIVO_CONTENT");
-    Folders f = DesktopFolders("", "/build/content");
+    Folders f = DesktopFolders("", "/build/content").value();
     EXPECT_EQ(f.persistentDataPath, "/x/data/kivo");
     EXPECT_EQ(f.temporaryCachePath, "/home/u/.cache/kivo");
     EXPECT_EQ(f.streamingAssetsPath, "/build/content");
     setenv("KIVO_CONTENT", "/env/content/", 1);
-    EXPECT_EQ(DesktopFolders("", "/build/content").streamingAssetsPath, "/env/content");
-    EXPECT_EQ(DesktopFolders("/flag", "/build/content").streamingAssetsPath, "/flag");
+    EXPECT_EQ(DesktopFolders("", "/build/content")->streamingAssetsPath, "/env/content");
+    EXPECT_EQ(DesktopFolders("/flag", "/build/content")->streamingAssetsPath, "/flag");
     unsetenv("KIVO_CONTENT");
 }
 
