@@ -11,9 +11,9 @@ float GetFloatInRange(const Preferences& preferences, const std::string& key, fl
                       float high) {
     const float value = preferences.GetFloat(key, defaultValue);
     if (std::isfinite(value) && value >= low && value <= high) return value;
-    Debug::LogWarning("preferences: the stored \"" + key + "\" (" + std::to_string(value) + ") is not a number from " +
-                      std::to_string(low) + " to " + std::to_string(high) + "; using " +
-                      std::to_string(defaultValue));
+    Debug::LogWarning("preferences: the stored \"" + key + "\" (" + std::to_string(value) +
+                      ") is not a number from " + std::to_string(low) + " to " + std::to_string(high) +
+                      "; using " + std::to_string(defaultValue));
     return defaultValue;
 }
 

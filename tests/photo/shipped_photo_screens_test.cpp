@@ -71,6 +71,25 @@ TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
     EXPECT_TRUE(host.Find("Canvas/PopUpSaved"));
 }
 
+// A photo whose file could not be written leaves nothing to share, not an older file, and no "shared" notice.
+TEST(ShippedPhotoScreens, APhotoWithoutItsFileIsNotSharedNorReportedAsShared) {
+    TestHost host;
+    host.AddShippedScreens();
+    host.Open(screens::kFotoFaceAR);
+    host.files.Put("/cache/kivo/shared img.png", {1, 2, 3});  // an older photo left in the folder
+    host.files.SetReadOnly("/cache/kivo", true);
+    Press(host, "Canvas/Controls/ShutterButton");
+    host.Run(0.7);
+    EXPECT_TRUE(host.Get<ScreenShotManager>("Canvas")->filePath.empty());
+    Press(host, "Canvas/FinalFoto/ShareButton");
+    Press(host, "Canvas/PopUpShare/YesButton");
+    host.Run(1.5);
+    EXPECT_TRUE(host.shareSheet.requests.empty());
+    EXPECT_FALSE(host.Find("Canvas/PopUpShared"));
+    EXPECT_TRUE(host.log.Contains("SharePicture: there is no photo file to share"));
+    EXPECT_TRUE(host.Find("Canvas/FinalFoto/ShareButton")) << "the user can try again";
+}
+
 // With nothing to put on a first picture, the face screen's shutter takes the final photo: the user goes
 // from the live view to the final panel's controls, never to a preview without one.
 TEST(ShippedPhotoScreens, TheFaceScreenShutterLeadsToTheFinalPanelAndBack) {

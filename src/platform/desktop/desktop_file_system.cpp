@@ -89,11 +89,6 @@ std::string TemporaryPrefix(const std::string& path) {
     return path + ".tmp-";
 }
 
-std::string TemporaryName(const std::string& path) {
-    static std::mt19937_64 numbers{std::random_device{}()};
-    return TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(numbers() >> 16);
-}
-
 // The process id in a temporary's name ("<pid>-<n>" after the prefix), or none for other names.
 std::optional<pid_t> WriterOf(std::string_view rest) {
     const auto dash = rest.find('-');
@@ -109,6 +104,11 @@ bool IsGone(pid_t pid) {
 }
 
 }  // namespace
+
+std::string DesktopFileSystem::TemporaryName(const std::string& path) const {
+    static std::mt19937_64 numbers{std::random_device{}()};
+    return TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(numbers() >> 16);
+}
 
 Result<FileState> DesktopFileSystem::State(const std::string& path) const {
     struct stat st;

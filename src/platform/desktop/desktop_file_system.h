@@ -27,6 +27,10 @@ class DesktopFileSystem : public FileSystem {
     Status Remove(const std::string& path) override;
     Status MakeFolders(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) const override;
+
+  protected:
+    // A fresh temporary name for a write of `path`, "<path>.tmp-<pid>-<random n>".
+    virtual std::string TemporaryName(const std::string& path) const;
 };
 
 }  // namespace kivo

@@ -20,7 +20,8 @@ std::string WithoutTrailingSlashes(std::string path) {
 }
 
 // An XDG base folder: the variable when it holds an absolute path, else the home-relative default.
-Result<std::string> XdgBase(const EnvironmentLookup& environment, const char* variable, const char* homeRelative) {
+Result<std::string> XdgBase(const EnvironmentLookup& environment, const char* variable,
+                            const char* homeRelative) {
     if (const char* v = environment(variable); IsAbsolute(v)) return WithoutTrailingSlashes(v);
     const std::optional<std::string> home = UserHomeFolder(environment);
     if (!home)
@@ -52,10 +53,11 @@ Result<Folders> DesktopFolders(const std::string& contentOverride, const std::st
     f.persistentDataPath = *data + "/kivo";
     f.temporaryCachePath = *cache + "/kivo";
     const char* envContent = environment("KIVO_CONTENT");
-    f.streamingAssetsPath = !contentOverride.empty()         ? contentOverride
+    f.streamingAssetsPath = !contentOverride.empty()           ? contentOverride
                             : envContent && envContent[0] != 0 ? std::string(envContent)
                                                                : builtInContent;
-    while (f.streamingAssetsPath.size() > 1 && f.streamingAssetsPath.back() == '/') f.streamingAssetsPath.pop_back();
+    while (f.streamingAssetsPath.size() > 1 && f.streamingAssetsPath.back() == '/')
+        f.streamingAssetsPath.pop_back();
     return f;
 }
 

@@ -78,10 +78,14 @@ struct FolderHandle {
     int fd;
 };
 
-// Why a folder could not be opened, in the user's terms.
-std::string FolderReason(int error) {
-    if (error == ELOOP) return "it is a symbolic link, which the gallery does not follow";
-    if (error == ENOTDIR) return "a file of that name is in the way";
+// Why the folder `name` (in the folder `at`, or AT_FDCWD) could not be opened, in the user's terms. With
+// O_NOFOLLOW|O_DIRECTORY a link reports ENOTDIR or ELOOP, as a plain file in the way does.
+std::string FolderReason(int at, const std::string& name, int error) {
+    struct stat st;
+    if ((error == ELOOP || error == ENOTDIR) && ::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) return "it is a symbolic link, which the gallery does not follow";
+        return "a file of that name is in the way";
+    }
     return std::strerror(error);
 }
 
@@ -114,8 +118,7 @@ Result<std::string> UserPicturesFolder(const EnvironmentLookup& environment) {
     return *home + "/Pictures";
 }
 
-DesktopGallery::DesktopGallery()
-    : picturesFolder_(UserPicturesFolder(ProcessEnvironment)) {}
+DesktopGallery::DesktopGallery() : picturesFolder_(UserPicturesFolder(ProcessEnvironment)) {}
 
 // An empty folder name would put albums at the file system's root.
 DesktopGallery::DesktopGallery(std::string picturesFolder)
@@ -139,20 +142,32 @@ Result<std::string> DesktopGallery::SaveImage(const Bytes& picture, const std::s
 
     // The pictures folder and the album are opened without following a link in their place, and the
     // photo is created inside the album's handle: a link swapped in for either cannot send it elsewhere.
-    std::error_code error;
-    std::filesystem::create_directories(*picturesFolder_, error);
+    std::error_code ignored;  // a failure shows in the open that follows
+    std::filesystem::create_directories(*picturesFolder_, ignored);
     const FolderHandle pictures(::open(picturesFolder_->c_str(), kFolderFlags));
-    if (!pictures) return R::Error("Gallery: cannot open the pictures folder " + Quoted(*picturesFolder_) + ": " + FolderReason(errno));
+    if (!pictures) {
+        const int error = errno;
+        return R::Error("Gallery: cannot open the pictures folder " + Quoted(*picturesFolder_) + ": " +
+                        FolderReason(AT_FDCWD, *picturesFolder_, error));
+    }
     const std::string folder = *picturesFolder_ + "/" + album;
-    if (::mkdirat(pictures.fd, album.c_str(), 0777) != 0 && errno != EEXIST)
-        return R::Error("Gallery: cannot make the album folder " + Quoted(folder) + ": " + std::strerror(errno));
+    if (::mkdirat(pictures.fd, album.c_str(), 0777) != 0 && errno != EEXIST) {
+        const int error = errno;
+        return R::Error("Gallery: cannot make the album folder " + Quoted(folder) + ": " +
+                        std::strerror(error));
+    }
     const FolderHandle albumFolder(::openat(pictures.fd, album.c_str(), kFolderFlags));
-    if (!albumFolder) return R::Error("Gallery: cannot open the album folder " + Quoted(folder) + ": " + FolderReason(errno));
+    if (!albumFolder) {
+        const int error = errno;
+        return R::Error("Gallery: cannot open the album folder " + Quoted(folder) + ": " +
+                        FolderReason(pictures.fd, album, error));
+    }
 
     for (unsigned long number = 1;; ++number) {
         const std::string name = Numbered(fileNamePattern, number);
         const std::string path = folder + "/" + name;
-        const int fd = ::openat(albumFolder.fd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        const int fd = ::openat(albumFolder.fd, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return R::Error("Gallery: cannot create " + Quoted(path) + ": " + std::strerror(errno));
         Status written = WriteAll(fd, picture);

@@ -10,7 +10,8 @@
 
 namespace kivo {
 
-DesktopPreferences::DesktopPreferences(FileSystem& files, std::string path) : files_(files), path_(std::move(path)) {
+DesktopPreferences::DesktopPreferences(FileSystem& files, std::string path)
+    : files_(files), path_(std::move(path)) {
     unread_ = !Read();
 }
 
@@ -40,8 +41,10 @@ bool DesktopPreferences::Read() {
         // A float holds the value only when it is finite and within a float's range; anything else would
         // turn into infinity and be written back as null.
         const double number = value.is_number() ? value.get<double>() : 0.0;
-        if (!value.is_number() || !std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-            Debug::LogWarning("preferences: " + path_ + ": \"" + key + "\" is not a number a float holds; ignored");
+        if (!value.is_number() || !std::isfinite(number) ||
+            std::fabs(number) > std::numeric_limits<float>::max()) {
+            Debug::LogWarning("preferences: " + path_ + ": \"" + key +
+                              "\" is not a number a float holds; ignored");
             continue;
         }
         values_[key] = static_cast<float>(number);
@@ -54,15 +57,19 @@ float DesktopPreferences::GetFloat(const std::string& key, float defaultValue) c
     return it == values_.end() ? defaultValue : it->second;
 }
 
-bool DesktopPreferences::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool DesktopPreferences::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 void DesktopPreferences::SetFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {
-        Debug::LogError("preferences: not storing \"" + key + "\": " + std::to_string(value) + " is not a finite number");
+        Debug::LogError("preferences: not storing \"" + key + "\": " + std::to_string(value) +
+                        " is not a finite number");
         return;
     }
     if (unread_) {
-        // The file could not be read at start; read it now so that storing one value does not drop the others.
+        // The file could not be read at start; read it now so that storing one value does not drop the
+        // others.
         auto pending = std::move(values_);
         values_.clear();
         unread_ = !Read();
@@ -70,7 +77,8 @@ void DesktopPreferences::SetFloat(const std::string& key, float value) {
     }
     values_[key] = value;
     if (unread_) {
-        Debug::LogError("preferences: not storing \"" + key + "\": " + path_ + " could not be read, and storing would replace it");
+        Debug::LogError("preferences: not storing \"" + key + "\": " + path_ +
+                        " could not be read, and storing would replace it");
         return;
     }
     nlohmann::json j = nlohmann::json::object();
