@@ -57,7 +57,8 @@ Result<PlayerData> SaveFile::Read() {
         Result<Bytes> bytes = files_.ReadAll(path_, kMaxBytes);
         if (!bytes) return bytes.status();
         Result<PlayerData> data = nrbf::Decode(*bytes);
-        if (!data) return Result<PlayerData>::Error(path_ + " is not a readable save file: " + data.message());
+        if (!data)
+            return Result<PlayerData>::Error(path_ + " is not a readable save file: " + data.message());
         return data;
     } catch (const std::exception& e) {
         return Result<PlayerData>::Error("cannot read " + path_ + ": " + e.what());
@@ -84,7 +85,8 @@ Status SaveFile::MoveUnreadAside() {
     std::string aside = stem;
     for (int n = 1;; ++n) {
         Result<FileState> taken = files_.State(aside);
-        if (!taken) return Status::Error("cannot move the unreadable " + path_ + " aside: " + taken.message());
+        if (!taken)
+            return Status::Error("cannot move the unreadable " + path_ + " aside: " + taken.message());
         if (*taken == FileState::Missing) break;
         aside = stem + "-" + std::to_string(n);
     }

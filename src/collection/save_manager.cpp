@@ -22,7 +22,8 @@ SaveFile* SaveManager::File() {
 void SaveManager::loadData() {
     SaveFile* file = File();
     if (!file) return;
-    if (Status cleaned = file->RemoveStaleTemporaries(); !cleaned) Debug::LogWarning("SaveManager: " + cleaned.message());
+    if (Status cleaned = file->RemoveStaleTemporaries(); !cleaned)
+        Debug::LogWarning("SaveManager: " + cleaned.message());
     auto state = file->State();
     if (!state) {
         // Not a first run: the file may hold a collection. Nothing replaces it until it has been read.

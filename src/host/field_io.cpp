@@ -172,8 +172,8 @@ Status ReadField(const Json& j, Event& out, LoadContext& ctx) {
             return ctx.Fail("operation '" + opName + "' takes " + std::to_string(binding.op->params.size()) +
                             " argument(s), got " + std::to_string(args.size()));
         if (binding.dynamic && binding.op->paramKinds != out.valueKinds)
-            return ctx.Fail("a dynamic binding passes the event's value (" + DescribeValueKinds(out.valueKinds) +
-                            "), but operation '" + opName + "' takes " +
+            return ctx.Fail("a dynamic binding passes the event's value (" +
+                            DescribeValueKinds(out.valueKinds) + "), but operation '" + opName + "' takes " +
                             DescribeValueKinds(binding.op->paramKinds));
         binding.args.resize(args.size());
         for (std::size_t a = 0; a < args.size(); ++a)

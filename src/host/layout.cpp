@@ -45,8 +45,9 @@ Result<LayoutDocument> Parse(const std::string& file, const std::string& text, c
     doc.file = file;
     // Building, attaching and activating walk the tree recursively; a bounded depth keeps them on the stack.
     if (const std::size_t line = LineTooDeep(text); line != 0)
-        return Result<LayoutDocument>::Error(file + ": line " + std::to_string(line) + ": nested deeper than " +
-                                             std::to_string(kMaxLayoutDepth) + " levels");
+        return Result<LayoutDocument>::Error(file + ": line " + std::to_string(line) +
+                                             ": nested deeper than " + std::to_string(kMaxLayoutDepth) +
+                                             " levels");
     try {
         doc.json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
@@ -164,7 +165,8 @@ private:
 
     Status CheckScreen(const std::string& screen) {
         if (!screenNames_) screenNames_ = scene_.screens().Names();
-        if (!*screenNames_) return Status::Error("cannot check the screen '" + screen + "': " + screenNames_->message());
+        if (!*screenNames_)
+            return Status::Error("cannot check the screen '" + screen + "': " + screenNames_->message());
         const std::vector<std::string>& names = **screenNames_;
         if (std::find(names.begin(), names.end(), screen) == names.end())
             return Status::Error("no screen named '" + screen + "'");
@@ -210,7 +212,9 @@ Result<std::vector<std::string>> FolderScreenSource::Names() const {
     std::filesystem::directory_iterator it(folder_, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".json") out.push_back(it->path().stem().string());
-    if (ec) return Result<std::vector<std::string>>::Error("cannot read the screens folder " + folder_ + ": " + ec.message());
+    if (ec)
+        return Result<std::vector<std::string>>::Error("cannot read the screens folder " + folder_ + ": " +
+                                                       ec.message());
     std::sort(out.begin(), out.end());
     return out;
 }

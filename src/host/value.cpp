@@ -9,7 +9,7 @@ namespace kivo {
 
 std::string DescribeValueKinds(const std::vector<std::size_t>& kinds) {
     static constexpr const char* kNames[] = {"nothing", "true or false", "a whole number", "a number",
-                                             "a text", "a node", "a component"};
+                                             "a text",  "a node",        "a component"};
     static_assert(std::size(kNames) == std::variant_size_v<Value>);
     if (kinds.empty()) return "nothing";
     std::string out;

@@ -14,8 +14,8 @@
 #include "host/debug_log.h"
 #include "host/layout.h"
 #include "host/scene.h"
-#include "main/builtin_assets.h"
 #include "host/screen.h"
+#include "main/builtin_assets.h"
 #include "main/components.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
@@ -130,7 +130,8 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
             if (a == "--fps") {
                 auto n = ParseNumber(a, *v, kMaxFps);
                 if (!n) return n.status();
-                if (*n != std::floor(*n)) return Result<ProgramOptions>::Error("--fps needs a whole number, got '" + *v + "'");
+                if (*n != std::floor(*n))
+                    return Result<ProgramOptions>::Error("--fps needs a whole number, got '" + *v + "'");
                 o.fps = int(*n);
             }
         } else {

@@ -12,7 +12,6 @@
 namespace kivo::testing {
 namespace {
 
-
 class ScreenFlow : public ::testing::Test {
 protected:
     ScreenFlow() {

@@ -1,4 +1,6 @@
 // The program: shipped layouts, start-up refusal on broken content, and the headless run.
+#include "main/program.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "host/layout.h"
-#include "main/program.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -110,7 +111,8 @@ TEST_F(Program, RefusesToStartWithoutItsScreensAndSaysWhy) {
 }
 
 TEST(ProgramArguments, AreCheckedWithAReason) {
-    EXPECT_EQ(ParseArguments({"--seconds", "x"}).message(), "--seconds needs a positive number up to 86400, got 'x'");
+    EXPECT_EQ(ParseArguments({"--seconds", "x"}).message(),
+              "--seconds needs a positive number up to 86400, got 'x'");
     for (const char* seconds : {"inf", "nan", "-1", "0", "1e300", "86401", "3s"})
         EXPECT_FALSE(ParseArguments({"--seconds", seconds}).ok()) << seconds;
     for (const char* fps : {"0", "1.5", "1001", "1e10", "-30", "nan"})

@@ -230,7 +230,8 @@ TEST_F(DesktopFileSystemTest, StaleTemporariesGoAndThoseOfLiveProcessesStay) {
     const std::string ours = "save.dat.tmp-" + std::to_string(::getpid()) + "-7";
     const std::string dead = "save.dat.tmp-" + std::to_string(gone) + "-3";
     const std::string live = "save.dat.tmp-1-5";  // init never ends
-    for (const std::string& name : {ours, dead, live, std::string("save.dat.tmp-x"), std::string("other.tmp-9-9")})
+    for (const std::string& name :
+         {ours, dead, live, std::string("save.dat.tmp-x"), std::string("other.tmp-9-9")})
         ASSERT_TRUE(files.CreateExclusive(folder + "/" + name, {0}));
     ASSERT_TRUE(files.RemoveStaleTemporaries(path));
     EXPECT_EQ(files.List(folder), (std::vector<std::string>{"other.tmp-9-9", live, "save.dat.tmp-x"}));

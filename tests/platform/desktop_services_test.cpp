@@ -87,7 +87,11 @@ TEST(DesktopPreferences, NumbersNoFloatHoldsAreIgnoredWhenReadAndRefusedWhenStor
 TEST(StoredVolumes, AVolumeOutsideZeroToOneIsAWarningAndTheDefault) {
     TestHost host;
     FakePreferences prefs;
-    const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {1.5f, 1.0f}, {-0.1f, 1.0f},
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f},
+                                             {0.0f, 0.0f},
+                                             {1.0f, 1.0f},
+                                             {1.5f, 1.0f},
+                                             {-0.1f, 1.0f},
                                              {std::numeric_limits<float>::infinity(), 1.0f},
                                              {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
     for (const auto& [stored, read] : cases) {
@@ -129,7 +133,8 @@ TEST(DesktopFolders, WithoutHomeTheUserDatabaseSaysWhereNeverTmp) {
     ASSERT_TRUE(folders) << folders.message();
     EXPECT_EQ(folders->persistentDataPath, *home + "/.local/share/kivo");
     EXPECT_EQ(folders->temporaryCachePath, *home + "/.cache/kivo");
-    EXPECT_EQ(DesktopFolders("", "/c", lookUp({{"HOME", "relative"}}))->persistentDataPath, *home + "/.local/share/kivo");
+    EXPECT_EQ(DesktopFolders("", "/c", lookUp({{"HOME", "relative"}}))->persistentDataPath,
+              *home + "/.local/share/kivo");
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ Result<Bytes> FakeFileSystem::ReadAll(const std::string& path, std::size_t maxBy
     if (readThrows_.count(path)) throw std::bad_alloc();
     if (unreadable_.count(path)) return Result<Bytes>::Error("cannot read " + path + ": Input/output error");
     if (it->second.size() > maxBytes)
-        return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes");
+        return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
+                                    " bytes");
     return it->second;
 }
 

@@ -51,7 +51,8 @@ void TestHost::AddScreenFile(const std::string& name, const std::string& path) {
 }
 
 void TestHost::AddShippedScreens() {
-    for (const char* name : {"KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"})
+    for (const char* name :
+         {"KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"})
         AddScreenFile(name, std::string(KIVO_CONTENT_DIR) + "/screens/" + name + ".json");
 }
 
