@@ -45,7 +45,7 @@ public:
     Result<LayoutDocument> Find(const std::string& screen) const override;
     Result<std::vector<std::string>> Names() const override;
 
-  private:
+private:
     std::string folder_;
 };
 
@@ -56,7 +56,7 @@ public:
     Result<LayoutDocument> Find(const std::string& screen) const override;
     Result<std::vector<std::string>> Names() const override;
 
-  private:
+private:
     std::map<std::string, std::string> texts_;
 };
 
