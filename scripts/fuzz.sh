@@ -1,22 +1,46 @@
 #!/usr/bin/env bash
-# Builds the save file fuzz target with clang's libFuzzer in fuzz-build/ and runs it: fuzz.sh SECONDS
+# Builds the fuzz targets with clang's libFuzzer in fuzz-build/ and runs one: fuzz.sh save_file|layout SECONDS
+#   save_file  the save file reader, seeded with files the codec writes
+#   layout     the layout loader (parse, build, attach, wake), seeded with the shipped and test layouts
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:?usage: fuzz.sh SECONDS}
+target=${1:?usage: fuzz.sh save_file|layout SECONDS}
+seconds=${2:?usage: fuzz.sh save_file|layout SECONDS}
+case $target in save_file | layout) ;; *) echo "fuzz.sh: no fuzz target '$target'" >&2; exit 2 ;; esac
 out=$root/fuzz-build
-mkdir -p "$out/seeds" "$out/corpus"
+build=$out/cmake
 
-# Only the codec and its JSON copy: the target needs nothing else of the tree.
-sources=("$root/src/collection/nrbf_codec.cpp" "$root/src/collection/player_data_json.cpp")
-flags=(-std=c++20 -O1 -g -Wall -Wextra -Werror -I"$root/src" -fno-omit-frame-pointer)
+# The tree's own libraries, built by clang with the fuzzer's instrumentation and ASan + UBSan.
+mkdir -p "$out"
+if ! { cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_FUZZ=ON \
+         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ &&
+       cmake --build "$build" --parallel "${KIVO_FUZZ_JOBS:-6}" --target "${target}_fuzz" save_file_seeds; } \
+     >"$out/build-$target.log" 2>&1; then
+  tail -n 40 "$out/build-$target.log"
+  echo "fuzz.sh: the fuzz build failed (see $out/build-$target.log)" >&2
+  exit 1
+fi
 
-clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-  "$root/fuzz/save_file_fuzz.cpp" "${sources[@]}" -o "$out/save_file_fuzz"
-clang++ "${flags[@]}" "$root/fuzz/save_file_seeds.cpp" "${sources[@]}" -o "$out/save_file_seeds"
-"$out/save_file_seeds" "$out/seeds"
-
-# New inputs go to corpus/, which grows across runs; seeds/ is rewritten from the codec every time.
-# malloc_limit_mb turns any allocation sized from the input into a reported failure.
-cd "$out"
-exec ./save_file_fuzz -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 \
-  -max_len=8192 -dict="$root/fuzz/save_file.dict" -print_final_stats=1 corpus seeds
+# New inputs go to corpus/, which grows across runs; seeds/ is rewritten every time.
+work=$out/$target
+rm -rf "$work/seeds"
+mkdir -p "$work/seeds" "$work/corpus"
+cd "$work"
+if [ "$target" = save_file ]; then
+  "$build/fuzz/save_file_seeds" seeds
+  # malloc_limit_mb turns any allocation sized from the input into a reported failure.
+  exec "$build/fuzz/save_file_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 \
+    -max_len=8192 -dict="$root/fuzz/save_file.dict" -print_final_stats=1 corpus seeds
+fi
+# The layouts as shipped and written compactly, which the fuzzer mutates faster.
+python3 - "$root" seeds <<'PY'
+import glob, json, os, sys
+root, seeds = sys.argv[1], sys.argv[2]
+for path in glob.glob(f"{root}/content/screens/*.json") + glob.glob(f"{root}/tests/**/*.json", recursive=True):
+    name = os.path.relpath(path, root).replace("/", "_")
+    text = open(path).read()
+    open(f"{seeds}/{name}", "w").write(text)
+    open(f"{seeds}/compact_{name}", "w").write(json.dumps(json.loads(text), separators=(",", ":")))
+PY
+exec "$build/fuzz/layout_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=256 \
+  -max_len=131072 -dict="$root/fuzz/layout.dict" -print_final_stats=1 corpus seeds

@@ -57,7 +57,10 @@ def photo_parts(layout, stickers):
         if c["name"] == "BackButton":  # the screen's own controls stay out of photos
             canvas["children"].remove(c)
             controls["children"] = [k for k in controls.get("children", []) if k["name"] != "BackButton"] + [c]
-    button(child(controls, "ShutterButton"), photo("TakePhoto", 1))
+    # The face screen has no stickers to put on a first picture, so its shutter takes the final photo at
+    # once: the final panel that follows offers save, share and retake, where a first capture would leave
+    # the user on a preview with no control.
+    button(child(controls, "ShutterButton"), photo("TakePhoto", 1 if stickers else 2))
     child(canvas, "ShutterEffect", active=False)
 
     manager = {"efekfoto": "Canvas/ShutterEffect", "PhotoObstacle": "Canvas/Controls",

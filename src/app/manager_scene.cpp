@@ -14,7 +14,8 @@ namespace {
 const bool kReset = RunState::OnReset([] { ManagerScene::FirstTimeOpenApps = true; });
 
 float StoredEffectsVolume(const Services& services) {
-    return services.preferences ? services.preferences->GetFloat("VolumeSFX", 1.0f) : 1.0f;
+    return services.preferences ? GetFloatInRange(*services.preferences, "VolumeSFX", 1.0f, 0.0f, 1.0f)
+                                : 1.0f;
 }
 }  // namespace
 

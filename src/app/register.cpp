@@ -11,6 +11,7 @@ namespace kivo {
 
 void RegisterScreenFlowComponents(ComponentRegistry& registry) {
     registry.Register<ManagerScene>();
+    registry.TakesScreenName<ManagerScene>("PindahScene");
     registry.Register<GameManager>();
     registry.Register<DontDestroyManager>();
     registry.Register<BackKeyWatcher>();

@@ -2,6 +2,7 @@
 #include "collection/save_file.h"
 
 #include <ctime>
+#include <exception>
 #include <utility>
 
 #include "collection/nrbf_codec.h"
@@ -30,42 +31,65 @@ std::string SaveFile::PathIn(const Folders& folders) {
 SaveFile::SaveFile(FileSystem& files, std::string path, Clock clock)
     : files_(files), path_(std::move(path)), clock_(std::move(clock)) {}
 
-bool SaveFile::Exists() const {
-    return files_.Exists(path_);
+Result<FileState> SaveFile::State() {
+    Result<FileState> state = files_.State(path_);
+    if (!state) unread_ = true;
+    return state;
+}
+
+Status SaveFile::RemoveStaleTemporaries() {
+    return files_.RemoveStaleTemporaries(path_);
 }
 
 Result<PlayerData> SaveFile::Load() {
-    damaged_ = false;
-    if (!files_.Exists(path_)) return PlayerData{};
-    Result<Bytes> bytes = files_.ReadAll(path_);
-    if (!bytes) {
-        damaged_ = true;
-        return bytes.status();
-    }
-    Result<PlayerData> data = nrbf::Decode(*bytes);
-    if (!data) {
-        damaged_ = true;
-        return Result<PlayerData>::Error(path_ + " is not a readable save file: " + data.message());
-    }
+    unread_ = false;
+    Result<PlayerData> data = Read();
+    if (!data) unread_ = true;
     return data;
+}
+
+Result<PlayerData> SaveFile::Read() {
+    // Whatever a file system or the decoder throws (out of memory) is a file that could not be read.
+    try {
+        Result<FileState> state = files_.State(path_);
+        if (!state) return state.status();
+        if (*state == FileState::Missing) return PlayerData{};
+        Result<Bytes> bytes = files_.ReadAll(path_, kMaxBytes);
+        if (!bytes) return bytes.status();
+        Result<PlayerData> data = nrbf::Decode(*bytes);
+        if (!data)
+            return Result<PlayerData>::Error(path_ + " is not a readable save file: " + data.message());
+        return data;
+    } catch (const std::exception& e) {
+        return Result<PlayerData>::Error("cannot read " + path_ + ": " + e.what());
+    }
 }
 
 Status SaveFile::Save(const PlayerData& data) {
     Result<Bytes> bytes = nrbf::Encode(data);
     if (!bytes) return Status::Error("cannot save to " + path_ + ": " + bytes.message());
-    if (damaged_) {
-        if (Status moved = MoveDamagedAside(); !moved) return moved;
-        damaged_ = false;
+    if (unread_) {
+        if (Status moved = MoveUnreadAside(); !moved) return moved;
+        unread_ = false;
     }
     return files_.WriteAtomic(path_, *bytes);
 }
 
-Status SaveFile::MoveDamagedAside() {
+Status SaveFile::MoveUnreadAside() {
+    Result<FileState> state = files_.State(path_);
+    if (!state)
+        return Status::Error("not replacing " + path_ + ", which could not be read: " + state.message());
     // The file may have gone since the load; then there is nothing left to keep.
-    if (!files_.Exists(path_)) return Status::Ok();
+    if (*state == FileState::Missing) return Status::Ok();
     const std::string stem = path_ + ".unreadable-" + UtcStamp(clock_());
     std::string aside = stem;
-    for (int n = 1; files_.Exists(aside); ++n) aside = stem + "-" + std::to_string(n);
+    for (int n = 1;; ++n) {
+        Result<FileState> taken = files_.State(aside);
+        if (!taken)
+            return Status::Error("cannot move the unreadable " + path_ + " aside: " + taken.message());
+        if (*taken == FileState::Missing) break;
+        aside = stem + "-" + std::to_string(n);
+    }
     if (Status moved = files_.Rename(path_, aside); !moved)
         return Status::Error("cannot move the unreadable " + path_ +
                              " aside before saving: " + moved.message());

@@ -22,7 +22,15 @@ SaveFile* SaveManager::File() {
 void SaveManager::loadData() {
     SaveFile* file = File();
     if (!file) return;
-    if (file->Exists()) {
+    if (Status cleaned = file->RemoveStaleTemporaries(); !cleaned)
+        Debug::LogWarning("SaveManager: " + cleaned.message());
+    auto state = file->State();
+    if (!state) {
+        // Not a first run: the file may hold a collection. Nothing replaces it until it has been read.
+        Debug::LogError("SaveManager: the collection could not be read: " + state.message());
+        return;
+    }
+    if (*state == FileState::Present) {
         Debug::Log("PlayerData");
         auto loaded = file->Load();
         if (!loaded) {
@@ -39,6 +47,7 @@ void SaveManager::loadData() {
 void SaveManager::saveData() {
     SaveFile* file = File();
     if (!file) return;
+    if (file->unread()) ReadAgainBeforeSaving(*file);
     if (Status s = services().files->MakeFolders(services().folders.persistentDataPath); !s)
         Debug::LogError("SaveManager: " + s.message());
     PlayerData data;
@@ -48,6 +57,17 @@ void SaveManager::saveData() {
         return;
     }
     testDebug = ToJson(data);
+}
+
+void SaveManager::ReadAgainBeforeSaving(SaveFile& file) {
+    auto stored = file.Load();
+    if (!stored) return;  // still unreadable: Save keeps it aside or refuses
+    TrackedList merged = std::move(stored->ListKartuTerscan);
+    for (const std::string& entry : GameManager::listTerScan)
+        if (!merged.Contains(entry)) merged.Add(entry);
+    Debug::LogWarning("SaveManager: the collection became readable; " + std::to_string(merged.size()) +
+                      " entries kept");
+    GameManager::listTerScan = std::move(merged);
 }
 
 }  // namespace kivo

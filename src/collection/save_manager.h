@@ -20,10 +20,14 @@ public:
 
     void Awake() override { loadData(); }
 
-    // Replaces listTerScan with the stored collection; with no file, writes the empty one at once. A file
-    // that cannot be read leaves listTerScan as it was and is kept aside before the next save replaces it.
+    // Removes what interrupted saves left, then replaces listTerScan with the stored collection; with no
+    // file, writes the empty one at once. A file that cannot be looked up or read leaves listTerScan as it
+    // was; only "no such file" counts as a first run.
     void loadData();
-    // Writes listTerScan whole; a failure is an error line and leaves the old file as it was.
+    // Writes listTerScan whole; a failure is an error line and leaves the old file as it was. A file that
+    // could not be read at load is read again first (its entries then come first, the new ones after);
+    // when it still cannot be read it is moved aside, and when it cannot even be looked up nothing is
+    // written.
     void saveData();
 
     // The JSON copy of the record written last, a debug aid nothing reads.
@@ -31,6 +35,7 @@ public:
 
 private:
     SaveFile* File();
+    void ReadAgainBeforeSaving(SaveFile& file);
     std::unique_ptr<SaveFile> file_;
 };
 

@@ -14,8 +14,11 @@ void RegisterFaceComponents(ComponentRegistry& registry) {
     registry.Register<ClickedFaceAR>();
     registry.Register<FaceARManager>();
     registry.Register<FaceMask>();
+    registry.TakesScreenName<FaceMask>("PindahScene");
     registry.Register<Object3D>();
+    registry.TakesScreenName<Object3D>("PindahScene");
     registry.Register<Object3D1>();
+    registry.TakesScreenName<Object3D1>("PindahScene");
 }
 
 }  // namespace kivo

@@ -1,6 +1,8 @@
 // Field and argument readers for layouts, and field copying for Instantiate.
 #include "host/field_io.h"
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "host/schema.h"
@@ -24,11 +26,21 @@ void LoadContext::Defer(std::function<Status()> resolve) {
 }
 
 namespace {
+// A number a float holds: converting a larger one would be undefined, and an infinity is no value a
+// layout means.
+Status ToFloat(const Json& j, float& out, LoadContext& ctx) {
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return ctx.Fail("number " + j.dump() + " is out of range");
+    out = static_cast<float>(v);
+    return Status::Ok();
+}
+
 Status ReadNumbers(const Json& j, float* out, std::size_t n, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != n) return ctx.Fail(std::string("expected ") + what);
     for (std::size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return ctx.Fail(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
+        if (Status s = ToFloat(j[i], out[i], ctx); !s) return s;
     }
     return Status::Ok();
 }
@@ -42,6 +54,9 @@ Status ReadField(const Json& j, bool& out, LoadContext& ctx) {
 
 Status ReadField(const Json& j, int& out, LoadContext& ctx) {
     if (!j.is_number_integer()) return ctx.Fail("expected a whole number");
+    // A number above the signed range is stored unsigned; read as signed it would wrap to a negative one.
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max()))
+        return ctx.Fail("whole number out of range");
     auto v = j.get<std::int64_t>();
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         return ctx.Fail("whole number out of range");
@@ -51,8 +66,7 @@ Status ReadField(const Json& j, int& out, LoadContext& ctx) {
 
 Status ReadField(const Json& j, float& out, LoadContext& ctx) {
     if (!j.is_number()) return ctx.Fail("expected a number");
-    out = j.get<float>();
-    return Status::Ok();
+    return ToFloat(j, out, ctx);
 }
 
 Status ReadField(const Json& j, double& out, LoadContext& ctx) {
@@ -157,9 +171,17 @@ Status ReadField(const Json& j, Event& out, LoadContext& ctx) {
         if (!binding.dynamic && args.size() != binding.op->params.size())
             return ctx.Fail("operation '" + opName + "' takes " + std::to_string(binding.op->params.size()) +
                             " argument(s), got " + std::to_string(args.size()));
+        if (binding.dynamic && binding.op->paramKinds != out.valueKinds)
+            return ctx.Fail("a dynamic binding passes the event's value (" +
+                            DescribeValueKinds(out.valueKinds) + "), but operation '" + opName + "' takes " +
+                            DescribeValueKinds(binding.op->paramKinds));
         binding.args.resize(args.size());
         for (std::size_t a = 0; a < args.size(); ++a)
             if (Status s = binding.op->params[a](args[a], binding.args[a], ctx); !s) return s;
+        if (ctx.registry->TakesScreenName(typeName, opName) && ctx.checkScreen)
+            for (const Value& arg : binding.args)
+                if (const auto* screen = std::get_if<std::string>(&arg))
+                    if (Status s = ctx.checkScreen(*screen); !s) return ctx.Fail(s.message());
         if (Status s = ReadNodePath(b["target"], ctx,
                                     [&binding, typeName](Node* n) {
                                         if (!n) return Status::Error("a binding needs a target node");

@@ -32,6 +32,8 @@ struct LoadContext {
     const ComponentRegistry* registry = nullptr;
     // Finds a node of the layout being loaded by its path from the layout's roots ("Canvas/Panel").
     std::function<Node*(std::string_view path)> findNode;
+    // Checks a screen name bound to an operation that changes screens; none: names are not checked.
+    std::function<Status(const std::string& screen)> checkScreen;
     // References are resolved once every node exists; each step returns its own located error.
     std::vector<std::function<Status()>> fixups;
 

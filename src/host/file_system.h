@@ -1,7 +1,9 @@
 // Files and the three folders the app knows: persistent data, temporary cache and packaged assets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,15 +13,26 @@ namespace kivo {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// What a look-up found at a path. A look-up that fails for any other reason than "no such file" is an
+// error, never Missing: a file that could not be looked at must not be taken for a first run.
+enum class FileState { Missing, Present };
+
 class FileSystem {
 public:
+    static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
+
     virtual ~FileSystem() = default;
 
-    virtual bool Exists(const std::string& path) const = 0;
-    virtual Result<Bytes> ReadAll(const std::string& path) const = 0;
+    virtual Result<FileState> State(const std::string& path) const = 0;
+    // The whole file. Only regular files are read (never a pipe or a device, and the call never waits
+    // for one); a file longer than `maxBytes` is an error, as is running out of memory.
+    virtual Result<Bytes> ReadAll(const std::string& path, std::size_t maxBytes = kNoLimit) const = 0;
     // Replaces the file whole or not at all: the bytes go to a temporary file in the same folder, which is
     // flushed to storage and renamed over the target; a failure leaves the old file untouched.
     virtual Status WriteAtomic(const std::string& path, const Bytes& bytes) = 0;
+    // Removes the temporary files that interrupted WriteAtomic calls of `path` left behind (a process
+    // killed mid-write); those of a live process other than this one are kept.
+    virtual Status RemoveStaleTemporaries(const std::string& path) = 0;
     // Creates a new file and fails, touching nothing, when one of that name exists already.
     virtual Status CreateExclusive(const std::string& path, const Bytes& bytes) = 0;
     virtual Status Rename(const std::string& from, const std::string& to) = 0;

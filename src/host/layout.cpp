@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/field_io.h"
@@ -14,13 +15,46 @@ namespace kivo {
 
 namespace {
 
+// The line of the first bracket that opens a level past kMaxLayoutDepth, or 0 when the text stays within
+// it. Strings are skipped, so brackets inside texts do not count.
+std::size_t LineTooDeep(const std::string& text) {
+    std::size_t depth = 0, line = 1;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (c == '\n') ++line;
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxLayoutDepth) return line;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return 0;
+}
+
 Result<LayoutDocument> Parse(const std::string& file, const std::string& text, const std::string& screen) {
     LayoutDocument doc;
     doc.file = file;
+    // Building, attaching and activating walk the tree recursively; a bounded depth keeps them on the stack.
+    if (const std::size_t line = LineTooDeep(text); line != 0)
+        return Result<LayoutDocument>::Error(file + ": line " + std::to_string(line) +
+                                             ": nested deeper than " + std::to_string(kMaxLayoutDepth) +
+                                             " levels");
     try {
         doc.json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Also a number no double holds (1e400), which the parser reports as out of range.
         return Result<LayoutDocument>::Error(file + ": not valid JSON: " + e.what());
+    } catch (const std::exception& e) {
+        return Result<LayoutDocument>::Error(file + ": cannot be read: " + e.what());
     }
     if (!doc.json.is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
     if (doc.json.contains("screen") && doc.json["screen"] != screen)
@@ -38,6 +72,7 @@ public:
         ctx_.assets = scene.services().assets;
         ctx_.registry = &scene.registry();
         ctx_.findNode = [this](std::string_view path) { return FindPath(path); };
+        ctx_.checkScreen = [this](const std::string& screen) { return CheckScreen(screen); };
     }
 
     Result<std::vector<std::unique_ptr<Node>>> Build(const Json& doc) {
@@ -128,6 +163,16 @@ private:
         return Status::Ok();
     }
 
+    Status CheckScreen(const std::string& screen) {
+        if (!screenNames_) screenNames_ = scene_.screens().Names();
+        if (!*screenNames_)
+            return Status::Error("cannot check the screen '" + screen + "': " + screenNames_->message());
+        const std::vector<std::string>& names = **screenNames_;
+        if (std::find(names.begin(), names.end(), screen) == names.end())
+            return Status::Error("no screen named '" + screen + "'");
+        return Status::Ok();
+    }
+
     Node* FindPath(std::string_view path) const {
         auto slash = path.find('/');
         std::string_view first = path.substr(0, slash);
@@ -142,6 +187,7 @@ private:
     Scene& scene_;
     LoadContext ctx_;
     std::vector<std::unique_ptr<Node>> roots_;
+    std::optional<Result<std::vector<std::string>>> screenNames_;
 };
 
 Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const LayoutDocument& doc) {
@@ -160,11 +206,15 @@ Result<LayoutDocument> FolderScreenSource::Find(const std::string& screen) const
     return Parse(file, text.str(), screen);
 }
 
-std::vector<std::string> FolderScreenSource::Names() const {
+Result<std::vector<std::string>> FolderScreenSource::Names() const {
     std::vector<std::string> out;
     std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(folder_, ec))
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    std::filesystem::directory_iterator it(folder_, ec);
+    for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        if (it->path().extension() == ".json") out.push_back(it->path().stem().string());
+    if (ec)
+        return Result<std::vector<std::string>>::Error("cannot read the screens folder " + folder_ + ": " +
+                                                       ec.message());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -175,7 +225,7 @@ Result<LayoutDocument> MemoryScreenSource::Find(const std::string& screen) const
     return Parse(screen + ".json", it->second, screen);
 }
 
-std::vector<std::string> MemoryScreenSource::Names() const {
+Result<std::vector<std::string>> MemoryScreenSource::Names() const {
     std::vector<std::string> out;
     for (auto& [name, _] : texts_) out.push_back(name);
     return out;

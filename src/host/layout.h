@@ -34,7 +34,8 @@ class ScreenSource {
 public:
     virtual ~ScreenSource() = default;
     virtual Result<LayoutDocument> Find(const std::string& screen) const = 0;
-    virtual std::vector<std::string> Names() const = 0;
+    // The names of all screens that have a layout; an error when they cannot be listed.
+    virtual Result<std::vector<std::string>> Names() const = 0;
 };
 
 // Layouts in a folder, one "<screen>.json" each.
@@ -42,7 +43,7 @@ class FolderScreenSource : public ScreenSource {
 public:
     explicit FolderScreenSource(std::string folder) : folder_(std::move(folder)) {}
     Result<LayoutDocument> Find(const std::string& screen) const override;
-    std::vector<std::string> Names() const override;
+    Result<std::vector<std::string>> Names() const override;
 
 private:
     std::string folder_;
@@ -53,14 +54,19 @@ class MemoryScreenSource : public ScreenSource {
 public:
     void Add(const std::string& screen, std::string jsonText) { texts_[screen] = std::move(jsonText); }
     Result<LayoutDocument> Find(const std::string& screen) const override;
-    std::vector<std::string> Names() const override;
+    Result<std::vector<std::string>> Names() const override;
 
 private:
     std::map<std::string, std::string> texts_;
 };
 
-// Builds the layout's nodes detached from the scene, every field and reference checked. On failure nothing
-// of it exists and the message names the file, node path, component and field.
+// How deep brackets may nest in a layout: about 48 levels of nodes (each takes an object and a "children"
+// list); the shipped layouts use 15. A deeper layout is refused before it is parsed.
+inline constexpr std::size_t kMaxLayoutDepth = 100;
+
+// Builds the layout's nodes detached from the scene, every field and reference checked, including that the
+// screen names bound to screen-changing operations have layouts. On failure nothing of it exists and the
+// message names the file, node path, component and field.
 Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const LayoutDocument& doc);
 
 }  // namespace kivo

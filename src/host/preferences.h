@@ -13,4 +13,9 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
 };
 
+// A stored number that must lie in [low, high] (a volume): the default when it was never stored, and the
+// default with a warning when what is stored is not a finite number in that range.
+float GetFloatInRange(const Preferences& preferences, const std::string& key, float defaultValue, float low,
+                      float high);
+
 }  // namespace kivo

@@ -31,4 +31,10 @@ std::vector<std::string> ComponentRegistry::Names() const {
     return out;
 }
 
+bool ComponentRegistry::TakesScreenName(std::string_view type, std::string_view op) const {
+    for (const auto& [t, o] : screenNameOps_)
+        if (t == type && o == op) return true;
+    return false;
+}
+
 }  // namespace kivo

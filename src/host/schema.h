@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "host/field_io.h"
@@ -30,6 +31,8 @@ struct FieldInfo {
 struct OpInfo {
     std::string name;
     std::vector<std::function<Status(const Json&, Value&, LoadContext&)>> params;
+    // The Value kind each parameter takes, for checking dynamic bindings.
+    std::vector<std::size_t> paramKinds;
     std::function<void(Component&, const std::vector<Value>&)> call;
 };
 
@@ -45,6 +48,17 @@ struct ComponentType {
     const FieldInfo* FindField(std::string_view n) const;
     const OpInfo* FindOp(std::string_view n) const;
 };
+
+// The Value kind an operation parameter of type A is passed as.
+template <typename A>
+constexpr std::size_t ParamKind() {
+    if constexpr (std::is_same_v<A, Node*>)
+        return ValueKind<Ref<Node>>();
+    else if constexpr (std::is_pointer_v<A>)
+        return ValueKind<Ref<Component>>();
+    else
+        return ValueKind<A>();
+}
 
 template <typename T>
 class Schema {
@@ -91,6 +105,7 @@ public:
             return ArgTraits<std::decay_t<Args>>::Read(j, v, ctx);
         }),
          ...);
+        op.paramKinds = {ParamKind<std::decay_t<Args>>()...};
         op.call = [fn](Component& c, const std::vector<Value>& args) {
             CallWith(static_cast<T&>(c), fn, args, std::index_sequence_for<Args...>{});
         };
@@ -143,8 +158,17 @@ public:
     const ComponentType* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
+    // Marks an operation whose text argument names a screen; the loader checks the names layouts bind to
+    // it against the screen layouts.
+    template <typename T>
+    void TakesScreenName(std::string_view op) {
+        screenNameOps_.emplace_back(std::string(T::kTypeName), std::string(op));
+    }
+    bool TakesScreenName(std::string_view type, std::string_view op) const;
+
 private:
     std::vector<const ComponentType*> types_;
+    std::vector<std::pair<std::string, std::string>> screenNameOps_;
 };
 
 }  // namespace kivo

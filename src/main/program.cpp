@@ -1,18 +1,21 @@
 // The program's wiring and headless frame loop.
 #include "main/program.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
 
 #include "app/manager_scene.h"
+#include "run/screen_names.h"
 #include "host/assets.h"
 #include "host/debug_log.h"
 #include "host/layout.h"
 #include "host/scene.h"
-#include "main/builtin_assets.h"
 #include "host/screen.h"
+#include "main/builtin_assets.h"
 #include "main/components.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
@@ -32,14 +35,33 @@ namespace kivo {
 
 namespace {
 
-Result<double> ParseNumber(const std::string& flag, const std::string& text) {
+std::string FormatLimit(double max) {
+    std::ostringstream text;
+    text << max;
+    return text.str();
+}
+
+// The longest headless run and the highest frame rate: a day at 1,000 frames a second stays well inside
+// the frame counter.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+constexpr double kMaxFps = 1000;
+
+// A finite number in (0, max] written out whole; "inf", "nan" and trailing text are refused.
+Result<double> ParseNumber(const std::string& flag, const std::string& text, double max) {
+    auto refused = [&] {
+        return Result<double>::Error(flag + " needs a positive number up to " + FormatLimit(max) + ", got '" +
+                                     text + "'");
+    };
+    double v = 0;
     try {
         std::size_t used = 0;
-        double v = std::stod(text, &used);
-        if (used == text.size() && v > 0) return v;
+        v = std::stod(text, &used);
+        if (used != text.size()) return refused();
     } catch (const std::exception&) {
+        return refused();
     }
-    return Result<double>::Error(flag + " needs a positive number, got '" + text + "'");
+    if (!std::isfinite(v) || v <= 0 || v > max) return refused();
+    return v;
 }
 
 // The screen controller's panels, splash, interval, pop-ups and notes that are visible now.
@@ -100,17 +122,22 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
             if (a == "--screen") o.screen = *v;
-            if (a == "--seconds" || a == "--fps") {
-                auto n = ParseNumber(a, *v);
+            if (a == "--seconds") {
+                auto n = ParseNumber(a, *v, kMaxSeconds);
                 if (!n) return n.status();
-                if (a == "--seconds") o.seconds = *n;
-                if (a == "--fps") o.fps = int(*n);
+                o.seconds = *n;
+            }
+            if (a == "--fps") {
+                auto n = ParseNumber(a, *v, kMaxFps);
+                if (!n) return n.status();
+                if (*n != std::floor(*n))
+                    return Result<ProgramOptions>::Error("--fps needs a whole number, got '" + *v + "'");
+                o.fps = int(*n);
             }
         } else {
             return Result<ProgramOptions>::Error("unknown argument '" + a + "'");
         }
     }
-    if (o.fps < 1) return Result<ProgramOptions>::Error("--fps must be at least 1");
     return o;
 }
 
@@ -118,8 +145,16 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     TerminalLog log;
     Debug::SetSink(&log);
 
+    auto failed = [&](const std::string& message) {
+        err << "kivo: " << message << "\n";
+        Debug::SetSink(nullptr);
+        return 1;
+    };
+
     DesktopFileSystem files;
-    Folders folders = DesktopFolders(options.content, KIVO_DEFAULT_CONTENT_DIR);
+    Result<Folders> foundFolders = DesktopFolders(options.content, KIVO_DEFAULT_CONTENT_DIR);
+    if (!foundFolders) return failed(foundFolders.message());
+    const Folders& folders = *foundFolders;
     DesktopPreferences preferences(files, folders.persistentDataPath + "/preferences.json");
     DesktopPermissions permissions;
     SilentAudioOutput audio;
@@ -146,30 +181,26 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);
-    FolderScreenSource screens(folders.streamingAssetsPath + "/screens");
-    Scene scene(services, registry, screens);
+    const std::string screensFolder = folders.streamingAssetsPath + "/screens";
+    FolderScreenSource layouts(screensFolder);
+    Scene scene(services, registry, layouts);
 
-    // The app's own content must be whole before anything starts.
-    auto names = screens.Names();
-    if (names.empty()) {
-        err << "kivo: no screen layouts in " << folders.streamingAssetsPath << "/screens\n";
-        Debug::SetSink(nullptr);
-        return 1;
-    }
-    for (const std::string& name : names) {
-        auto doc = screens.Find(name);
+    // The app's own content must be whole before anything starts: every layout builds, and every screen
+    // the app can change to has one.
+    auto names = layouts.Names();
+    if (!names) return failed(names.message());
+    if (names->empty()) return failed("no screen layouts in " + screensFolder);
+    for (const char* required : {screens::kMainMenu, screens::kScanMarker, screens::kScanTatoo,
+                                 screens::kFotoKarakter, screens::kFotoFaceAR})
+        if (std::find(names->begin(), names->end(), required) == names->end())
+            return failed("no layout of the screen " + std::string(required) + " in " + screensFolder +
+                          ", not starting");
+    for (const std::string& name : *names) {
+        auto doc = layouts.Find(name);
         Status s = doc ? BuildLayout(scene, *doc).status() : doc.status();
-        if (!s) {
-            err << "kivo: broken screen layout, not starting: " << s.message() << "\n";
-            Debug::SetSink(nullptr);
-            return 1;
-        }
+        if (!s) return failed("broken screen layout, not starting: " + s.message());
     }
-    if (Status s = scene.LoadScreenNow(options.screen); !s) {
-        err << "kivo: " << s.message() << "\n";
-        Debug::SetSink(nullptr);
-        return 1;
-    }
+    if (Status s = scene.LoadScreenNow(options.screen); !s) return failed(s.message());
 
     const float dt = 1.0f / float(options.fps);
     const int frames = int(options.seconds * options.fps + 0.5);

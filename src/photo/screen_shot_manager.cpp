@@ -76,17 +76,28 @@ void ScreenShotManager::SavePicture() {
 }
 
 void ScreenShotManager::SharePicture() {
-    if (filePath.empty()) return;
     ShareSheet* sheet = services().shareSheet;
-    if (!sheet) {
-        Debug::LogError("SharePicture: no share sheet");
-        return;
+    if (filePath.empty()) {
+        FailShare("there is no photo file to share (no capture, or its file could not be written)");
+    } else if (!sheet) {
+        FailShare("no share sheet");
+    } else {
+        ShareRequest request;
+        request.filePath = filePath;
+        request.subject = kShareSubject;
+        request.text = kShareText;
+        if (Status s = sheet->Share(request); !s) FailShare(s.message());
     }
-    ShareRequest request;
-    request.filePath = filePath;
-    request.subject = kShareSubject;
-    request.text = kShareText;
-    if (Status s = sheet->Share(request); !s) Debug::LogError("SharePicture: " + s.message());
+}
+
+void ScreenShotManager::FailShare(const std::string& reason) {
+    Debug::LogError("SharePicture: " + reason);
+    // The layout opens the shared notice with the same press, a second later; a photo that was not shared
+    // must not be reported as shared. The controller's only timed step on a photo screen is that notice.
+    if (auto* controller = scene().FindObjectOfType<ManagerScene>()) {
+        scene().StopRoutines(*controller);
+        controller->ClosePopUp();
+    }
 }
 
 void ScreenShotManager::closeAllPreview() {
@@ -142,16 +153,7 @@ void ScreenShotManager::Capture(Node* pictureNode) {
         *ss = std::move(*drawn);
     }
 
-    filePath = services().folders.temporaryCachePath + "/" + kFileName;
-    PngEncoder* png = services().png;
-    FileSystem* files = services().files;
-    if (!png || !files) {
-        Debug::LogError("ScreenShotManager: no PNG encoder or file system; " + filePath + " is not written");
-    } else if (auto bytes = png->Encode(*ss); !bytes) {
-        Debug::LogError("ScreenShotManager: " + filePath + " is not written: " + bytes.message());
-    } else if (Status s = files->WriteAtomic(filePath, *bytes); !s) {
-        Debug::LogError("ScreenShotManager: " + s.message());
-    }
+    filePath = WritePhotoFile();
 
     auto* widget = pictureNode ? pictureNode->GetComponent<SpriteImage>() : nullptr;
     if (!widget) return;
@@ -162,6 +164,30 @@ void ScreenShotManager::Capture(Node* pictureNode) {
     else
         Debug::LogError("ScreenShotManager: the preview '" + pictureNode->Path() +
                         "' cannot show the photo: " + sprite.message());
+}
+
+std::string ScreenShotManager::WritePhotoFile() const {
+    const std::string folder = services().folders.temporaryCachePath;
+    const std::string path = folder + "/" + kFileName;
+    PngEncoder* png = services().png;
+    FileSystem* files = services().files;
+    if (!png || !files) {
+        Debug::LogError("ScreenShotManager: no PNG encoder or file system; " + path + " is not written");
+        return "";
+    }
+    auto bytes = png->Encode(*ss);
+    if (!bytes) {
+        Debug::LogError("ScreenShotManager: " + path + " is not written: " + bytes.message());
+        return "";
+    }
+    // The cache folder does not exist on a fresh machine.
+    Status written = files->MakeFolders(folder);
+    if (written) written = files->WriteAtomic(path, *bytes);
+    if (!written) {
+        Debug::LogError("ScreenShotManager: " + written.message());
+        return "";
+    }
+    return path;
 }
 
 // ---- helpers --------------------------------------------------------------------------------------------

@@ -62,7 +62,8 @@ class ScreenShotManager : public Component {
     void BackToFoto2();
     // Stores the last picture as a PNG in the gallery album; nothing before the first capture.
     void SavePicture();
-    // Shares the last photo file; nothing before the first capture.
+    // Shares the last photo file. With no file (before the first capture, or its write failed) it logs an
+    // error and withdraws the shared notice, as a failed share does.
     void SharePicture();
     // Hides the final panels and the before-sticker previews of all three layouts.
     void closeAllPreview();
@@ -72,6 +73,7 @@ class ScreenShotManager : public Component {
 
     // The last captured picture; none before the first capture. Shared with the preview that shows it.
     std::shared_ptr<Image> ss;
+    // The photo file of the last capture; empty when none was written.
     std::string filePath;
 
     Ref<Node> efekfoto;
@@ -92,6 +94,10 @@ class ScreenShotManager : public Component {
     // Reads the whole screen into `ss`, writes the photo file and gives the picture to the widget of
     // `pictureNode`. Runs after the frame has been drawn.
     void Capture(Node* pictureNode);
+    // Writes `ss` as "shared img.png" into the cache folder, made when missing; the path, or empty when the
+    // file could not be written (logged).
+    std::string WritePhotoFile() const;
+    void FailShare(const std::string& reason);
     // Of three nodes, one per preview layout, the one of the layout that fits the main camera.
     Node* ForLayout(const Ref<Node>& for920, const Ref<Node>& for918, const Ref<Node>& for916) const;
     bool InCharacterPhotoScreen() const;

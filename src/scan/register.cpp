@@ -12,6 +12,7 @@ namespace kivo {
 
 void RegisterScanComponents(ComponentRegistry& registry) {
     registry.Register<ImageTrackerSample>();
+    registry.TakesScreenName<ImageTrackerSample>("PindahScene");
     registry.Register<VariableScript>();
     registry.Register<Pengaturan3D>();
     registry.Register<CameraController>();

@@ -21,7 +21,7 @@ void CoupleToggleToSlider(const Toggle* toggle, AudioPlayer* player, Slider* sli
 }
 
 float StoredVolume(const Services& services, const std::string& key) {
-    return services.preferences ? services.preferences->GetFloat(key, 1.0f) : 1.0f;
+    return services.preferences ? GetFloatInRange(*services.preferences, key, 1.0f, 0.0f, 1.0f) : 1.0f;
 }
 
 void StoreVolume(const Services& services, const std::string& key, float volume) {

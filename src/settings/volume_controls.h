@@ -20,7 +20,7 @@ inline const std::string kVolumeSFX = "VolumeSFX";
 // sound is off. Pieces the layout left out are skipped.
 void CoupleToggleToSlider(const Toggle* toggle, AudioPlayer* player, Slider* slider);
 
-// A stored volume, 1.0 when it was never stored.
+// A stored volume, 1.0 when it was never stored or what is stored is not a number from 0 to 1.
 float StoredVolume(const Services& services, const std::string& key);
 void StoreVolume(const Services& services, const std::string& key, float volume);
 

@@ -12,14 +12,11 @@
 namespace kivo::testing {
 namespace {
 
-const std::string kScreens = std::string(KIVO_CONTENT_DIR) + "/screens/";
-
 class ScreenFlow : public ::testing::Test {
 protected:
     ScreenFlow() {
         host.dt = 0.1f;
-        for (const char* s : {"KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"})
-            host.AddScreenFile(s, kScreens + s + ".json");
+        host.AddShippedScreens();
     }
     bool Visible(const std::string& path) const {
         Node* n = host.At(path);
@@ -171,7 +168,7 @@ TEST_F(ScreenFlow, TheCameraPermissionIsAskedOnlyWhenNotGranted) {
 
     TestHost granted;
     granted.permissions.granted = {"android.permission.CAMERA"};
-    granted.AddScreenFile("KivoMainMenu", kScreens + "KivoMainMenu.json");
+    granted.AddShippedScreens();
     granted.Open("KivoMainMenu");
     granted.Step();
     EXPECT_TRUE(granted.permissions.requests.empty());

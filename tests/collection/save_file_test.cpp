@@ -46,7 +46,7 @@ TEST_F(SaveFileTest, FirstStartLoadsEmptyAndTheSaveWritesTheEmptyCollection) {
     Result<PlayerData> loaded = save.Load();
     ASSERT_TRUE(loaded) << loaded.message();
     EXPECT_EQ(*loaded, PlayerData{});
-    EXPECT_FALSE(save.Exists());
+    EXPECT_EQ(*save.State(), FileState::Missing);
 
     ASSERT_TRUE(save.Save(*loaded));
     EXPECT_EQ(files.Files().at(kPath).size(), 455u);
@@ -121,8 +121,37 @@ INSTANTIATE_TEST_SUITE_P(
                                f.Put(kPath, nrbf::Encode(PlayerData{}).value());
                                f.SetUnreadable(kPath);
                            },
-                           "Input/output error"}),
+                           "Input/output error"},
+                    Damage{"ReadThrows",
+                           [](FakeFileSystem& f) {
+                               f.Put(kPath, nrbf::Encode(PlayerData{}).value());
+                               f.SetReadThrows(kPath);
+                           },
+                           "bad_alloc"},
+                    Damage{"LargerThanASaveFile",
+                           [](FakeFileSystem& f) { f.Put(kPath, Bytes(SaveFile::kMaxBytes + 1, 0)); },
+                           "larger than 1048576 bytes"}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(SaveFileTest, AFileThatCannotBeLookedUpIsNeitherTakenForNoneNorReplaced) {
+    const Bytes stored = nrbf::Encode(Collection({"Kartu_Boni", "Kartu_Cici", "Tattoo_Dodo"})).value();
+    files.Put(kPath, stored);
+    files.SetLookupFailure(kPath, "Stale file handle");
+    SaveFile save = Open();
+
+    Result<PlayerData> loaded = save.Load();
+    ASSERT_FALSE(loaded);
+    EXPECT_NE(loaded.message().find("Stale file handle"), std::string::npos) << loaded.message();
+    Status saved = save.Save(PlayerData{});
+    ASSERT_FALSE(saved);
+    EXPECT_NE(saved.message().find("not replacing"), std::string::npos) << saved.message();
+    EXPECT_EQ(files.Files().at(kPath), stored);
+
+    // Once it can be looked up again the unread file is kept aside, never overwritten.
+    files.SetLookupFailure(kPath, "");
+    ASSERT_TRUE(save.Save(PlayerData{}));
+    EXPECT_EQ(files.Files().at("/data/save.dat.unreadable-20240305T140102Z"), stored);
+}
 
 TEST_F(SaveFileTest, AnEarlierUnreadableCopyIsNotOverwritten) {
     files.Put("/data/save.dat.unreadable-20240305T140102Z", {1, 2, 3});

@@ -59,6 +59,38 @@ TEST_F(SaveComponent, ADamagedFileKeepsTheListLogsWhyAndIsMovedAsideByTheNextSav
     EXPECT_TRUE(nrbf::Decode(host.files.Files().at(kSave)).ok());
 }
 
+TEST_F(SaveComponent, AFailedLookUpAtStartIsNoFirstRunAndTheNextSaveKeepsTheStoredEntries) {
+    PlayerData stored;
+    for (const char* entry : {"Kartu_Zephra_1", "Kartu_Brann_1", "Tattoo_Mosswen_1"})
+        stored.ListKartuTerscan.Add(entry);
+    host.files.Put(kSave, *nrbf::Encode(stored));
+    host.files.SetLookupFailure(kSave, "Input/output error");
+    SaveManager* save = Open();
+    EXPECT_TRUE(GameManager::listTerScan.empty());
+    EXPECT_EQ(host.files.Files().at(kSave), *nrbf::Encode(stored)) << "a failed look-up is not a first run";
+    EXPECT_TRUE(
+        host.log.Contains("could not be read: cannot look up /data/kivo/save.dat: Input/output error"));
+
+    GameManager::listTerScan.Add("Kartu_Cici_1");
+    save->saveData();  // still failing: nothing is written
+    EXPECT_EQ(host.files.Files().at(kSave), *nrbf::Encode(stored));
+
+    host.files.SetLookupFailure(kSave, "");
+    save->saveData();
+    auto written = nrbf::Decode(host.files.Files().at(kSave));
+    ASSERT_TRUE(written.ok()) << written.message();
+    EXPECT_EQ(
+        written->ListKartuTerscan.entries(),
+        (std::vector<std::string>{"Kartu_Zephra_1", "Kartu_Brann_1", "Tattoo_Mosswen_1", "Kartu_Cici_1"}));
+    EXPECT_EQ(GameManager::listTerScan, written->ListKartuTerscan);
+}
+
+TEST_F(SaveComponent, TheStartRemovesWhatAnInterruptedSaveLeft) {
+    host.files.Put(std::string(kSave) + ".tmp", {1, 2});
+    Open();
+    EXPECT_FALSE(host.files.Exists(std::string(kSave) + ".tmp"));
+}
+
 TEST_F(SaveComponent, AFailedSaveIsAnErrorAndLeavesFileAndListAsTheyWere) {
     SaveManager* save = Open();
     Bytes before = host.files.Files().at(kSave);

@@ -19,7 +19,7 @@ class ShippedCollectionPanel : public ::testing::Test {
   protected:
     ShippedCollectionPanel() {
         host.dt = 0.1f;
-        host.AddScreenFile("KivoMainMenu", std::string(KIVO_CONTENT_DIR) + "/screens/KivoMainMenu.json");
+        host.AddShippedScreens();
     }
     // Opens the main menu with this collection in the save file, then the collection panel.
     void OpenPanel(const std::vector<std::string>& entries) {

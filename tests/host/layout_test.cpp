@@ -71,24 +71,56 @@ TEST_P(BrokenLayouts, FailWithOneMessageAndLeaveNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLayouts,
     ::testing::Values(
-        BrokenLayout{"unknown type", R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[{"type":"Nope"}]}]}]})",
+        BrokenLayout{"unknown type",
+                     R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[{"type":"Nope"}]}]}]})",
                      "Broken.json: node 'X/Y': component 'Nope': unknown component type"},
         BrokenLayout{"unknown field", R"({"nodes":[{"name":"X","components":[{"type":"Spy","lable":"x"}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'lable': unknown field"},
-        BrokenLayout{"wrong type", R"({"nodes":[{"name":"X","components":[{"type":"Spy","count":"seven"}]}]})",
+        BrokenLayout{"wrong type",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","count":"seven"}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'count': expected a whole number"},
-        BrokenLayout{"missing node", R"({"nodes":[{"name":"X","components":[{"type":"Spy","other":"X/Gone"}]}]})",
+        BrokenLayout{"missing node",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","other":"X/Gone"}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'other': no node at path 'X/Gone'"},
-        BrokenLayout{"missing component",
-                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","peer":"X/Y"}],"children":[{"name":"Y"}]}]})",
-                     "Broken.json: node 'X': component 'Spy': field 'peer': node 'Y' has no component of the "
-                     "required type"},
-        BrokenLayout{"list element", R"({"nodes":[{"name":"X","components":[{"type":"Spy","list":["X", 3]}]}]})",
+        BrokenLayout{
+            "missing component",
+            R"({"nodes":[{"name":"X","components":[{"type":"Spy","peer":"X/Y"}],"children":[{"name":"Y"}]}]})",
+            "Broken.json: node 'X': component 'Spy': field 'peer': node 'Y' has no component of the "
+            "required type"},
+        BrokenLayout{"list element",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","list":["X", 3]}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'list[1]': expected a node path"},
-        BrokenLayout{"unknown operation",
-                     R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Jump"}]}]}]})",
-                     "Broken.json: node 'X': component 'Button': field 'onClick[0]': component 'Spy' has no "
-                     "operation 'Jump'"}),
+        BrokenLayout{
+            "unknown operation",
+            R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Jump"}]}]}]})",
+            "Broken.json: node 'X': component 'Button': field 'onClick[0]': component 'Spy' has no "
+            "operation 'Jump'"},
+        BrokenLayout{"number beyond a double",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","ratio":1e400}]}]})",
+                     "Scene 'Broken' couldn't be loaded: Broken.json: not valid JSON: "
+                     "[json.exception.out_of_range.406] number overflow parsing '1e400'"},
+        BrokenLayout{"unsigned above the signed range",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","count":9223372036854775808}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'count': whole number out of range"},
+        BrokenLayout{"number beyond a float",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","ratio":-1e39}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'ratio': number -1e+39 is out of range"},
+        BrokenLayout{"position beyond a float", R"({"nodes":[{"name":"X","position":[0,3.5e38,0]}]})",
+                     "Broken.json: node 'X': field 'position': number 3.5e+38 is out of range"},
+        BrokenLayout{
+            "binding to a screen that does not exist",
+            R"({"nodes":[{"name":"X","components":[{"type":"ManagerScene"},{"type":"Button","onClick":[{"target":"X","component":"ManagerScene","op":"PindahScene","args":["Nowhere"]}]}]}]})",
+            "Broken.json: node 'X': component 'Button': field 'onClick[0]': no screen named 'Nowhere'"},
+        BrokenLayout{
+            "dynamic binding of another type",
+            R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Slider","onValueChanged":[{"target":"X","component":"Spy","op":"Mark","dynamic":true}]}]}]})",
+            "Broken.json: node 'X': component 'Slider': field 'onValueChanged[0]': a dynamic binding passes "
+            "the event's value (a number), but operation 'Mark' takes a text"},
+        BrokenLayout{
+            "dynamic binding of a button",
+            R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Mark","dynamic":true}]}]}]})",
+            "Broken.json: node 'X': component 'Button': field 'onClick[0]': a dynamic binding passes the "
+            "event's value (nothing), but operation 'Mark' takes a text"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (auto& c : n)
@@ -100,6 +132,34 @@ TEST_F(Layouts, NotJsonIsReportedWithTheFile) {
     host.AddScreen("Bad", "{");
     Status s = host.scene->LoadScreenNow("Bad");
     EXPECT_NE(s.message().find("Bad.json: not valid JSON"), std::string::npos) << s.message();
+}
+
+// A node "N" nested `depth` levels deep.
+std::string Nested(int depth) {
+    std::string text = R"({"nodes":[)";
+    for (int i = 0; i < depth; ++i) text += R"({"name":"N","children":[)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
+TEST_F(Layouts, DeepNestingIsRefusedBeforeItIsBuiltAndTheLimitIsRoomy) {
+    host.AddScreen("Deep", Nested(40));
+    host.Open("Deep");
+    EXPECT_NE(host.At("N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N/N"),
+              nullptr);
+
+    const std::string deepArray =
+        R"({"nodes":[{"name":"X","position":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}";
+    for (const std::string& text : {Nested(20000), deepArray}) {
+        host.AddScreen("Deep", text);
+        Status s = host.scene->LoadScreenNow("Deep");
+        EXPECT_EQ(s.message(),
+                  "Scene 'Deep' couldn't be loaded: Deep.json: line 1: nested deeper than 100 levels");
+    }
+    host.AddScreen("Deep", "{\n\"nodes\": [\"[[[[ in a text ]]]]\"],\n" + std::string(120, '[') +
+                               std::string(120, ']') + "}");
+    EXPECT_EQ(host.scene->LoadScreenNow("Deep").message(),
+              "Scene 'Deep' couldn't be loaded: Deep.json: line 3: nested deeper than 100 levels");
 }
 
 TEST_F(Layouts, AskingForAScreenThatDoesNotExistLogsItsNameAndStays) {

@@ -1,12 +1,15 @@
 // The program: shipped layouts, start-up refusal on broken content, and the headless run.
+#include "main/program.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 
 #include "host/layout.h"
-#include "main/program.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -16,10 +19,11 @@ namespace fs = std::filesystem;
 
 TEST(ShippedLayouts, EveryScreenLoadsWithEveryNameItUses) {
     FolderScreenSource screens(std::string(KIVO_CONTENT_DIR) + "/screens");
-    auto names = screens.Names();
+    auto names = screens.Names().value();
     EXPECT_EQ(names, (std::vector<std::string>{"KivoFotoFaceAR", "KivoFotoKarakter", "KivoMainMenu", "KivoScanMarker",
                                                "KivoScanTatoo"}));
     TestHost host;
+    host.AddShippedScreens();
     for (const auto& name : names) {
         auto doc = screens.Find(name);
         ASSERT_TRUE(doc.ok()) << doc.message();
@@ -67,8 +71,53 @@ TEST_F(Program, RefusesToStartWithABrokenShippedLayoutAndSaysWhy) {
     EXPECT_TRUE(out.str().empty());
 }
 
+struct ContentFault {
+    const char* name;
+    std::function<void(const fs::path& screens)> apply;
+    const char* reason;
+};
+
+TEST_F(Program, RefusesToStartWithoutItsScreensAndSaysWhy) {
+    const ContentFault faults[] = {
+        {"a screen other than the first is missing",
+         [](const fs::path& screens) { fs::remove(screens / "KivoFotoFaceAR.json"); },
+         "no layout of the screen KivoFotoFaceAR in "},
+        {"the screens folder cannot be read",
+         [](const fs::path& screens) {
+             fs::remove_all(screens);
+             std::ofstream(screens) << "not a folder";
+         },
+         "cannot read the screens folder "},
+        {"a button changes to a screen that does not exist",
+         [](const fs::path& screens) {
+             std::ifstream in(screens / "KivoFotoKarakter.json");
+             std::string text((std::istreambuf_iterator<char>(in)), {});
+             const std::size_t at = text.find("\"KivoMainMenu\"", text.find("\"PindahScene\""));
+             ASSERT_NE(at, std::string::npos);
+             text.insert(at + 13, "x");
+             std::ofstream(screens / "KivoFotoKarakter.json") << text;
+         },
+         "': component 'Button': field 'onClick[1]': no screen named 'KivoMainMenux'"},
+    };
+    for (const ContentFault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        fs::remove_all(root / "content" / "screens");
+        fs::copy(fs::path(KIVO_CONTENT_DIR) / "screens", root / "content" / "screens");
+        fault.apply(root / "content" / "screens");
+        err.str("");
+        EXPECT_EQ(Run({"--seconds", "1"}), 1);
+        EXPECT_NE(err.str().find(fault.reason), std::string::npos) << err.str();
+    }
+}
+
 TEST(ProgramArguments, AreCheckedWithAReason) {
-    EXPECT_EQ(ParseArguments({"--seconds", "x"}).message(), "--seconds needs a positive number, got 'x'");
+    EXPECT_EQ(ParseArguments({"--seconds", "x"}).message(),
+              "--seconds needs a positive number up to 86400, got 'x'");
+    for (const char* seconds : {"inf", "nan", "-1", "0", "1e300", "86401", "3s"})
+        EXPECT_FALSE(ParseArguments({"--seconds", seconds}).ok()) << seconds;
+    for (const char* fps : {"0", "1.5", "1001", "1e10", "-30", "nan"})
+        EXPECT_FALSE(ParseArguments({"--fps", fps}).ok()) << fps;
+    EXPECT_EQ(ParseArguments({"--seconds", "0.5", "--fps", "60"})->fps, 60);
     EXPECT_EQ(ParseArguments({"--bogus"}).message(), "unknown argument '--bogus'");
     EXPECT_EQ(ParseArguments({"--screen"}).message(), "--screen needs a value");
     EXPECT_TRUE(ParseArguments({"--help"})->help);

@@ -9,6 +9,7 @@
 #include "host/picture_sprite.h"
 #include "host/ui/sprite_image.h"
 #include "photo_fixture.h"
+#include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_gallery.h"
 #include "png_decode.h"
 #include "support/temp_folder.h"
@@ -271,8 +272,21 @@ TEST_F(Photo, AFailedCaptureOrWriteIsLoggedAndTheFlowGoesOn) {
     EXPECT_TRUE(host.log.Contains("no drawn frame"));
     EXPECT_TRUE(host.log.Contains("Read-only file system"));
     EXPECT_FALSE(host.files.Exists(kPhotoFile));
+    EXPECT_TRUE(photo()->filePath.empty()) << "no path to a file that was not written";
     EXPECT_TRUE(shown("Canvas/Before920"));
     EXPECT_TRUE(shown("Canvas/StickerEditor"));
+}
+
+TEST_F(Photo, OnAFreshMachineTheCacheFolderIsMadeForThePhotoFile) {
+    TempFolder home;
+    DesktopFileSystem files;
+    host.services.files = &files;
+    host.services.folders.temporaryCachePath = home / ".cache/kivo";
+    host.ResizeScreen(90, 200);
+    Open();
+    FirstCapture();
+    EXPECT_EQ(photo()->filePath, home / ".cache/kivo/shared img.png");
+    EXPECT_EQ(DecodePng(ReadFile(photo()->filePath)), *photo()->ss);
 }
 
 TEST_F(Photo, AnInterruptedWriteLeavesTheEarlierPhotoFileWhole) {
@@ -318,6 +332,7 @@ TEST_F(Photo, SharingAfterOnlyAFirstCaptureSharesTheBeforeStickerPicture) {
     Open();
     photo()->SharePicture();
     EXPECT_TRUE(host.shareSheet.requests.empty()) << "nothing to share before the first capture";
+    EXPECT_TRUE(host.log.Contains("no photo file to share"));
     FirstCapture();
     photo()->SharePicture();
     ASSERT_EQ(host.shareSheet.requests.size(), 1u);

@@ -19,7 +19,7 @@ void Press(TestHost& host, const std::string& path) {
 
 TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughThePopUps) {
     TestHost host;
-    host.AddScreenFile(screens::kFotoKarakter, KIVO_CONTENT_DIR "/screens/KivoFotoKarakter.json");
+    host.AddShippedScreens();
     host.Open(screens::kFotoKarakter);
     host.Step();
     Press(host, "Canvas/Controls/ShutterButton");
@@ -56,12 +56,10 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
 
 TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
     TestHost host;
-    host.AddScreenFile(screens::kFotoFaceAR, KIVO_CONTENT_DIR "/screens/KivoFotoFaceAR.json");
+    host.AddShippedScreens();
     host.Open(screens::kFotoFaceAR);
     Press(host, "Canvas/Controls/ShutterButton");
     host.Run(0.7);
-    host.Get<ScreenShotManager>("Canvas")->finishEdit();
-    host.Run(0.6);
     host.gallery.failure = "the pictures folder is read-only";
     Press(host, "Canvas/FinalFoto/SaveButton");
     Press(host, "Canvas/PopUpSave/YesButton");
@@ -73,21 +71,45 @@ TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
     EXPECT_TRUE(host.Find("Canvas/PopUpSaved"));
 }
 
-TEST(ShippedPhotoScreens, TheFaceScreenTakesItsPhotoWithoutStickers) {
+// A photo whose file could not be written leaves nothing to share, not an older file, and no "shared" notice.
+TEST(ShippedPhotoScreens, APhotoWithoutItsFileIsNotSharedNorReportedAsShared) {
     TestHost host;
-    host.AddScreenFile(screens::kFotoFaceAR, KIVO_CONTENT_DIR "/screens/KivoFotoFaceAR.json");
+    host.AddShippedScreens();
     host.Open(screens::kFotoFaceAR);
+    host.files.Put("/cache/kivo/shared img.png", {1, 2, 3});  // an older photo left in the folder
+    host.files.SetReadOnly("/cache/kivo", true);
     Press(host, "Canvas/Controls/ShutterButton");
     host.Run(0.7);
-    EXPECT_TRUE(host.Find("Canvas/Previews/Before920"));
-    EXPECT_FALSE(host.Find("Canvas/Controls"));
-    host.Get<ScreenShotManager>("Canvas")->finishEdit();
-    host.Run(0.6);
-    EXPECT_TRUE(host.Find("Canvas/FinalFoto"));
-    Press(host, "Canvas/FinalFoto/BackToLiveButton");
+    EXPECT_TRUE(host.Get<ScreenShotManager>("Canvas")->filePath.empty());
+    Press(host, "Canvas/FinalFoto/ShareButton");
+    Press(host, "Canvas/PopUpShare/YesButton");
+    host.Run(1.5);
+    EXPECT_TRUE(host.shareSheet.requests.empty());
+    EXPECT_FALSE(host.Find("Canvas/PopUpShared"));
+    EXPECT_TRUE(host.log.Contains("SharePicture: there is no photo file to share"));
+    EXPECT_TRUE(host.Find("Canvas/FinalFoto/ShareButton")) << "the user can try again";
+}
+
+// With nothing to put on a first picture, the face screen's shutter takes the final photo: the user goes
+// from the live view to the final panel's controls, never to a preview without one.
+TEST(ShippedPhotoScreens, TheFaceScreenShutterLeadsToTheFinalPanelAndBack) {
+    TestHost host;
+    host.AddShippedScreens();
+    host.Open(screens::kFotoFaceAR);
+    Press(host, "Canvas/Controls/ShutterButton");
+    EXPECT_FALSE(host.Find("Canvas/Controls")) << "the controls stay out of the photo";
+    host.Run(0.7);
+    EXPECT_TRUE(host.Find("Canvas/Previews/Final920/Picture"));
+    for (const char* control : {"SaveButton", "ShareButton", "RetakeButton", "BackToLiveButton"})
+        EXPECT_TRUE(host.Find(std::string("Canvas/FinalFoto/") + control)) << control;
+    Press(host, "Canvas/FinalFoto/ShareButton");
+    Press(host, "Canvas/PopUpShare/YesButton");
+    ASSERT_EQ(host.shareSheet.requests.size(), 1u);
+    EXPECT_EQ(host.shareSheet.requests[0].filePath, "/cache/kivo/shared img.png");
     Press(host, "Canvas/FinalFoto/RetakeButton");
     EXPECT_TRUE(host.Find("Canvas/Controls/ShutterButton"));
-    EXPECT_EQ(host.screenCapture.requests.size(), 2u);
+    EXPECT_FALSE(host.Find("Canvas/FinalFoto"));
+    EXPECT_EQ(host.screenCapture.requests.size(), 1u);
     EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());
 }
 

@@ -1,5 +1,6 @@
-// The desktop file system on a real temporary folder: atomic replacement, and failing writes (read-only
-// folder, file size limit hit mid-write) that leave the previous file as it was.
+// The desktop file system on a real temporary folder: atomic replacement, failing writes (read-only
+// folder, file size limit hit mid-write) that leave the previous file as it was, look-ups that fail,
+// reads that refuse what is no save file, and temporaries that are taken or stale.
 #include "platform/desktop/desktop_file_system.h"
 
 #include <grp.h>
@@ -151,7 +152,7 @@ TEST_F(DesktopFileSystemTest, FoldersRenameRemoveAndErrors) {
     EXPECT_EQ(files.List(folder + "/b/c"), std::vector<std::string>{"d"});
     EXPECT_TRUE(files.List(folder + "/none").empty());
     ASSERT_TRUE(files.Remove(folder + "/b/c/d"));
-    EXPECT_FALSE(files.Exists(folder + "/b/c/d"));
+    EXPECT_EQ(*files.State(folder + "/b/c/d"), FileState::Missing);
 
     Result<Bytes> missing = files.ReadAll(folder + "/none");
     ASSERT_FALSE(missing);
@@ -159,6 +160,81 @@ TEST_F(DesktopFileSystemTest, FoldersRenameRemoveAndErrors) {
     ASSERT_TRUE(files.WriteAtomic(path, {}));
     EXPECT_FALSE(files.MakeFolders(path + "/x"));
     EXPECT_FALSE(files.WriteAtomic(folder + "/none/save.dat", {}));
+}
+
+TEST_F(DesktopFileSystemTest, ALookUpThatFailsIsAnErrorNotAMissingFile) {
+    EXPECT_EQ(*files.State(path), FileState::Missing);
+    ASSERT_TRUE(files.WriteAtomic(path, {1}));
+    EXPECT_EQ(*files.State(path), FileState::Present);
+    // A folder the user may not search: the file is there, it just cannot be looked at.
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    const std::string target = path;
+    const ChildResult child = InChild(DropRoot, [&]() -> Status {
+        Result<FileState> state = DesktopFileSystem().State(target);
+        if (state) return Status::Error(*state == FileState::Missing ? "Missing" : "Present");
+        return state.status();
+    });
+    if (!child.ran) GTEST_SKIP() << "could not drop privileges in a child process";
+    ASSERT_FALSE(child.ok) << child.message;
+    EXPECT_EQ(child.message, "cannot look up " + path + ": Permission denied");
+}
+
+TEST_F(DesktopFileSystemTest, ReadAllRefusesPipesDevicesAndFilesAboveTheLimit) {
+    ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (folder + "/zero").c_str()), 0);
+    ASSERT_TRUE(files.WriteAtomic(path, Bytes(101, 'x')));
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        std::string reason;
+    };
+    for (const Case& c : {Case{folder + "/pipe", FileSystem::kNoLimit, "not a regular file"},
+                          Case{folder + "/zero", FileSystem::kNoLimit, "not a regular file"},
+                          Case{path, 100, "larger than 100 bytes"}}) {
+        Result<Bytes> read = files.ReadAll(c.path, c.limit);  // a pipe with no writer must not block
+        ASSERT_FALSE(read) << c.path;
+        EXPECT_EQ(read.message(), "cannot read " + c.path + ": " + c.reason);
+    }
+    EXPECT_EQ(files.ReadAll(path, 101)->size(), 101u);
+}
+
+// Hands out the names it is given, then the real ones.
+class ScriptedNames : public DesktopFileSystem {
+  public:
+    std::vector<std::string> names;
+
+  protected:
+    std::string TemporaryName(const std::string& path) const override {
+        if (next_ < names.size()) return names[next_++];
+        return DesktopFileSystem::TemporaryName(path);
+    }
+
+  private:
+    mutable std::size_t next_ = 0;
+};
+
+TEST_F(DesktopFileSystemTest, ATakenTemporaryNameIsPassedOverForAnother) {
+    ScriptedNames scripted;
+    const std::string left = path + ".tmp-1234-0";  // what a killed save of the same process id left
+    ASSERT_TRUE(files.CreateExclusive(left, {9}));
+    scripted.names = {left};
+    ASSERT_TRUE(scripted.WriteAtomic(path, {1, 2}));
+    EXPECT_EQ(Contents(files, path), (Bytes{1, 2}));
+    EXPECT_EQ(Contents(files, left), Bytes{9}) << "another's file is not touched";
+}
+
+TEST_F(DesktopFileSystemTest, StaleTemporariesGoAndThoseOfLiveProcessesStay) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string ours = "save.dat.tmp-" + std::to_string(::getpid()) + "-7";
+    const std::string dead = "save.dat.tmp-" + std::to_string(gone) + "-3";
+    const std::string live = "save.dat.tmp-1-5";  // init never ends
+    for (const std::string& name :
+         {ours, dead, live, std::string("save.dat.tmp-x"), std::string("other.tmp-9-9")})
+        ASSERT_TRUE(files.CreateExclusive(folder + "/" + name, {0}));
+    ASSERT_TRUE(files.RemoveStaleTemporaries(path));
+    EXPECT_EQ(files.List(folder), (std::vector<std::string>{"other.tmp-9-9", live, "save.dat.tmp-x"}));
 }
 
 }  // namespace

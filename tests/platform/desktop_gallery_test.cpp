@@ -105,6 +105,26 @@ TEST_F(DesktopGalleryTest, AFileInThePlaceOfTheAlbumIsAnError) {
     EXPECT_NE(saved.message().find(pictures / kAlbum), std::string::npos) << saved.message();
 }
 
+// A link swapped in for the album or for the pictures folder itself must not carry the photo elsewhere.
+TEST_F(DesktopGalleryTest, ALinkInPlaceOfTheAlbumOrThePicturesFolderIsNotFollowed) {
+    TempFolder elsewhere;
+    fs::create_directories(elsewhere / kAlbum);
+    fs::create_symlink(elsewhere / kAlbum, pictures / kAlbum);
+    auto saved = gallery.SaveImage({1}, kAlbum, kPattern);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.message().find("symbolic link"), std::string::npos) << saved.message();
+    EXPECT_TRUE(fs::is_empty(elsewhere / kAlbum));
+
+    const std::string linkedPictures = pictures / "Linked";
+    fs::create_symlink(elsewhere.path(), linkedPictures);
+    saved = DesktopGallery(linkedPictures).SaveImage({1}, "Other", kPattern);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_NE(saved.message().find("pictures folder \"" + linkedPictures + "\": it is a symbolic link"),
+              std::string::npos)
+        << saved.message();
+    EXPECT_FALSE(fs::exists(elsewhere / "Other"));
+}
+
 struct FolderCase {
     std::string name;
     std::map<std::string, std::string> environment;  // "CONFIG" stands for the test's configuration folder

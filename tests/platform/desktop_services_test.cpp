@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
+#include <map>
+#include <optional>
 
 #include "platform/desktop/desktop_folders.h"
 #include "platform/desktop/desktop_preferences.h"
@@ -46,19 +49,92 @@ TEST(DesktopPreferences, AFailedStoreIsAnErrorLineAndKeepsTheOldFile) {
     EXPECT_FLOAT_EQ(DesktopPreferences(files, kPath).GetFloat("VolumeBGM", 1.0f), 0.25f);
 }
 
+TEST(DesktopPreferences, AFileThatCannotBeLookedUpIsNotReplacedAndItsValuesSurvive) {
+    TestHost host;
+    FakeFileSystem files;
+    files.Put(kPath, Text("{\"VolumeBGM\": 0.25, \"VolumeSFX\": 0.5}"));
+    files.SetLookupFailure(kPath, "Input/output error");
+    DesktopPreferences prefs(files, kPath);
+    EXPECT_TRUE(host.log.Contains("cannot look up /data/kivo/preferences.json: Input/output error"));
+    prefs.SetFloat("VolumeSFX", 0.75f);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("VolumeSFX", 1.0f), 0.75f) << "heard at once";
+    EXPECT_EQ(files.Files().at(kPath), Text("{\"VolumeBGM\": 0.25, \"VolumeSFX\": 0.5}"));
+
+    files.SetLookupFailure(kPath, "");
+    prefs.SetFloat("VolumeSFX", 0.8f);
+    DesktopPreferences again(files, kPath);
+    EXPECT_FLOAT_EQ(again.GetFloat("VolumeBGM", 1.0f), 0.25f) << "the unread value is kept";
+    EXPECT_FLOAT_EQ(again.GetFloat("VolumeSFX", 1.0f), 0.8f);
+}
+
+TEST(DesktopPreferences, NumbersNoFloatHoldsAreIgnoredWhenReadAndRefusedWhenStored) {
+    TestHost host;
+    FakeFileSystem files;
+    files.Put(kPath, Text("{\"VolumeBGM\": 1e300, \"VolumeSFX\": -1e39, \"Other\": 0.5}"));
+    DesktopPreferences prefs(files, kPath);
+    EXPECT_FALSE(prefs.HasKey("VolumeBGM"));
+    EXPECT_FALSE(prefs.HasKey("VolumeSFX"));
+    EXPECT_FLOAT_EQ(prefs.GetFloat("Other", 1.0f), 0.5f);
+    EXPECT_EQ(host.log.Texts(LogLevel::Warning).size(), 2u);
+
+    prefs.SetFloat("VolumeBGM", std::numeric_limits<float>::infinity());
+    prefs.SetFloat("VolumeSFX", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(host.log.Texts(LogLevel::Error).size(), 2u);
+    EXPECT_EQ(files.Files().at(kPath), Text("{\"VolumeBGM\": 1e300, \"VolumeSFX\": -1e39, \"Other\": 0.5}"))
+        << "nothing is written that would read back as null";
+}
+
+TEST(StoredVolumes, AVolumeOutsideZeroToOneIsAWarningAndTheDefault) {
+    TestHost host;
+    FakePreferences prefs;
+    const std::pair<float, float> cases[] = {{0.25f, 0.25f},
+                                             {0.0f, 0.0f},
+                                             {1.0f, 1.0f},
+                                             {1.5f, 1.0f},
+                                             {-0.1f, 1.0f},
+                                             {std::numeric_limits<float>::infinity(), 1.0f},
+                                             {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
+    for (const auto& [stored, read] : cases) {
+        prefs.SetFloat("VolumeSFX", stored);
+        EXPECT_EQ(GetFloatInRange(prefs, "VolumeSFX", 1.0f, 0.0f, 1.0f), read) << stored;
+    }
+    EXPECT_EQ(host.log.Texts(LogLevel::Warning).size(), 4u);
+}
+
 TEST(DesktopFolders, FollowTheXdgFoldersAndTheContentOverrides) {
     setenv("XDG_DATA_HOME", "/x/data", 1);
     setenv("XDG_CACHE_HOME", "relative/ignored", 1);
     setenv("HOME", "/home/u", 1);
     unsetenv("KIVO_CONTENT");
-    Folders f = DesktopFolders("", "/build/content");
+    Folders f = DesktopFolders("", "/build/content").value();
     EXPECT_EQ(f.persistentDataPath, "/x/data/kivo");
     EXPECT_EQ(f.temporaryCachePath, "/home/u/.cache/kivo");
     EXPECT_EQ(f.streamingAssetsPath, "/build/content");
     setenv("KIVO_CONTENT", "/env/content/", 1);
-    EXPECT_EQ(DesktopFolders("", "/build/content").streamingAssetsPath, "/env/content");
-    EXPECT_EQ(DesktopFolders("/flag", "/build/content").streamingAssetsPath, "/flag");
+    EXPECT_EQ(DesktopFolders("", "/build/content")->streamingAssetsPath, "/env/content");
+    EXPECT_EQ(DesktopFolders("/flag", "/build/content")->streamingAssetsPath, "/flag");
     unsetenv("KIVO_CONTENT");
+}
+
+TEST(DesktopFolders, WithoutHomeTheUserDatabaseSaysWhereNeverTmp) {
+    const auto lookUp = [](std::map<std::string, std::string> table) {
+        return [table = std::move(table)](const char* name) -> const char* {
+            auto it = table.find(name);
+            return it == table.end() ? nullptr : it->second.c_str();
+        };
+    };
+    Result<Folders> folders = DesktopFolders("", "/build/content", lookUp({}));
+    const std::optional<std::string> home = UserHomeFolder(lookUp({}));
+    if (!home) {
+        ASSERT_FALSE(folders);
+        EXPECT_NE(folders.message().find("HOME are not set"), std::string::npos) << folders.message();
+        return;
+    }
+    ASSERT_TRUE(folders) << folders.message();
+    EXPECT_EQ(folders->persistentDataPath, *home + "/.local/share/kivo");
+    EXPECT_EQ(folders->temporaryCachePath, *home + "/.cache/kivo");
+    EXPECT_EQ(DesktopFolders("", "/c", lookUp({{"HOME", "relative"}}))->persistentDataPath,
+              *home + "/.local/share/kivo");
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ class ShippedSettings : public ::testing::Test {
   protected:
     ShippedSettings() {
         host.dt = 0.1f;
-        for (const char* s : {"KivoMainMenu", "KivoScanMarker"})
-            host.AddScreenFile(s, kScreens + s + ".json");
+        host.AddShippedScreens();
     }
     void OpenMainMenu() {
         host.Open("KivoMainMenu");
@@ -120,6 +119,7 @@ class ShippedTexts : public ::testing::TestWithParam<ScreenText> {};
 TEST_P(ShippedTexts, EachScreenWritesItsOwnGroupAndShowsItsLanguagesNote) {
     const ScreenText& c = GetParam();
     TestHost host;
+    host.AddShippedScreens();
     host.AddScreen(c.screen, ShippedScreen(c.screen, c.language));
     host.Open(c.screen);
     host.Step();

@@ -2,6 +2,7 @@
 #include "support/fake_file_system.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kivo {
 
@@ -18,12 +19,34 @@ bool FakeFileSystem::Exists(const std::string& path) const {
     return files_.count(path) > 0 || folders_.count(path) > 0;
 }
 
-Result<Bytes> FakeFileSystem::ReadAll(const std::string& path) const {
+Result<FileState> FakeFileSystem::State(const std::string& path) const {
+    if (auto failure = lookupFailures_.find(path); failure != lookupFailures_.end())
+        return Result<FileState>::Error("cannot look up " + path + ": " + failure->second);
+    return Exists(path) ? FileState::Present : FileState::Missing;
+}
+
+void FakeFileSystem::SetLookupFailure(const std::string& path, const std::string& reason) {
+    if (reason.empty())
+        lookupFailures_.erase(path);
+    else
+        lookupFailures_[path] = reason;
+}
+
+Result<Bytes> FakeFileSystem::ReadAll(const std::string& path, std::size_t maxBytes) const {
     const auto it = files_.find(path);
     if (it == files_.end())
         return Result<Bytes>::Error("cannot read " + path + ": No such file or directory");
+    if (readThrows_.count(path)) throw std::bad_alloc();
     if (unreadable_.count(path)) return Result<Bytes>::Error("cannot read " + path + ": Input/output error");
+    if (it->second.size() > maxBytes)
+        return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
+                                    " bytes");
     return it->second;
+}
+
+Status FakeFileSystem::RemoveStaleTemporaries(const std::string& path) {
+    files_.erase(path + ".tmp");
+    return Status::Ok();
 }
 
 Status FakeFileSystem::CheckWritable(const std::string& path) const {

@@ -1,5 +1,5 @@
 // An in-memory FileSystem for behaviour tests, with faults to inject: a write cut off after some bytes,
-// read-only folders, limited storage and unreadable files.
+// read-only folders, limited storage, unreadable files, failing look-ups and reads that throw.
 #pragma once
 
 #include <cstddef>
@@ -17,14 +17,19 @@ namespace kivo {
 // real protocol: the bytes go to "<path>.tmp" first, which is renamed over the target only when whole.
 class FakeFileSystem : public FileSystem {
   public:
-    bool Exists(const std::string& path) const override;
-    Result<Bytes> ReadAll(const std::string& path) const override;
+    Result<FileState> State(const std::string& path) const override;
+    Result<Bytes> ReadAll(const std::string& path, std::size_t maxBytes = kNoLimit) const override;
     Status WriteAtomic(const std::string& path, const Bytes& bytes) override;
+    // Removes "<path>.tmp", the temporary a cut-off write leaves.
+    Status RemoveStaleTemporaries(const std::string& path) override;
     Status CreateExclusive(const std::string& path, const Bytes& bytes) override;
     Status Rename(const std::string& from, const std::string& to) override;
     Status Remove(const std::string& path) override;
     Status MakeFolders(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) const override;
+
+    // A file or folder is at the path (for tests; a look-up fault does not apply).
+    bool Exists(const std::string& path) const;
 
     // ---- Set-up and faults ----
     void Put(const std::string& path, Bytes bytes) { files_[path] = std::move(bytes); }
@@ -38,6 +43,10 @@ class FakeFileSystem : public FileSystem {
     void SetStorageLimit(std::optional<std::size_t> bytes) { storageLimit_ = bytes; }
     // Reading the file fails as with an I/O error; it still exists.
     void SetUnreadable(const std::string& path) { unreadable_.insert(path); }
+    // Looking the path up fails with this reason (e.g. "Input/output error") until cleared with "".
+    void SetLookupFailure(const std::string& path, const std::string& reason);
+    // Reading the file throws std::bad_alloc, as running out of memory does.
+    void SetReadThrows(const std::string& path) { readThrows_.insert(path); }
 
     const std::map<std::string, Bytes>& Files() const { return files_; }
     // How many times WriteAtomic replaced the file at `path` whole.
@@ -57,6 +66,8 @@ class FakeFileSystem : public FileSystem {
     std::set<std::string> folders_;
     std::set<std::string> readOnly_;
     std::set<std::string> unreadable_;
+    std::set<std::string> readThrows_;
+    std::map<std::string, std::string> lookupFailures_;
     std::optional<std::size_t> cutAfter_;
     std::optional<std::size_t> storageLimit_;
 };

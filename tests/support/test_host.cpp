@@ -50,6 +50,12 @@ void TestHost::AddScreenFile(const std::string& name, const std::string& path) {
     screens.Add(name, text.str());
 }
 
+void TestHost::AddShippedScreens() {
+    for (const char* name :
+         {"KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"})
+        AddScreenFile(name, std::string(KIVO_CONTENT_DIR) + "/screens/" + name + ".json");
+}
+
 void TestHost::Open(const std::string& name) {
     Status s = scene->LoadScreenNow(name);
     ASSERT_TRUE(s.ok()) << s.message();

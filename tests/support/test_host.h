@@ -34,6 +34,9 @@ public:
     // Adds a screen layout; Open loads it now and fails the test if it does not load.
     void AddScreen(const std::string& name, const std::string& json) { screens.Add(name, json); }
     void AddScreenFile(const std::string& name, const std::string& path);
+    // Adds the five shipped screen layouts: each binds the others' names to its buttons, and a layout
+    // binding a screen that has none does not load.
+    void AddShippedScreens();
     void Open(const std::string& name);
 
     // Runs whole frames of `dt` seconds; before each, the face tracker polls its camera as in the program.

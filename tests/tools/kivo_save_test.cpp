@@ -1,5 +1,6 @@
 // The kivo-save tool, run as a program on files in a temporary folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -90,6 +91,16 @@ TEST_F(KivoSaveTest, CheckAndResaveRejectDamagedFilesWithTheReason) {
     EXPECT_NE(resave.exit, 0);
     EXPECT_FALSE(fs::exists(dir / "r.dat"));
     EXPECT_EQ(Tool("frobnicate").exit, 2);
+}
+
+// A device or a pipe is no save file: the tool says so at once instead of reading forever or aborting.
+TEST_F(KivoSaveTest, DevicesAndPipesAreRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    for (const std::string& path : {std::string("'/dev/zero'"), In("pipe")}) {
+        const Run dump = Tool("dump " + path);
+        EXPECT_EQ(dump.exit, 1) << path;
+        EXPECT_NE(dump.err.find("not a regular file"), std::string::npos) << dump.err;
+    }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ int Fail(const std::string& message) {
 
 // Unlike a load by the app, a missing file is an error here: the tool was asked about that file.
 Result<PlayerData> ReadExisting(DesktopFileSystem& files, const std::string& path) {
-    Result<kivo::Bytes> bytes = files.ReadAll(path);
+    Result<kivo::Bytes> bytes = files.ReadAll(path, SaveFile::kMaxBytes);
     if (!bytes) return bytes.status();
     Result<PlayerData> data = kivo::nrbf::Decode(*bytes);
     if (!data) return Result<PlayerData>::Error(path + " is not a readable save file: " + data.message());

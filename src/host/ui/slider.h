@@ -26,7 +26,7 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool interactable = true;
-    Event onValueChanged;
+    Event onValueChanged{{ValueKind<float>()}};
 
 private:
     float value_ = 0;

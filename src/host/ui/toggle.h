@@ -25,7 +25,7 @@ public:
     bool Press();
 
     bool interactable = true;
-    Event onValueChanged;
+    Event onValueChanged{{ValueKind<bool>()}};
 
 private:
     bool isOn_ = true;

@@ -1,25 +1,36 @@
 // The desktop FileSystem on POSIX calls.
 //
-// Implements: existence, whole-file reads, atomic replacement (temporary file, fsync, rename, folder
-// fsync), exclusive creation (O_CREAT|O_EXCL), rename, remove, recursive folder creation, sorted listing.
-// Does not: lock files, follow Windows path rules, or clean temporary files left by a process killed
-// in the middle of a write (they keep a name of their own and never replace the target).
+// Implements: look-ups that tell "no such file" from a failure, capped whole-file reads of regular files
+// only, atomic replacement (temporary file, fsync, rename, folder fsync), removal of temporaries left by
+// killed writers, exclusive creation (O_CREAT|O_EXCL), rename, remove, recursive folder creation, sorted
+// listing. Does not: lock files or follow Windows path rules.
 #include "platform/desktop/desktop_file_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <new>
+#include <optional>
+#include <random>
+#include <string_view>
 #include <system_error>
+
+#include "host/debug_log.h"
 
 namespace kivo {
 
 namespace {
+
+// How many fresh temporary names WriteAtomic tries before it gives up; a clash is rare (another writer,
+// or a file left by a killed process of the same id), so running out means something else is wrong.
+constexpr int kTemporaryNameTries = 16;
 
 std::string Reason(int error) {
     return std::generic_category().message(error);
@@ -34,6 +45,11 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Writes all of `bytes`, riding over short writes and interruptions; returns 0 or the errno.
@@ -61,46 +77,111 @@ int FinishFile(int fd, const Bytes& bytes) {
 int OpenNew(const std::string& path) {
     int fd;
     do {
-        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
 
-std::string TemporaryName(const std::string& path) {
-    static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+// "<path>.tmp-<pid>-<n>": the process id tells a stale temporary (its writer is gone) from one in use.
+// The number is random, so that a process that gets the same id as a killed one (containers) does not
+// keep meeting that one's leftovers.
+std::string TemporaryPrefix(const std::string& path) {
+    return path + ".tmp-";
+}
+
+// The process id in a temporary's name ("<pid>-<n>" after the prefix), or none for other names.
+std::optional<pid_t> WriterOf(std::string_view rest) {
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || dash == 0) return std::nullopt;
+    long long pid = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + dash, pid);
+    if (error != std::errc() || end != rest.data() + dash || pid <= 0) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+bool IsGone(pid_t pid) {
+    return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
 }
 
 }  // namespace
 
-bool DesktopFileSystem::Exists(const std::string& path) const {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+std::string DesktopFileSystem::TemporaryName(const std::string& path) const {
+    static std::mt19937_64 numbers{std::random_device{}()};
+    return TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(numbers() >> 16);
 }
 
-Result<Bytes> DesktopFileSystem::ReadAll(const std::string& path) const {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+Result<FileState> DesktopFileSystem::State(const std::string& path) const {
+    struct stat st;
+    int result;
+    do {
+        result = ::stat(path.c_str(), &st);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) return FileState::Present;
+    if (errno == ENOENT) return FileState::Missing;
+    return Failure("look up", path, errno);
+}
+
+Result<Bytes> DesktopFileSystem::ReadAll(const std::string& path, std::size_t maxBytes) const {
+    // Non-blocking, so that a pipe or a device at the path cannot hold the program before it is refused.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
     if (fd < 0) return Failure("read", path, errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Failure("read", path, error);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Result<Bytes>::Error("cannot read " + path + ": not a regular file");
+    }
+    auto tooLarge = [&] {
+        return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
+                                    " bytes");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return tooLarge();
+    }
     Bytes bytes;
-    std::uint8_t chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            ::close(fd);
-            return Failure("read", path, error);
+    try {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        std::uint8_t chunk[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int error = errno;
+                ::close(fd);
+                return Failure("read", path, error);
+            }
+            if (n == 0) break;
+            // The file may have grown since fstat.
+            if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
+                ::close(fd);
+                return tooLarge();
+            }
+            bytes.insert(bytes.end(), chunk, chunk + n);
         }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
+    } catch (const std::bad_alloc&) {
+        ::close(fd);
+        return Result<Bytes>::Error("cannot read " + path + ": out of memory");
     }
     ::close(fd);
     return bytes;
 }
 
 Status DesktopFileSystem::WriteAtomic(const std::string& path, const Bytes& bytes) {
-    const std::string temporary = TemporaryName(path);
-    const int fd = OpenNew(temporary);
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < kTemporaryNameTries && fd < 0; ++attempt) {
+        temporary = TemporaryName(path);
+        fd = OpenNew(temporary);
+        if (fd < 0 && errno != EEXIST) break;
+    }
     if (fd < 0) return Failure("write", path, errno);
     if (const int error = FinishFile(fd, bytes); error != 0) {
         ::unlink(temporary.c_str());
@@ -112,14 +193,31 @@ Status DesktopFileSystem::WriteAtomic(const std::string& path, const Bytes& byte
         return Failure("write", path, error);
     }
     // The rename is only durable once the folder's entry is on storage. Some file systems cannot sync a
-    // folder (EINVAL); there the rename is as durable as it gets.
+    // folder (EINVAL); there the rename is as durable as it gets. The new file is in place whatever the
+    // sync says, so a failure here is a warning: reporting the save as failed would be untrue.
     const std::string folder = FolderOf(path);
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return Failure("sync the folder of", path, errno);
-    int error = ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
-    ::close(dir);
-    if (error != 0) return Failure("sync the folder of", path, error);
+    const int error = dir < 0 ? errno : ::fsync(dir) == 0 || errno == EINVAL ? 0 : errno;
+    if (dir >= 0) ::close(dir);
+    if (error != 0)
+        Debug::LogWarning("wrote " + path + " but " + Failure("sync the folder of", path, error).message() +
+                          "; it may not survive a power cut");
     return Status::Ok();
+}
+
+Status DesktopFileSystem::RemoveStaleTemporaries(const std::string& path) {
+    const std::string prefix = NameOf(TemporaryPrefix(path));
+    const std::string folder = FolderOf(path);
+    Status result = Status::Ok();
+    for (const std::string& name : List(folder)) {
+        if (name.rfind(prefix, 0) != 0) continue;
+        const std::optional<pid_t> writer = WriterOf(std::string_view(name).substr(prefix.size()));
+        if (!writer || !IsGone(*writer)) continue;
+        const std::string stale = folder + "/" + name;
+        if (::unlink(stale.c_str()) != 0 && errno != ENOENT && result.ok())
+            result = Failure("remove the stale temporary file", stale, errno);
+    }
+    return result;
 }
 
 Status DesktopFileSystem::CreateExclusive(const std::string& path, const Bytes& bytes) {

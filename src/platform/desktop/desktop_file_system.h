@@ -12,17 +12,25 @@ namespace kivo {
 // reason. It does not lock files against other processes.
 class DesktopFileSystem : public FileSystem {
   public:
-    bool Exists(const std::string& path) const override;
-    Result<Bytes> ReadAll(const std::string& path) const override;
-    // Writes "<path>.tmp-<pid>-<n>" beside the target, syncs it, renames it over the target and syncs the
-    // folder, so that after a crash the path holds either the old bytes or the new ones.
+    Result<FileState> State(const std::string& path) const override;
+    Result<Bytes> ReadAll(const std::string& path, std::size_t maxBytes = kNoLimit) const override;
+    // Writes "<path>.tmp-<pid>-<random n>" beside the target (another name when that one is taken), syncs
+    // it, renames it over the target and syncs the folder, so that after a crash the path holds either the
+    // old bytes or the new ones. A folder sync that fails after the rename is a warning, not a failure.
     Status WriteAtomic(const std::string& path, const Bytes& bytes) override;
+    // Removes "<path>.tmp-<pid>-<n>" files whose process is gone (or is this one: it writes nothing
+    // between its calls).
+    Status RemoveStaleTemporaries(const std::string& path) override;
     Status CreateExclusive(const std::string& path, const Bytes& bytes) override;
     // Replaces `to` when it exists, as rename(2) does.
     Status Rename(const std::string& from, const std::string& to) override;
     Status Remove(const std::string& path) override;
     Status MakeFolders(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) const override;
+
+  protected:
+    // A fresh temporary name for a write of `path`, "<path>.tmp-<pid>-<random n>".
+    virtual std::string TemporaryName(const std::string& path) const;
 };
 
 }  // namespace kivo

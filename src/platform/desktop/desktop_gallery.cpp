@@ -2,7 +2,7 @@
 #include "platform/desktop/desktop_gallery.h"
 
 #include <fcntl.h>
-#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,13 +26,6 @@ std::string WithoutTrailingSlashes(std::string path) {
 
 bool IsAbsolute(const char* path) {
     return path && path[0] == '/';
-}
-
-std::optional<std::string> HomeFolder(const EnvironmentLookup& environment) {
-    if (const char* home = environment("HOME"); IsAbsolute(home)) return WithoutTrailingSlashes(home);
-    if (const passwd* user = ::getpwuid(::getuid()); user && IsAbsolute(user->pw_dir))
-        return WithoutTrailingSlashes(user->pw_dir);
-    return std::nullopt;
 }
 
 // The XDG_PICTURES_DIR line of a user-dirs.dirs file: XDG_PICTURES_DIR="$HOME/Pictures" or an absolute
@@ -71,6 +64,31 @@ std::string Numbered(const std::string& pattern, unsigned long number) {
     return out.append(pattern, from);
 }
 
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// An open folder, closed when it goes.
+struct FolderHandle {
+    explicit FolderHandle(int fd) : fd(fd) {}
+    ~FolderHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+    FolderHandle(const FolderHandle&) = delete;
+    FolderHandle& operator=(const FolderHandle&) = delete;
+    explicit operator bool() const { return fd >= 0; }
+    int fd;
+};
+
+// Why the folder `name` (in the folder `at`, or AT_FDCWD) could not be opened, in the user's terms. With
+// O_NOFOLLOW|O_DIRECTORY a link reports ENOTDIR or ELOOP, as a plain file in the way does.
+std::string FolderReason(int at, const std::string& name, int error) {
+    struct stat st;
+    if ((error == ELOOP || error == ENOTDIR) && ::fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(st.st_mode)) return "it is a symbolic link, which the gallery does not follow";
+        return "a file of that name is in the way";
+    }
+    return std::strerror(error);
+}
+
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
 }
@@ -90,7 +108,7 @@ Status WriteAll(int fd, const Bytes& bytes) {
 Result<std::string> UserPicturesFolder(const EnvironmentLookup& environment) {
     if (const char* pictures = environment("XDG_PICTURES_DIR"); IsAbsolute(pictures))
         return WithoutTrailingSlashes(pictures);
-    const std::optional<std::string> home = HomeFolder(environment);
+    const std::optional<std::string> home = UserHomeFolder(environment);
     if (!home)
         return Result<std::string>::Error(
             "Gallery: no pictures folder: HOME is not set and the user has no home");
@@ -100,8 +118,7 @@ Result<std::string> UserPicturesFolder(const EnvironmentLookup& environment) {
     return *home + "/Pictures";
 }
 
-DesktopGallery::DesktopGallery()
-    : picturesFolder_(UserPicturesFolder([](const char* name) { return std::getenv(name); })) {}
+DesktopGallery::DesktopGallery() : picturesFolder_(UserPicturesFolder(ProcessEnvironment)) {}
 
 // An empty folder name would put albums at the file system's root.
 DesktopGallery::DesktopGallery(std::string picturesFolder)
@@ -123,22 +140,40 @@ Result<std::string> DesktopGallery::SaveImage(const Bytes& picture, const std::s
                         Quoted(album) + " has no \"{0}\" for the photo's number");
     if (!picturesFolder_) return picturesFolder_.status();
 
+    // The pictures folder and the album are opened without following a link in their place, and the
+    // photo is created inside the album's handle: a link swapped in for either cannot send it elsewhere.
+    std::error_code ignored;  // a failure shows in the open that follows
+    std::filesystem::create_directories(*picturesFolder_, ignored);
+    const FolderHandle pictures(::open(picturesFolder_->c_str(), kFolderFlags));
+    if (!pictures) {
+        const int error = errno;
+        return R::Error("Gallery: cannot open the pictures folder " + Quoted(*picturesFolder_) + ": " +
+                        FolderReason(AT_FDCWD, *picturesFolder_, error));
+    }
     const std::string folder = *picturesFolder_ + "/" + album;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error))
-        return R::Error("Gallery: cannot make the album folder " + Quoted(folder) +
-                        (error ? ": " + error.message() : ": a file of that name is in the way"));
+    if (::mkdirat(pictures.fd, album.c_str(), 0777) != 0 && errno != EEXIST) {
+        const int error = errno;
+        return R::Error("Gallery: cannot make the album folder " + Quoted(folder) + ": " +
+                        std::strerror(error));
+    }
+    const FolderHandle albumFolder(::openat(pictures.fd, album.c_str(), kFolderFlags));
+    if (!albumFolder) {
+        const int error = errno;
+        return R::Error("Gallery: cannot open the album folder " + Quoted(folder) + ": " +
+                        FolderReason(pictures.fd, album, error));
+    }
 
     for (unsigned long number = 1;; ++number) {
-        const std::string path = folder + "/" + Numbered(fileNamePattern, number);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::string name = Numbered(fileNamePattern, number);
+        const std::string path = folder + "/" + name;
+        const int fd = ::openat(albumFolder.fd, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return R::Error("Gallery: cannot create " + Quoted(path) + ": " + std::strerror(errno));
         Status written = WriteAll(fd, picture);
         if (::close(fd) != 0 && written.ok()) written = Status::Error(std::strerror(errno));
         if (!written.ok()) {
-            ::unlink(path.c_str());
+            ::unlinkat(albumFolder.fd, name.c_str(), 0);
             return R::Error("Gallery: cannot write " + Quoted(path) + ": " + written.message());
         }
         return path;

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "host/gallery.h"
+#include "platform/desktop/desktop_folders.h"
 
 namespace kivo {
-
-// Reads one environment variable; none when it is not set. The program passes ::getenv, tests a table.
-using EnvironmentLookup = std::function<const char*(const char* name)>;
 
 // The user's pictures folder: $XDG_PICTURES_DIR when it holds an absolute path; else the XDG_PICTURES_DIR
 // line of user-dirs.dirs in the configuration folder ($XDG_CONFIG_HOME, else ~/.config), "$HOME/..." or
@@ -20,7 +18,8 @@ Result<std::string> UserPicturesFolder(const EnvironmentLookup& environment);
 // folder, made on the first save. "{0}" takes the smallest number from 1 whose file does not exist, and
 // the file is claimed with an exclusive create, retried with the next number when the name is taken, so
 // no save replaces an older photo or another save's file, even one running at the same moment. Album
-// names and patterns that could lead elsewhere ("/", "..", ".") are refused. Files are written whole or
+// names and patterns that could lead elsewhere ("/", "..", ".") are refused, and a symbolic link in place
+// of the pictures folder or the album is not followed (the save fails with that reason). Files are written whole or
 // removed again; they are not flushed to storage. There is no album index or thumbnail cache.
 class DesktopGallery : public Gallery {
 public:
