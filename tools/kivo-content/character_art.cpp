@@ -38,7 +38,7 @@ Anatomy AnatomyOf(const Shape& s) {
     } else if (b == "blocky") {
         a = {0, -0.32, 0.42, 0, -0.3, 1.0, true, true, true, 0.42, 0.44};
     } else if (b == "flame") {
-        a = {0, 0.4, 0.52, 0, 0.4, 1.15, false, false, false, 0.5, 0.5};
+        a = {0, 0.3, 0.75, 0, 0.4, 1.15, false, false, false, 0.5, 0.5};
     } else if (b == "gown") {
         a = {0, -0.4, 0.36, 0, -0.38, 0.9, true, false, true, 0.12, 0.22};
     }

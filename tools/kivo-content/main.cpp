@@ -7,6 +7,8 @@
 #include "canvas.h"
 #include "cast.h"
 #include "prints.h"
+#include "sheets.h"
+#include "stickers.h"
 
 namespace fs = std::filesystem;
 using namespace kivo::content;
@@ -49,9 +51,16 @@ int main(int argc, char** argv) {
 
     auto cast = LoadCast(sources / "cast.json");
     if (Fail(cast.status()) || Fail(LoadFont())) return 1;
-    std::error_code error;
-    fs::create_directories(out / "prints", error);
-    if (error) return Fail(kivo::Status::Error((out / "prints").string() + ": " + error.message())), 1;
+    for (const char* folder : {"prints", "sprites"}) {
+        std::error_code error;
+        fs::create_directories(out / folder, error);
+        if (error) return Fail(kivo::Status::Error((out / folder).string() + ": " + error.message())), 1;
+    }
     if (Fail(WritePrints(*cast, out / "prints"))) return 1;
+    if (only == "prints") return 0;
+
+    auto stickers = LoadStickerPlan(sources / "stickers.json", *cast);
+    if (Fail(stickers.status())) return 1;
+    if (Fail(WriteSpriteSheets(*cast, *stickers, out / "sprites"))) return 1;
     return 0;
 }

@@ -212,10 +212,15 @@ int MmToPixels(double mm) {
     return int(std::lround(mm / 25.4 * kPrintDpi));
 }
 
-void DrawPrint(Canvas& canvas, const Marker& marker) {
-    cairo_t* cr = canvas.cr();
+PrintSize PrintSizeOf(const Marker& marker) {
+    const double* mm = marker.kind == MarkerKind::Card ? kCardMm : kTattooMm;
+    return {MmToPixels(mm[0]), MmToPixels(mm[1])};
+}
+
+void DrawPrint(cairo_t* cr, const Marker& marker) {
     const Character& c = *marker.character;
-    const double w = canvas.width(), h = canvas.height();
+    const PrintSize size = PrintSizeOf(marker);
+    const double w = size.width, h = size.height;
     Random rng(marker.name);
     BackdropPattern(cr, rng, c, w, h);
     Confetti(cr, rng, c, w, h, int(w * h / 900));
@@ -261,9 +266,9 @@ void DrawPrint(Canvas& canvas, const Marker& marker) {
 
 Status WritePrints(const Cast& cast, const std::filesystem::path& folder) {
     for (const Marker& marker : cast.Markers()) {
-        const double* mm = marker.kind == MarkerKind::Card ? kCardMm : kTattooMm;
-        Canvas canvas(MmToPixels(mm[0]), MmToPixels(mm[1]), false);
-        DrawPrint(canvas, marker);
+        const PrintSize size = PrintSizeOf(marker);
+        Canvas canvas(size.width, size.height, false);
+        DrawPrint(canvas.cr(), marker);
         Status written = canvas.WritePng(folder / (marker.name + ".png"), kPrintDpi);
         if (!written) return written;
     }

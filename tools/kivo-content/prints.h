@@ -15,8 +15,12 @@ constexpr double kCardMm[2] = {63, 88};
 constexpr double kTattooMm[2] = {50, 50};
 int MmToPixels(double mm);
 
-// Draws one marker's print into a canvas of its print size.
-void DrawPrint(Canvas& canvas, const Marker& marker);
+struct PrintSize {
+    int width, height;
+};
+PrintSize PrintSizeOf(const Marker& marker);
+// Draws one marker's print from (0, 0) to its print size in pixels of the current user space.
+void DrawPrint(cairo_t* cr, const Marker& marker);
 Status WritePrints(const Cast& cast, const std::filesystem::path& folder);
 
 }  // namespace kivo::content
