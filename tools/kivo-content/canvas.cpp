@@ -40,7 +40,18 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-Status Canvas::WritePng(const std::filesystem::path& file, double dotsPerInch) const {
+namespace {
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
+
+}  // namespace
+
+Result<std::vector<unsigned char>> Canvas::EncodePng(double dotsPerInch) const {
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
@@ -66,19 +77,18 @@ Status Canvas::WritePng(const std::filesystem::path& file, double dotsPerInch) c
             dst += channels;
         }
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
-    if (!out) return Status::Error(file.string() + ": cannot be written");
+    std::vector<unsigned char> file;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return Status::Error(file.string() + ": out of memory for the PNG writer");
+        return Result<std::vector<unsigned char>>::Error("out of memory for the PNG writer");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return Status::Error(file.string() + ": PNG writing failed");
+        return Result<std::vector<unsigned char>>::Error("PNG encoding failed");
     }
-    png_init_io(png, out.get());
+    png_set_write_fn(png, &file, AppendBytes, NoFlush);
     png_set_IHDR(png, info, width_, height_, 8, alpha_ ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (dotsPerInch > 0) {
@@ -89,7 +99,19 @@ Status Canvas::WritePng(const std::filesystem::path& file, double dotsPerInch) c
     for (int y = 0; y < height_; ++y) png_write_row(png, rows.data() + size_t(y) * width_ * channels);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(out.get()) != 0) return Status::Error(file.string() + ": cannot be written");
+    return file;
+}
+
+Status Canvas::WritePng(const std::filesystem::path& file, double dotsPerInch) const {
+    auto bytes = EncodePng(dotsPerInch);
+    if (!bytes) return Status::Error(file.string() + ": " + bytes.message());
+    return WriteFile(file, bytes->data(), bytes->size());
+}
+
+Status WriteFile(const std::filesystem::path& file, const void* data, size_t size) {
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(file.c_str(), "wb"), std::fclose);
+    if (!out || std::fwrite(data, 1, size, out.get()) != size || std::fflush(out.get()) != 0)
+        return Status::Error(file.string() + ": cannot be written");
     return Status::Ok();
 }
 

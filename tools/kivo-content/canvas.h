@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cast.h"
 #include "host/result.h"
@@ -25,6 +26,7 @@ class Canvas {
     int height() const { return height_; }
     // Writes the canvas as PNG through libpng; dotsPerInch > 0 records the print resolution in the file.
     Status WritePng(const std::filesystem::path& file, double dotsPerInch = 0) const;
+    Result<std::vector<unsigned char>> EncodePng(double dotsPerInch = 0) const;
 
   private:
     int width_, height_;
@@ -32,6 +34,8 @@ class Canvas {
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };
+
+Status WriteFile(const std::filesystem::path& file, const void* data, size_t size);
 
 void SetColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 Rgb Mix(Rgb a, Rgb b, double t);

@@ -6,6 +6,7 @@
 
 #include "canvas.h"
 #include "cast.h"
+#include "models.h"
 #include "prints.h"
 #include "sheets.h"
 #include "stickers.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
 
     auto cast = LoadCast(sources / "cast.json");
     if (Fail(cast.status()) || Fail(LoadFont())) return 1;
-    for (const char* folder : {"prints", "sprites"}) {
+    for (const char* folder : {"prints", "sprites", "models"}) {
         std::error_code error;
         fs::create_directories(out / folder, error);
         if (error) return Fail(kivo::Status::Error((out / folder).string() + ": " + error.message())), 1;
@@ -62,5 +63,6 @@ int main(int argc, char** argv) {
     auto stickers = LoadStickerPlan(sources / "stickers.json", *cast);
     if (Fail(stickers.status())) return 1;
     if (Fail(WriteSpriteSheets(*cast, *stickers, out / "sprites"))) return 1;
+    if (Fail(WriteModels(*cast, out / "models"))) return 1;
     return 0;
 }
