@@ -6,9 +6,12 @@
 
 #include "canvas.h"
 #include "cast.h"
+#include "contact_sheet.h"
+#include "manifest.h"
 #include "models.h"
 #include "prints.h"
 #include "sheets.h"
+#include "sounds.h"
 #include "stickers.h"
 
 namespace fs = std::filesystem;
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
 
     auto cast = LoadCast(sources / "cast.json");
     if (Fail(cast.status()) || Fail(LoadFont())) return 1;
-    for (const char* folder : {"prints", "sprites", "models"}) {
+    for (const char* folder : {"prints", "sprites", "models", "sounds"}) {
         std::error_code error;
         fs::create_directories(out / folder, error);
         if (error) return Fail(kivo::Status::Error((out / folder).string() + ": " + error.message())), 1;
@@ -62,7 +65,11 @@ int main(int argc, char** argv) {
 
     auto stickers = LoadStickerPlan(sources / "stickers.json", *cast);
     if (Fail(stickers.status())) return 1;
-    if (Fail(WriteSpriteSheets(*cast, *stickers, out / "sprites"))) return 1;
-    if (Fail(WriteModels(*cast, out / "models"))) return 1;
+    Manifest manifest;
+    if (Fail(WriteSpriteSheets(*cast, *stickers, out / "sprites", manifest))) return 1;
+    if (Fail(WriteModels(*cast, out / "models", manifest))) return 1;
+    if (Fail(WriteSounds(sources / "sounds.json", out / "sounds", manifest))) return 1;
+    if (Fail(WriteContactSheet(*cast, *stickers, out / "contact-sheet.png"))) return 1;
+    if (Fail(WriteManifest(manifest, out))) return 1;
     return 0;
 }

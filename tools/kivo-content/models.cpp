@@ -488,7 +488,7 @@ MeshData CharacterMesh(const Character& c) {
     return ModelBuilder(c).Build();
 }
 
-Status WriteModels(const Cast& cast, const std::filesystem::path& folder) {
+Status WriteModels(const Cast& cast, const std::filesystem::path& folder, Manifest& manifest) {
     for (const Character& c : cast.characters) {
         Status written = Status::Ok();
         if (c.figure == "Object2D") {
@@ -503,11 +503,14 @@ Status WriteModels(const Cast& cast, const std::filesystem::path& folder) {
                                {c.token, std::nullopt, {}, {{"Body", CharacterMesh(c), {}, {}}}});
         }
         if (!written) return written;
+        manifest.models.push_back(c.token);
         for (int n = 1; n <= c.tattoos; ++n) {
             written = WriteGlb(folder / (c.token + "_" + std::to_string(n) + ".glb"), FaceItem(c, n));
             if (!written) return written;
+            manifest.models.push_back(c.token + "_" + std::to_string(n));
         }
     }
+    manifest.models.push_back("FaceMask");
     auto maskPicture = MaskPicture();
     if (!maskPicture) return Status::Error("FaceMask: " + maskPicture.message());
     return WriteGlb(folder / "FaceMask.glb", MaskModel(), &*maskPicture);

@@ -8,6 +8,7 @@
 #include "cast.h"
 #include "emblems.h"
 #include "host/result.h"
+#include "manifest.h"
 #include "mesh_builder.h"
 
 namespace kivo::content {
@@ -20,6 +21,6 @@ std::vector<std::array<uint32_t, 3>> MaskTriangles();
 
 MeshData CharacterMesh(const Character& c);
 
-Status WriteModels(const Cast& cast, const std::filesystem::path& folder);
+Status WriteModels(const Cast& cast, const std::filesystem::path& folder, Manifest& manifest);
 
 }  // namespace kivo::content

@@ -221,6 +221,9 @@ void DrawPrint(cairo_t* cr, const Marker& marker) {
     const Character& c = *marker.character;
     const PrintSize size = PrintSizeOf(marker);
     const double w = size.width, h = size.height;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_clip(cr);
     Random rng(marker.name);
     BackdropPattern(cr, rng, c, w, h);
     Confetti(cr, rng, c, w, h, int(w * h / 900));
@@ -262,6 +265,7 @@ void DrawPrint(cairo_t* cr, const Marker& marker) {
         Banner(cr, c, w / 2, h * 0.84, w * 0.62, h * 0.1);
         NumberBadge(cr, marker.number, w * 0.88, h * 0.88, w * 0.06);
     }
+    cairo_restore(cr);
 }
 
 Status WritePrints(const Cast& cast, const std::filesystem::path& folder) {

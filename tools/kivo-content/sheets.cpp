@@ -623,7 +623,8 @@ std::vector<SpriteRecipe> InterfaceSprites() {
 
 }  // namespace
 
-Status WriteSpriteSheets(const Cast& cast, const StickerPlan& plan, const std::filesystem::path& folder) {
+Status WriteSpriteSheets(const Cast& cast, const StickerPlan& plan, const std::filesystem::path& folder,
+                         Manifest& manifest) {
     std::vector<Marker> markers = cast.Markers();
     std::vector<SpriteRecipe> collection, faceItems, portraits, characters, stickers;
     for (const Marker& m : markers) {
@@ -654,7 +655,9 @@ Status WriteSpriteSheets(const Cast& cast, const StickerPlan& plan, const std::f
     for (auto& [name, sprites] : sheets) {
         Status written = WriteSpriteSheet(name, *sprites, folder);
         if (!written) return written;
+        manifest.spriteSheets.push_back(name);
     }
+    manifest.spriteSheets.push_back("Interface");
     return WriteSpriteSheet("Interface", InterfaceSprites(), folder);
 }
 

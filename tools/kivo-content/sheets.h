@@ -10,6 +10,7 @@
 
 #include "cast.h"
 #include "host/result.h"
+#include "manifest.h"
 #include "stickers.h"
 
 namespace kivo::content {
@@ -21,6 +22,7 @@ void DrawPortrait(cairo_t* cr, const Character& c, double size);
 // One character sticker (a pose of StickerPlan::characterStickers), filling (0, 0)..(size, size).
 void DrawCharacterSticker(cairo_t* cr, const Character& c, const std::string& pose, double size);
 
-Status WriteSpriteSheets(const Cast& cast, const StickerPlan& stickers, const std::filesystem::path& folder);
+Status WriteSpriteSheets(const Cast& cast, const StickerPlan& stickers, const std::filesystem::path& folder,
+                         Manifest& manifest);
 
 }  // namespace kivo::content
