@@ -14,7 +14,7 @@ namespace kivo::testing {
 namespace {
 
 class Layouts : public ::testing::Test {
-  protected:
+protected:
     Layouts() {
         host.registry.Register<Spy>();
         host.assets.Add(SpriteSheet::StandIn("Icons", {{"Play", 10, 10}}));
@@ -79,40 +79,32 @@ TEST_P(BrokenLayouts, FailWithOneMessageAndLeaveNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLayouts,
     ::testing::Values(
-        BrokenLayout{"unknown type",
-                     R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[{"type":"Nope"}]}]}]})",
+        BrokenLayout{"unknown type", R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[{"type":"Nope"}]}]}]})",
                      "Broken.json: node 'X/Y': component 'Nope': unknown component type"},
         BrokenLayout{"unknown field", R"({"nodes":[{"name":"X","components":[{"type":"Spy","lable":"x"}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'lable': unknown field"},
-        BrokenLayout{"wrong type",
-                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","count":"seven"}]}]})",
+        BrokenLayout{"wrong type", R"({"nodes":[{"name":"X","components":[{"type":"Spy","count":"seven"}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'count': expected a whole number"},
-        BrokenLayout{"missing node",
-                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","other":"X/Gone"}]}]})",
+        BrokenLayout{"missing node", R"({"nodes":[{"name":"X","components":[{"type":"Spy","other":"X/Gone"}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'other': no node at path 'X/Gone'"},
-        BrokenLayout{
-            "missing component",
-            R"({"nodes":[{"name":"X","components":[{"type":"Spy","peer":"X/Y"}],"children":[{"name":"Y"}]}]})",
-            "Broken.json: node 'X': component 'Spy': field 'peer': node 'Y' has no component of the "
-            "required type"},
-        BrokenLayout{"list element",
-                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","list":["X", 3]}]}]})",
+        BrokenLayout{"missing component",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy","peer":"X/Y"}],"children":[{"name":"Y"}]}]})",
+                     "Broken.json: node 'X': component 'Spy': field 'peer': node 'Y' has no component of the "
+                     "required type"},
+        BrokenLayout{"list element", R"({"nodes":[{"name":"X","components":[{"type":"Spy","list":["X", 3]}]}]})",
                      "Broken.json: node 'X': component 'Spy': field 'list[1]': expected a node path"},
-        BrokenLayout{
-            "unknown operation",
-            R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Jump"}]}]}]})",
-            "Broken.json: node 'X': component 'Button': field 'onClick[0]': component 'Spy' has no "
-            "operation 'Jump'"},
-        BrokenLayout{
-            "sprite not on its sheet",
-            R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[
+        BrokenLayout{"unknown operation",
+                     R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Jump"}]}]}]})",
+                     "Broken.json: node 'X': component 'Button': field 'onClick[0]': component 'Spy' has no "
+                     "operation 'Jump'"},
+        BrokenLayout{"sprite not on its sheet",
+                     R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[
                         {"type":"SpriteImage","sheet":"Icons","sprite":"Stop"}]}]}]})",
-            "Broken.json: node 'X/Y': component 'SpriteImage': sprite sheet 'Icons' has no sprite 'Stop'"},
-        BrokenLayout{
-            "unknown value name",
-            R"({"nodes":[{"name":"X","components":[{"type":"AspectRatioFitter","aspectMode":"Sideways"}]}]})",
-            "Broken.json: node 'X': component 'AspectRatioFitter': field 'aspectMode': 'Sideways' is none of "
-            "None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent"},
+                     "Broken.json: node 'X/Y': component 'SpriteImage': sprite sheet 'Icons' has no sprite 'Stop'"},
+        BrokenLayout{"unknown value name",
+                     R"({"nodes":[{"name":"X","components":[{"type":"AspectRatioFitter","aspectMode":"Sideways"}]}]})",
+                     "Broken.json: node 'X': component 'AspectRatioFitter': field 'aspectMode': 'Sideways' is none of "
+                     "None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent"},
         BrokenLayout{"layer out of range", R"({"nodes":[{"name":"X","layer":32}]})",
                      "Broken.json: node 'X': field 'layer': a layer is 0 to 31"}),
     [](const auto& info) {

@@ -11,7 +11,7 @@ namespace kivo::testing {
 namespace {
 
 class Receiver : public Component {
-  public:
+public:
     static constexpr std::string_view kTypeName = "Receiver";
     static void Describe(Schema<Receiver>& s) { s.Op("Flag", &Receiver::Flag).Op("Level", &Receiver::Level); }
     void Flag(bool on) { got.push_back(on ? "on" : "off"); }
