@@ -183,6 +183,17 @@ void DashedRing(cairo_t* cr, Random& rng, const Character& c, double cx, double 
     cairo_set_dash(cr, nullptr, 0, 0);
 }
 
+// Glints over the figure itself, seeded: prints of one character differ even where the figure is.
+void Glints(cairo_t* cr, Random& rng, const Character& c, double cx, double cy, double scale) {
+    int count = 7 + rng.Below(5);
+    for (int i = 0; i < count; ++i) {
+        double x = cx + scale * rng.Uniform(-0.75, 0.75), y = cy + scale * rng.Uniform(-0.85, 0.85);
+        double size = scale * rng.Uniform(0.045, 0.09);
+        StarPath(cr, x, y, size, size * rng.Uniform(0.25, 0.4), 4 + rng.Below(2), rng.Uniform(0, 1));
+        FillAndStroke(cr, rng.Chance(0.5) ? kWhite : Pick(rng, c), kInk, size * 0.16);
+    }
+}
+
 void Banner(cairo_t* cr, const Character& c, double cx, double cy, double width, double height) {
     double notch = height * 0.35;
     for (int side : {-1, 1}) {  // the ribbon's folded ends
@@ -229,7 +240,7 @@ void DrawPrint(cairo_t* cr, const Marker& marker) {
     Confetti(cr, rng, c, w, h, int(w * h / 900));
 
     Pose pose;
-    pose.tilt = rng.Uniform(-0.14, 0.14);
+    pose.tilt = rng.Uniform(-0.22, 0.22);
     pose.mirror = rng.Chance(0.5);
     pose.wave = rng.Uniform(-0.3, 1.0);
     pose.textureSeed = marker.name;
@@ -244,6 +255,7 @@ void DrawPrint(cairo_t* cr, const Marker& marker) {
         cairo_scale(cr, scale, scale);
         DrawCharacter(cr, c, pose);
         cairo_restore(cr);
+        Glints(cr, rng, c, cx, cy, scale);
         Banner(cr, c, w / 2, h * 0.86, w * 0.72, h * 0.085);
         NumberBadge(cr, marker.number, w * 0.88, h * 0.07, w * 0.055);
         // A thin dark edge marks the card's outline for the eye and gives the tracker a boundary.
@@ -256,12 +268,14 @@ void DrawPrint(cairo_t* cr, const Marker& marker) {
         DashedRing(cr, rng, c, w / 2, h / 2, r, w * 0.04);
         Halo(cr, rng, c, w / 2, h * 0.46, r * 0.88);
         Sparkles(cr, rng, c, w / 2, h * 0.46, r * 0.88);
-        cairo_save(cr);
-        cairo_translate(cr, w / 2 + rng.Uniform(-20, 20), h * 0.44 + rng.Uniform(-14, 14));
+        double cx = w / 2 + rng.Uniform(-20, 20), cy = h * 0.44 + rng.Uniform(-14, 14);
         double scale = w * rng.Uniform(0.28, 0.34);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy);
         cairo_scale(cr, scale, scale);
         DrawCharacter(cr, c, pose);
         cairo_restore(cr);
+        Glints(cr, rng, c, cx, cy, scale);
         Banner(cr, c, w / 2, h * 0.84, w * 0.62, h * 0.1);
         NumberBadge(cr, marker.number, w * 0.88, h * 0.88, w * 0.06);
     }
