@@ -17,6 +17,7 @@
 #include "host/screen.h"
 #include "main/builtin_assets.h"
 #include "main/components.h"
+#include "platform/content/content_loader.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
 #include "platform/desktop/desktop_gallery.h"
@@ -185,8 +186,13 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     FolderScreenSource layouts(screensFolder);
     Scene scene(services, registry, layouts);
 
-    // The app's own content must be whole before anything starts: every layout builds, and every screen
-    // the app can change to has one.
+    // The app's own content must be whole before anything starts: every asset, every layout builds, and
+    // every screen the app can change to has one.
+    if (Status loaded = LoadContent(folders.streamingAssetsPath, assets); !loaded) {
+        std::istringstream lines(loaded.message());
+        for (std::string line; std::getline(lines, line);) err << "kivo: " << line << "\n";
+        return failed("broken content, not starting");
+    }
     auto names = layouts.Names();
     if (!names) return failed(names.message());
     if (names->empty()) return failed("no screen layouts in " + screensFolder);

@@ -9,6 +9,7 @@
 #include "host/ui/button.h"
 #include "host/ui/grid_layout_group.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/screen_space.h"
 #include "host/ui/selection.h"
 #include "host/ui/sprite_image.h"
 #include "support/test_host.h"
@@ -18,8 +19,7 @@ namespace {
 
 TEST(WidgetSize, NaturalSizeThenAnAspectLockWhereTheHeightFollowsTheWidthToWholePixels) {
     TestHost host;
-    host.assets.Add(
-        std::make_shared<SpriteSheet>("Sheet", std::vector<Sprite>{{"Wide", 120, 80}, {"Odd", 7, 3}}));
+    host.assets.Add(SpriteSheet::StandIn("Sheet", std::vector<Sprite>{{"Wide", 120, 80}, {"Odd", 7, 3}}));
     host.AddScreen("S", R"({"nodes": [{"name": "P", "components": [
         {"type": "RectTransform"}, {"type": "SpriteImage", "sheet": "Sheet", "sprite": "Wide"},
         {"type": "AspectRatioFitter"}, {"type": "BoxCollider", "followWidgetSize": true, "size": [1, 1, 4]}]}]})");
@@ -50,7 +50,7 @@ TEST(WidgetSize, NaturalSizeThenAnAspectLockWhereTheHeightFollowsTheWidthToWhole
 }
 
 TEST(WidgetSize, APictureShownAsADisplayableHasItsRectangleAsNaturalSize) {
-    auto picture = std::make_shared<Image>(300, 200);
+    auto picture = std::make_shared<ImageTexture>(300, 200);
     auto whole = PictureSprite::Create(picture, {0, 0, 300, 200}, {0.5f, 0.5f}, 100);
     ASSERT_TRUE(whole) << whole.message();
     TestHost host;
@@ -85,6 +85,17 @@ TEST(Grid, ArrangesItsShownChildrenInOrderRowByRowAndSizesThemToTheCell) {
     host.scene->CreateNode("D", g);
     host.Get<GridLayoutGroup>("G")->Arrange();
     EXPECT_EQ(g->Find("D")->localPosition, (Vec3{130, -95, 0}));
+}
+
+TEST(Grid, AGridWidgetCountsItsCellsFromItsPivotOnTheWindow) {
+    TestHost host;
+    host.AddScreen("S", R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "G", "components": [{"type": "RectTransform", "size": [400, 300], "pivot": [0, 1]},
+          {"type": "GridLayoutGroup", "cellSize": [80, 60], "columns": 2}],
+         "children": [{"name": "A", "components": [{"type": "RectTransform"}]}]}]}]})");
+    host.Open("S");
+    // The grid's upper-left corner is its pivot, at the canvas's centre (540, 960).
+    EXPECT_EQ(WorldRect(*host.At("Canvas/G/A"), 1080, 1920), (Rect{540, 900, 80, 60}));
 }
 
 TEST(SelectedControl, IsTheControlLastPressedAndNoneOnceItIsHiddenOrGone) {

@@ -1,9 +1,10 @@
-// The program: shipped layouts, start-up refusal on broken content, and the headless run.
+// The program: shipped layouts, start-up refusal on broken layouts or assets, and the headless run.
 #include "main/program.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -39,6 +40,11 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "content");
         fs::copy(fs::path(KIVO_CONTENT_DIR) / "screens", root / "content" / "screens");
+        // The generated assets, shared read-only; a test that breaks one replaces its link by a copy.
+        const fs::path generated = KIVO_GENERATED_CONTENT_DIR;
+        for (const char* folder : {"sprites", "models", "sounds"})
+            fs::create_directory_symlink(generated / folder, root / "content" / folder);
+        fs::copy_file(generated / "manifest.json", root / "content" / "manifest.json");
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
     }
@@ -108,6 +114,26 @@ TEST_F(Program, RefusesToStartWithoutItsScreensAndSaysWhy) {
         EXPECT_EQ(Run({"--seconds", "1"}), 1);
         EXPECT_NE(err.str().find(fault.reason), std::string::npos) << err.str();
     }
+}
+
+// A content folder with asset files missing or damaged: one line naming each file, and no start.
+TEST_F(Program, RefusesToStartWithAMissingOrDamagedAssetFileAndNamesIt) {
+    const fs::path content = root / "content";
+    fs::remove(content / "models");
+    fs::copy(fs::path(KIVO_GENERATED_CONTENT_DIR) / "models", content / "models");
+    fs::remove(content / "models" / "Zephra_3.glb");
+    std::ofstream(content / "models" / "Brann.glb") << "glTF but not really";
+    EXPECT_EQ(Run({"--seconds", "1"}), 1);
+    const std::string text = err.str();
+    EXPECT_NE(text.find("kivo: " + (content / "models" / "Zephra_3.glb").string() + ": missing\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("kivo: " + (content / "models" / "Brann.glb").string() + ": not a readable glTF model"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("kivo: broken content, not starting\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << "one line per broken file, then the refusal";
+    EXPECT_TRUE(out.str().empty());
 }
 
 TEST(ProgramArguments, AreCheckedWithAReason) {
