@@ -47,6 +47,14 @@ public:
     virtual void GetHeadPose(std::span<float, 16> pose, std::span<const float, 9> intrinsics) = 0;
     // The face's size relative to the tracker's reference face, one factor per axis.
     virtual void GetFaceScale(float& x, float& y, float& z) = 0;
+    // The mouth judged against the person's own closed mouth (the lip gap over the eye distance, from a
+    // baseline taken when the face locks, with hysteresis): 1 open, 0 closed, negative when no face is
+    // tracked or the tracker does not judge mouths. `openness` is the gap ratio above the baseline. The app
+    // keeps its own mouth rule (the distance of points 28 and 29); this is on offer beside it.
+    virtual int GetMouthOpen(float& openness) {
+        openness = 0;
+        return -1;
+    }
 };
 
 }  // namespace kivo

@@ -1,0 +1,211 @@
+// Detect, then track, on synthetic camera sequences made from the portrait: the face is kept through
+// motion, size, turn, light and blur changes, given up at once when it goes, and held still when still.
+#include "platform/vision/face_tracking.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <opencv2/imgproc.hpp>
+
+#include "face_fixture.h"
+#include "platform/vision/face_demo_feed.h"
+
+namespace kivo::vision {
+namespace {
+
+using testing::Portrait;
+using testing::SharedLandmarker;
+
+const cv::Size kFrame(640, 480);
+constexpr int kFrames = 90;
+constexpr double kDt = 1.0 / 30;
+
+// 0 → 1 → 0 over the sequence, smoothly.
+float Swing(int frame) {
+    return 0.5f - 0.5f * float(std::cos(2 * std::numbers::pi * frame / (kFrames - 1)));
+}
+
+struct Sequence {
+    const char* name;
+    std::function<PortraitPlacement(int)> place;
+    double blurSigma = 0;  // at the sequence's middle
+};
+
+std::ostream& operator<<(std::ostream& out, const Sequence& s) {
+    return out << s.name;
+}
+
+class FaceSequence : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(FaceSequence, KeepsTheFaceTrackedInAtLeast95PercentOfFrames) {
+    const Sequence& s = GetParam();
+    FaceTrackingCore core(SharedLandmarker());
+    cv::Mat frame;
+    int tracked = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        DrawPortrait(Portrait(), kFrame, s.place(i), frame);
+        if (s.blurSigma > 0) cv::GaussianBlur(frame, frame, cv::Size(), 0.3 + s.blurSigma * Swing(i));
+        if (core.Process(frame, kDt).tracked) {
+            ++tracked;
+            // The points are on the face: the nose tip near where the portrait's face was put.
+            const cv::Point2f nose = core.result().points[16];
+            const cv::Point2f centre = PortraitFaceCentre(kFrame, s.place(i));
+            EXPECT_LT(cv::norm(nose - centre), 0.5 * kPortraitFaceWidth * s.place(i).scale * 1.6)
+                << s.name << " frame " << i;
+        }
+    }
+    const FaceTrackingStats& stats = core.stats();
+    RecordProperty("tracked", tracked);
+    RecordProperty("redetections", int(stats.redetections));
+    EXPECT_GE(tracked, int(std::ceil(0.95 * kFrames)))
+        << s.name << ": tracked " << tracked << " of " << kFrames << ", detections " << stats.detections
+        << ", re-detections " << stats.redetections << ", losses " << stats.losses;
+    EXPECT_GE(stats.redetections, std::uint64_t(kFrames / 15 - 1)) << "re-detection runs every 15 frames";
+    std::printf("[ %-8s ] tracked %d/%d, detections %d, re-detections %d, losses %d\n", s.name, tracked,
+                kFrames, int(stats.detections), int(stats.redetections), int(stats.losses));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Synthetic, FaceSequence,
+    ::testing::Values(Sequence{"shift",
+                               [](int i) {
+                                   PortraitPlacement p;
+                                   p.shift = {200 * (Swing(i) - 0.5f) * 2, 80 * std::sin(float(i) / 9)};
+                                   return p;
+                               }},
+                      Sequence{"scale",
+                               [](int i) {
+                                   PortraitPlacement p;
+                                   p.scale = i < kFrames / 2 ? 1 - 0.4f * Swing(2 * i)
+                                                             : 1 + 0.5f * Swing(2 * i - kFrames);
+                                   return p;
+                               }},
+                      Sequence{"turn",
+                               [](int i) {
+                                   PortraitPlacement p;
+                                   p.turnDegrees =
+                                       20 * float(std::sin(2 * std::numbers::pi * i / (kFrames - 1)));
+                                   return p;
+                               }},
+                      Sequence{"darken",
+                               [](int i) {
+                                   PortraitPlacement p;
+                                   p.gain = 1 - 0.5f * Swing(i);
+                                   return p;
+                               }},
+                      Sequence{"blur", [](int) { return PortraitPlacement{}; }, 3.0},
+                      Sequence{"demo", [](int i) { return DemoPlacement(i * 4 * kDt, kFrame); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A face that goes is reported gone within two frames of going, whether it is cut away or slides out.
+TEST(FaceTracking, AFaceThatLeavesIsReportedGoneWithinTwoFrames) {
+    cv::Mat photo = cv::imread(kivo::testing::TestDataPath("photos/coffee.png"), cv::IMREAD_COLOR);
+    ASSERT_FALSE(photo.empty());
+    cv::resize(photo, photo, kFrame);
+    // The slide: 25 pixels a frame from frame 20; gone once the face's box (1.2 face widths) is past the
+    // edge.
+    auto slide = [](int i) {
+        PortraitPlacement p;
+        p.shift.x = i < 20 ? 0 : 25.f * float(i - 20);
+        return p;
+    };
+    const float faceWidth = 0.22f * float(kFrame.width);
+    int slidOut = 0;
+    while (PortraitFaceCentre(kFrame, slide(slidOut)).x - 0.6f * faceWidth < float(kFrame.width)) ++slidOut;
+    const struct {
+        const char* name;
+        int goneAt;  // the first frame without the face
+        std::function<void(int, cv::Mat&)> draw;
+    } cases[] = {
+        {"cut to a photo", 30,
+         [&](int i, cv::Mat& out) {
+             if (i < 30)
+                 DrawPortrait(Portrait(), kFrame, {}, out);
+             else
+                 photo.copyTo(out);
+         }},
+        {"slides out of the picture", slidOut,
+         [&](int i, cv::Mat& out) { DrawPortrait(Portrait(), kFrame, slide(i), out); }},
+    };
+    for (const auto& c : cases) {
+        FaceTrackingCore core(SharedLandmarker());
+        cv::Mat frame;
+        int lastTracked = -1;
+        for (int i = 0; i < c.goneAt + 10; ++i) {
+            c.draw(i, frame);
+            if (core.Process(frame, kDt).tracked) lastTracked = i;
+            if (i < 15) {
+                EXPECT_EQ(lastTracked, i) << c.name << ": not tracked at frame " << i;
+            }
+        }
+        EXPECT_LE(lastTracked, c.goneAt + 1) << c.name << ": gone at frame " << c.goneAt;
+        EXPECT_GE(core.stats().losses, 1u) << c.name;
+    }
+}
+
+// A still face under camera noise: after smoothing the points jitter no more than half a pixel.
+TEST(FaceTracking, AStillNoisyFaceJittersAtMostHalfAPixel) {
+    FaceTrackingCore core(SharedLandmarker());
+    cv::Mat clean, frame, noise(kFrame, CV_16SC3);
+    DrawPortrait(Portrait(), kFrame, {}, clean);
+    cv::RNG rng(7);
+    std::vector<TrackShape> seen, raw;
+    for (int i = 0; i < kFrames; ++i) {
+        rng.fill(noise, cv::RNG::NORMAL, 0, 4);
+        cv::Mat shortClean;
+        clean.convertTo(shortClean, CV_16SC3);
+        cv::add(shortClean, noise, shortClean);
+        shortClean.convertTo(frame, CV_8UC3);
+        ASSERT_TRUE(core.Process(frame, kDt).tracked) << "frame " << i;
+        if (i >= 30) {
+            seen.push_back(core.result().points);
+            raw.push_back(core.result().raw);
+        }
+    }
+    auto rms = [](const std::vector<TrackShape>& shapes) {
+        double sum = 0;
+        for (std::size_t p = 0; p < kTrackPointCount; ++p) {
+            cv::Point2d mean{0, 0};
+            for (const TrackShape& s : shapes) mean += cv::Point2d(s[p]);
+            mean *= 1.0 / double(shapes.size());
+            for (const TrackShape& s : shapes) sum += std::pow(cv::norm(cv::Point2d(s[p]) - mean), 2);
+        }
+        return std::sqrt(sum / double(shapes.size() * kTrackPointCount));
+    };
+    const double smoothed = rms(seen), fitted = rms(raw);
+    std::printf("[ jitter   ] %.3f px RMS smoothed, %.3f px as fitted\n", smoothed, fitted);
+    EXPECT_LE(smoothed, 0.5) << "as fitted: " << fitted;
+}
+
+// The mouth opens above its threshold over the person's own baseline and closes below a lower one.
+TEST(MouthJudge, OpensAndClosesAgainstTheBaselineWithHysteresis) {
+    MouthJudge mouth(0.08f, 0.04f);
+    mouth.Restart();
+    // Locked with a slightly open mouth (0.05), then closed (0.02): the baseline follows the smaller gap.
+    const struct {
+        float gap;
+        int frames;
+        bool open;
+    } steps[] = {{0.05f, 5, false},
+                 {0.02f, 15, false},
+                 {0.09f, 3, false} /* 0.07 over: not yet */,
+                 {0.11f, 3, true},
+                 {0.07f, 3, true} /* 0.05 over: stays open */,
+                 {0.05f, 3, false},
+                 {0.12f, 3, true},
+                 {0.02f, 1, false}};
+    int frame = 0;
+    for (const auto& s : steps)
+        for (int i = 0; i < s.frames; ++i, ++frame)
+            EXPECT_EQ(mouth.Judge(s.gap), s.open) << "frame " << frame << " gap " << s.gap;
+    // A large mouth's closed gap is its own baseline: 0.10 closed opens only above 0.18.
+    mouth.Restart();
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(mouth.Judge(0.10f));
+    EXPECT_FALSE(mouth.Judge(0.17f));
+    EXPECT_TRUE(mouth.Judge(0.19f));
+}
+
+}  // namespace
+}  // namespace kivo::vision
