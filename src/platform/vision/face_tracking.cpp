@@ -12,9 +12,12 @@ namespace kivo::vision {
 namespace {
 
 // The upright crop the landmarks are fitted in: the predicted detector box is this wide at its centre.
-constexpr float kFitBoxPixels = 100;
-constexpr int kFitCropPixels = 200;
-// The wider crop the detector searches when it re-detects around a tracked face.
+// The landmark model returns whole pixels, so the crop is large enough for its rounding to stay small.
+constexpr float kFitBoxPixels = 160;
+constexpr int kFitCropPixels = 320;
+// The crop the detector searches when it re-detects around a tracked face: the face about 100 pixels
+// wide (the detector finds faces from 80), with room around it.
+constexpr float kRedetectBoxPixels = 100;
 constexpr int kRedetectCropPixels = 240;
 // The appearance patch (brows to nose, no mouth, so an open mouth does not count as a change).
 constexpr int kPatchWidth = 32, kPatchHeight = 24;
@@ -217,15 +220,15 @@ bool FaceTrackingCore::RedetectAround(const cv::Mat& grey, const Frame& predicte
     ++stats_.redetections;
     framesSinceDetection_ = 0;
     const cv::Size crop(kRedetectCropPixels, kRedetectCropPixels);
-    const cv::Matx23f toCrop = CropTransform(predicted, kFitBoxPixels, crop);
+    const cv::Matx23f toCrop = CropTransform(predicted, kRedetectBoxPixels, crop);
     cv::warpAffine(grey, crop_, toCrop, crop, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     const cv::Point2f middle(crop.width / 2.f, crop.height / 2.f);
     const cv::Rect* best = nullptr;
     const std::vector<cv::Rect> boxes = landmarker_.Detect(crop_);
     for (const cv::Rect& b : boxes) {
         const cv::Point2f centre(b.x + b.width / 2.f, b.y + b.height / 2.f);
-        if (Length(centre - middle) < 0.5f * kFitBoxPixels && b.width > 0.6f * kFitBoxPixels &&
-            b.width < 1.7f * kFitBoxPixels) {
+        if (Length(centre - middle) < 0.5f * kRedetectBoxPixels && b.width > 0.6f * kRedetectBoxPixels &&
+            b.width < 1.7f * kRedetectBoxPixels) {
             best = &b;
             break;
         }
