@@ -65,6 +65,8 @@ class CameraFaceTracker : public FaceTracker {
     void GetFaceScale(float& x, float& y, float& z) override;
     int GetMouthOpen(float& openness) override;
 
+    // True while a camera is open (from a launch or set-up to the shutdown).
+    bool running() const { return camera_ != nullptr; }
     // One line for the program's frame log: "face tracked", "face searching", "face idle (why)".
     std::string StateLine() const;
     // The counters of the current camera's tracking so far, as of the last Poll.
