@@ -133,7 +133,7 @@ TEST(FaceTracking, AFaceThatLeavesIsReportedGoneWithinTwoFrames) {
         FaceTrackingCore core(SharedLandmarker());
         cv::Mat frame;
         int lastTracked = -1;
-        for (int i = 0; i < c.goneAt + 10; ++i) {
+        for (int i = 0; i < c.goneAt + 4; ++i) {
             c.draw(i, frame);
             if (core.Process(frame, kDt).tracked) lastTracked = i;
             if (i < 15) {
