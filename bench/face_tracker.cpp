@@ -32,14 +32,17 @@ const FaceLandmarker& Model() {
     return *model;
 }
 
-// A second of the demo feed's motion, sped up four times so every frame moves.
+// Two seconds of the demo feed's motion, sped up twice so every frame moves, played forth and back so
+// the loop has no jump.
 const std::vector<cv::Mat>& Frames() {
     static const std::vector<cv::Mat> frames = [] {
         const cv::Mat portrait = cv::imread(KIVO_CONTENT_DIR "/faces/astronaut.png", cv::IMREAD_COLOR);
         if (portrait.empty()) throw std::runtime_error("no portrait in " KIVO_CONTENT_DIR "/faces");
-        std::vector<cv::Mat> out(30);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            DrawPortrait(portrait, kFrame, DemoPlacement(0.13 * double(i), kFrame), out[i]);
+        std::vector<cv::Mat> out(60);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double step = double(i < 30 ? i : 59 - i);
+            DrawPortrait(portrait, kFrame, DemoPlacement(2 * step / 30, kFrame), out[i]);
+        }
         return out;
     }();
     return frames;
@@ -81,6 +84,7 @@ void TrackFrames(benchmark::State& state, int redetectEvery) {
     }
     const double each = Seconds(Clock::now() - start) / double(state.iterations());
     state.counters["tracked_share"] = double(core.stats().tracked) / double(core.stats().frames);
+    state.counters["redetections_per_frame"] = double(core.stats().redetections) / double(core.stats().frames);
     state.counters["detect_every_frame_ms"] = plain * 1e3;
     state.counters["times_faster"] = plain / each;
 }
