@@ -51,8 +51,7 @@ cv::Point2f LeftEyeCentre(const FaceShape& shape) {
 }
 
 struct FaceLandmarker::Models {
-    // dlib's detector keeps scratch buffers, so calls from two threads (tool and tracker never do) would
-    // share them: one lock keeps the detector safe if they ever do.
+    // dlib's detector keeps its feature pyramid inside itself, so two threads must not run it at once.
     mutable dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
     mutable std::mutex detectorLock;
     dlib::shape_predictor predictor;
