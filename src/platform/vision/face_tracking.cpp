@@ -93,12 +93,6 @@ FaceTrackingCore::FaceTrackingCore(const FaceLandmarker& landmarker, FaceTrackin
     filters_.fill(OneEuroFilter(settings_.smoothing));
 }
 
-void FaceTrackingCore::Reset() {
-    tracking_ = false;
-    result_ = {};
-    searches_ = 0;
-}
-
 const FaceFrameResult& FaceTrackingCore::Process(const cv::Mat& frame, double dtSeconds) {
     ++stats_.frames;
     if (frame.channels() == 1)

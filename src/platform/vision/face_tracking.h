@@ -67,8 +67,6 @@ class FaceTrackingCore {
 
     // Tracks one camera frame (8-bit BGR or grey) taken dtSeconds after the previous one.
     const FaceFrameResult& Process(const cv::Mat& frame, double dtSeconds);
-    // Forgets the face: the next frame searches the whole picture.
-    void Reset();
 
     const FaceFrameResult& result() const { return result_; }
     const FaceTrackingStats& stats() const { return stats_; }
