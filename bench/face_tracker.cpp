@@ -84,7 +84,8 @@ void TrackFrames(benchmark::State& state, int redetectEvery) {
     }
     const double each = Seconds(Clock::now() - start) / double(state.iterations());
     state.counters["tracked_share"] = double(core.stats().tracked) / double(core.stats().frames);
-    state.counters["redetections_per_frame"] = double(core.stats().redetections) / double(core.stats().frames);
+    state.counters["redetections_per_frame"] =
+        double(core.stats().redetections) / double(core.stats().frames);
     state.counters["detect_every_frame_ms"] = plain * 1e3;
     state.counters["times_faster"] = plain / each;
 }

@@ -17,7 +17,7 @@ namespace kivo {
 class Texture;
 
 class FaceTracker {
-public:
+  public:
     // Called each time a camera picture begins, with the picture and its rotation: the whole degrees the
     // picture frame is turned counterclockwise as seen (about +z, as the app turns it).
     using PreviewStartHandler = std::function<void(const std::shared_ptr<Texture>& preview, int rotate)>;

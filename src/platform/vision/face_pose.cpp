@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 #include <opencv2/calib3d.hpp>
+#include <vector>
 
 namespace kivo::vision {
 
