@@ -14,9 +14,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <opencv2/core.hpp>
 #include <string>
 #include <string_view>
+
+#include <opencv2/core.hpp>
 
 #include "host/result.h"
 
