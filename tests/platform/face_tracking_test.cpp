@@ -11,6 +11,7 @@
 
 #include "face_fixture.h"
 #include "platform/vision/face_demo_feed.h"
+#include "platform/vision/face_pose.h"
 
 namespace kivo::vision {
 namespace {
@@ -44,11 +45,14 @@ TEST_P(FaceSequence, KeepsTheFaceTrackedInAtLeast95PercentOfFrames) {
     FaceTrackingCore core(SharedLandmarker());
     cv::Mat frame;
     int tracked = 0;
+    double lag = 0;
     for (int i = 0; i < kFrames; ++i) {
         DrawPortrait(Portrait(), kFrame, s.place(i), frame);
         if (s.blurSigma > 0) cv::GaussianBlur(frame, frame, cv::Size(), 0.3 + s.blurSigma * Swing(i));
         if (core.Process(frame, kDt).tracked) {
             ++tracked;
+            for (int p = 0; p < kTrackPointCount; ++p)
+                lag = std::max(lag, cv::norm(core.result().points[p] - core.result().raw[p]));
             // The points are on the face: the nose tip near where the portrait's face was put.
             const cv::Point2f nose = core.result().points[16];
             const cv::Point2f centre = PortraitFaceCentre(kFrame, s.place(i));
@@ -63,8 +67,12 @@ TEST_P(FaceSequence, KeepsTheFaceTrackedInAtLeast95PercentOfFrames) {
         << s.name << ": tracked " << tracked << " of " << kFrames << ", detections " << stats.detections
         << ", re-detections " << stats.redetections << ", losses " << stats.losses;
     EXPECT_GE(stats.redetections, std::uint64_t(kFrames / 15 - 1)) << "re-detection runs every 15 frames";
-    std::printf("[ %-8s ] tracked %d/%d, detections %d, re-detections %d, losses %d\n", s.name, tracked,
-                kFrames, int(stats.detections), int(stats.redetections), int(stats.losses));
+    // The smoothing does not lag: the fastest motion (the shift, 14 pixels a frame) trails by under half a
+    // frame's motion.
+    EXPECT_LT(lag, 6) << s.name << ": smoothed points trail the fitted ones by " << lag << " px";
+    std::printf("[ %-8s ] tracked %d/%d, detections %d, re-detections %d, losses %d, smoothing lag %.1f px\n",
+                s.name, tracked, kFrames, int(stats.detections), int(stats.redetections), int(stats.losses),
+                lag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,6 +160,9 @@ TEST(FaceTracking, AStillNoisyFaceJittersAtMostHalfAPixel) {
     DrawPortrait(Portrait(), kFrame, {}, clean);
     cv::RNG rng(7);
     std::vector<TrackShape> seen, raw;
+    std::vector<cv::Vec3d> forward;  // the pose's forward axis, solved as the tracker solves it
+    std::optional<HeadPose> pose;
+    const cv::Matx33d camera(600, 0, 320, 0, 600, 240, 0, 0, 1);
     for (int i = 0; i < kFrames; ++i) {
         rng.fill(noise, cv::RNG::NORMAL, 0, 4);
         cv::Mat shortClean;
@@ -159,9 +170,12 @@ TEST(FaceTracking, AStillNoisyFaceJittersAtMostHalfAPixel) {
         cv::add(shortClean, noise, shortClean);
         shortClean.convertTo(frame, CV_8UC3);
         ASSERT_TRUE(core.Process(frame, kDt).tracked) << "frame " << i;
+        pose = SolveHeadPose(core.result().points, camera, pose);
+        ASSERT_TRUE(pose);
         if (i >= 30) {
             seen.push_back(core.result().points);
             raw.push_back(core.result().raw);
+            forward.emplace_back(pose->rotation(0, 2), pose->rotation(1, 2), pose->rotation(2, 2));
         }
     }
     auto rms = [](const std::vector<TrackShape>& shapes) {
@@ -175,8 +189,17 @@ TEST(FaceTracking, AStillNoisyFaceJittersAtMostHalfAPixel) {
         return std::sqrt(sum / double(shapes.size() * kTrackPointCount));
     };
     const double smoothed = rms(seen), fitted = rms(raw);
-    std::printf("[ jitter   ] %.3f px RMS smoothed, %.3f px as fitted\n", smoothed, fitted);
+    cv::Vec3d meanForward(0, 0, 0);
+    for (const cv::Vec3d& f : forward) meanForward += f;
+    meanForward = cv::normalize(meanForward);
+    double turned = 0;
+    for (const cv::Vec3d& f : forward)
+        turned += std::pow(std::acos(std::min(1.0, f.dot(meanForward))) * 180 / std::numbers::pi, 2);
+    const double poseJitter = std::sqrt(turned / double(forward.size()));
+    std::printf("[ jitter   ] %.3f px RMS smoothed, %.3f px as fitted; pose %.2f degrees RMS\n", smoothed,
+                fitted, poseJitter);
     EXPECT_LE(smoothed, 0.5) << "as fitted: " << fitted;
+    EXPECT_LE(poseJitter, 0.5);
 }
 
 // The mouth opens above its threshold over the person's own baseline and closes below a lower one.

@@ -16,7 +16,7 @@ struct FaceTrackingSettings {
     // Frames between re-detections while a face is tracked.
     int redetectEveryFrames = 15;
     // The smoothing of the thirty points, in pixels and seconds.
-    OneEuroSettings smoothing{.minCutoffHz = 1.5, .beta = 0.02, .derivativeCutoffHz = 1.0};
+    OneEuroSettings smoothing{.minCutoffHz = 1.5, .beta = 0.1, .derivativeCutoffHz = 1.0};
     // The mouth opens above this lip gap (inner lips over the distance between the outer eye corners, less
     // the person's baseline) and closes again below the second.
     float mouthOpensAbove = 0.08f;
