@@ -202,6 +202,40 @@ TEST(FaceTracking, AStillNoisyFaceJittersAtMostHalfAPixel) {
     EXPECT_LE(poseJitter, 0.5);
 }
 
+// The portrait with its mouth opened by `pixels`: chin and lower lip moved down, the gap dark.
+cv::Mat WithMouthOpen(int pixels) {
+    cv::Mat open = Portrait().clone();
+    const int lips = 147;  // the portrait's mouth line
+    Portrait()(cv::Rect(170, lips, 110, 60)).copyTo(open(cv::Rect(170, lips + pixels, 110, 60)));
+    cv::ellipse(open, cv::Point(223, lips + pixels / 2), cv::Size(20, pixels / 2 + 1), 0, 0, 360,
+                cv::Scalar(30, 20, 60), cv::FILLED, cv::LINE_AA);
+    return open;
+}
+
+// Opening the mouth by a fifth of the eye distance opens it, on a small face and a large one alike, and
+// closing it closes it again.
+TEST(FaceTracking, TheMouthOpensAndClosesOnASmallFaceAndALargeOneAlike) {
+    const cv::Mat open = WithMouthOpen(12);
+    for (float scale : {0.7f, 1.4f}) {
+        FaceTrackingCore core(SharedLandmarker());
+        PortraitPlacement p;
+        p.scale = scale;
+        cv::Mat frame;
+        std::string seen;
+        for (int i = 0; i < 40; ++i) {
+            const bool mouthOpen = i >= 20 && i < 30;
+            DrawPortrait(mouthOpen ? open : Portrait(), kFrame, p, frame);
+            const FaceFrameResult& r = core.Process(frame, kDt);
+            ASSERT_TRUE(r.tracked) << "scale " << scale << " frame " << i;
+            seen += r.mouthOpen ? 'O' : '-';
+        }
+        // Closed while closed; open within two frames of opening and of closing.
+        EXPECT_EQ(seen.substr(0, 20), std::string(20, '-')) << "scale " << scale;
+        EXPECT_EQ(seen.substr(22, 8), std::string(8, 'O')) << "scale " << scale << ": " << seen;
+        EXPECT_EQ(seen.substr(32), std::string(8, '-')) << "scale " << scale << ": " << seen;
+    }
+}
+
 // The mouth opens above its threshold over the person's own baseline and closes below a lower one.
 TEST(MouthJudge, OpensAndClosesAgainstTheBaselineWithHysteresis) {
     MouthJudge mouth(0.08f, 0.04f);
