@@ -15,7 +15,7 @@ namespace {
 // The upright crop the landmarks are fitted in: the predicted detector box is this wide at its centre.
 // The landmark model returns whole pixels, so the crop is large enough for its rounding to stay small.
 constexpr float kFitBoxPixels = 160;
-constexpr int kFitCropPixels = 320;
+constexpr int kFitCropPixels = 256;
 // The crop the detector searches when it re-detects around a tracked face: the face about 100 pixels
 // wide (the detector finds faces from 80), with room around it.
 constexpr float kRedetectBoxPixels = 100;
