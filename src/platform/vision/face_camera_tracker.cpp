@@ -166,7 +166,7 @@ class CameraFaceTracker::Camera {
 
 CameraFaceTracker::CameraFaceTracker(FaceTrackerSettings settings)
     : settings_(std::move(settings)),
-      placeholder_(std::make_shared<ImageTexture>(16, 16, Color{1, 1, 1, 1})) {
+      placeholder_(MakePlaceholderPicture()) {
     lastPose_ = HeadPose{}.ColumnMajor();
 }
 

@@ -5,6 +5,10 @@
 
 namespace kivo::vision {
 
+std::shared_ptr<ImageTexture> MakePlaceholderPicture() {
+    return std::make_shared<ImageTexture>(16, 16, Color{1, 1, 1, 1});
+}
+
 void ToLivePixels(const cv::Mat& bgr, LivePixels& out) {
     out.size = bgr.size();
     out.bytes.resize(std::size_t(bgr.cols) * std::size_t(bgr.rows) * Image::kBytesPerPixel);

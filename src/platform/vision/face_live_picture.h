@@ -17,6 +17,9 @@ struct LivePixels {
     std::vector<std::uint8_t> bytes;
 };
 
+// The plain white picture handed over inside every camera set-up.
+std::shared_ptr<ImageTexture> MakePlaceholderPicture();
+
 // Converts an 8-bit BGR frame (row 0 at the top) into the picture's layout: RGB, top row first.
 void ToLivePixels(const cv::Mat& bgr, LivePixels& out);
 
