@@ -90,7 +90,7 @@ class CameraFaceTracker : public FaceTracker {
 
     FaceTrackerSettings settings_;
     PreviewStartHandler handler_;
-    std::shared_ptr<ImageTexture> placeholder_;
+    std::shared_ptr<Texture> placeholder_;
     std::unique_ptr<FaceLandmarker> landmarker_;
     std::string modelError_;
 
