@@ -107,6 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                       Sequence{"demo", [](int i) { return DemoPlacement(i * 4 * kDt, kFrame); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A face far larger than the landmark crop (the rear camera's 1280 × 720 at close range) is shrunk from a
+// half-size picture and tracked as well.
+TEST(FaceTracking, AFaceLargerThanTheCropIsTrackedFromTheHalfSizePicture) {
+    const cv::Size large(1280, 720);
+    FaceTrackingCore core(SharedLandmarker());
+    cv::Mat frame;
+    for (int i = 0; i < 45; ++i) {
+        PortraitPlacement p = DemoPlacement(i * 2 * kDt, large);
+        p.scale = 1.5f;  // a face about 420 pixels wide
+        DrawPortrait(Portrait(), large, p, frame);
+        ASSERT_TRUE(core.Process(frame, kDt).tracked) << "frame " << i;
+        const cv::Point2f nose = core.result().raw[16];
+        EXPECT_LT(cv::norm(nose - PortraitFaceCentre(large, p)), 60) << "frame " << i;
+    }
+}
+
 // A face that goes is reported gone within two frames of going, whether it is cut away or slides out.
 TEST(FaceTracking, AFaceThatLeavesIsReportedGoneWithinTwoFrames) {
     cv::Mat photo = cv::imread(kivo::testing::TestDataPath("photos/coffee.png"), cv::IMREAD_COLOR);
