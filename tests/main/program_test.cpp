@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/layout.h"
+#include "host/layout_document.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
