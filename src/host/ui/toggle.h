@@ -1,9 +1,11 @@
-// An on/off toggle; changing its state calls onValueChanged with the new state.
+// An on/off toggle; changing its state calls onValueChanged with the new state. A toggle of a group
+// (ToggleGroup) switches the group's others off when it is switched on.
 #pragma once
 
 #include <string_view>
 
 #include "host/schema.h"
+#include "host/ui/toggle_group.h"
 
 namespace kivo {
 
@@ -13,6 +15,7 @@ public:
     static void Describe(Schema<Toggle>& s) {
         s.Field("isOn", &Toggle::isOn_)
             .Field("interactable", &Toggle::interactable)
+            .Field("group", &Toggle::group)
             .Field("onValueChanged", &Toggle::onValueChanged);
     }
 
@@ -21,10 +24,12 @@ public:
     void SetIsOn(bool on);
     // Sets the state without calling anyone.
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
-    // A user's tap: flips the state when active, enabled and interactable.
+    // A user's tap: flips the state when active, enabled and interactable; the toggle that is on in a group
+    // that allows no switching off stays on.
     bool Press();
 
     bool interactable = true;
+    Ref<ToggleGroup> group;
     Event onValueChanged;
 
 private:
