@@ -23,6 +23,7 @@
 #include "platform/desktop/silent_audio_output.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
+#include "script/script_runner.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
 #define KIVO_DEFAULT_CONTENT_DIR "content"
@@ -78,11 +79,12 @@ public:
 }  // namespace
 
 std::string Usage() {
-    return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N]\n"
+    return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N] [--script FILE]\n"
            "  --content DIR  packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
            "  --screen NAME  the first screen (default KivoMainMenu)\n"
            "  --seconds S    how long to run headless (default 3)\n"
-           "  --fps N        frames per second of the fixed time step (default 30)\n";
+           "  --fps N        frames per second of the fixed time step (default 30)\n"
+           "  --script FILE  play a script's steps instead of running for --seconds (docs/scripts.md)\n";
 }
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
@@ -95,10 +97,11 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps") {
+        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" || a == "--script") {
             auto v = value();
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
+            if (a == "--script") o.script = *v;
             if (a == "--screen") o.screen = *v;
             if (a == "--seconds" || a == "--fps") {
                 auto n = ParseNumber(a, *v);
@@ -124,6 +127,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     DesktopPermissions permissions;
     SilentAudioOutput audio;
     NoInput input;
+    ScriptInput scriptInput;
     Assets assets;
     AddBuiltInAssets(assets);
     HeadlessScreen screen;
@@ -172,6 +176,22 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     }
 
     const float dt = 1.0f / float(options.fps);
+    if (!options.script.empty()) {
+        auto script = LoadScript(options.script);
+        if (!script) {
+            err << "kivo: " << script.message() << "\n";
+            Debug::SetSink(nullptr);
+            return 2;
+        }
+        services.input = &scriptInput;
+        ScriptHooks hooks;
+        hooks.frame = [&] { scene.Frame(dt); };
+        hooks.frameSeconds = dt;
+        Status played = RunScript(*script, scene, scriptInput, hooks, out);
+        if (!played) err << "kivo: " << played.message() << "\n";
+        Debug::SetSink(nullptr);
+        return played ? 0 : 1;
+    }
     const int frames = int(options.seconds * options.fps + 0.5);
     for (int f = 0; f < frames; ++f) {
         scene.Frame(dt);
