@@ -14,6 +14,7 @@
 #include "main/builtin_assets.h"
 #include "host/screen.h"
 #include "main/components.h"
+#include "main/interface_language.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
 #include "platform/desktop/desktop_gallery.h"
@@ -80,11 +81,13 @@ public:
 
 std::string Usage() {
     return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N] [--script FILE]\n"
+           "            [--language id|en]\n"
            "  --content DIR  packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
            "  --screen NAME  the first screen (default KivoMainMenu)\n"
            "  --seconds S    how long to run headless (default 3)\n"
            "  --fps N        frames per second of the fixed time step (default 30)\n"
-           "  --script FILE  play a script's steps instead of running for --seconds (docs/scripts.md)\n";
+           "  --script FILE  play a script's steps instead of running for --seconds (docs/scripts.md)\n"
+           "  --language id|en  the interface language, chosen on the first start and kept afterwards\n";
 }
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
@@ -97,11 +100,16 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" || a == "--script") {
+        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" || a == "--script" ||
+                   a == "--language") {
             auto v = value();
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
             if (a == "--script") o.script = *v;
+            if (a == "--language") {
+                if (auto language = ParseLanguageFlag(*v); !language) return language.status();
+                o.language = *v;
+            }
             if (a == "--screen") o.screen = *v;
             if (a == "--seconds" || a == "--fps") {
                 auto n = ParseNumber(a, *v);
@@ -150,7 +158,8 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);
-    FolderScreenSource screens(folders.streamingAssetsPath + "/screens");
+    FolderScreenSource layouts(folders.streamingAssetsPath + "/screens");
+    LanguageScreenSource screens(layouts, InterfaceLanguage(preferences, options.language, err));
     Scene scene(services, registry, screens);
 
     // The app's own content must be whole before anything starts.

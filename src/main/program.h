@@ -14,7 +14,9 @@ struct ProgramOptions {
     std::string screen = "KivoMainMenu";
     double seconds = 3.0;
     int fps = 30;
-    std::string script;  // a script to play instead of the timed run (docs/scripts.md)
+    std::string script;    // a script to play instead of the timed run (docs/scripts.md)
+    std::string language;  // "id" or "en", taken on the first start only; empty: the stored or the layouts'
+
     bool help = false;
 };
 
