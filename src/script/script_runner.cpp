@@ -9,7 +9,10 @@
 
 #include "host/debug_log.h"
 #include "host/file_system.h"
+#include "host/png_encoder.h"
 #include "host/scene.h"
+#include "host/screen.h"
+#include "host/screen_capture.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
 #include "host/ui/label.h"
@@ -105,6 +108,7 @@ class Player {
     static std::string HiddenBy(const Node& node);
     Result<Node*> Shown(const std::string& path) const;
 
+    Status Screenshot(const std::string& file);
     Status WaitSeconds(double seconds);
     Status WaitUntil(const Step& step);
     Status ExpectActive(const Step& step) const;
@@ -157,6 +161,22 @@ Result<Node*> Player::Shown(const std::string& path) const {
     if (!n) return Result<Node*>::Error("no node at " + path + " on " + scene_.activeScreen());
     if (!n->activeInHierarchy()) return Result<Node*>::Error(path + " is hidden: " + HiddenBy(*n));
     return n;
+}
+
+Status Player::Screenshot(const std::string& file) {
+    const Services& services = scene_.services();
+    if (!services.screenCapture || !services.screen || !services.png || !services.files)
+        return Status::Error("no renderer in this run: " + file + " is not written");
+    // The capture reads the last drawn frame; before the first frame nothing is drawn yet.
+    if (scene_.frameCount() == 0) Frame();
+    auto picture =
+        services.screenCapture->Capture({0, 0, services.screen->width(), services.screen->height()});
+    if (!picture) return picture.status();
+    auto png = services.png->Encode(*picture);
+    if (!png) return png.status();
+    if (const std::size_t slash = file.rfind('/'); slash != std::string::npos && slash > 0)
+        if (Status s = services.files->MakeFolders(file.substr(0, slash)); !s) return s;
+    return services.files->WriteAtomic(file, *png);
 }
 
 Status Player::WaitSeconds(double seconds) {
@@ -272,9 +292,7 @@ Status Player::Play(const Step& step) {
         case StepKind::Screenshot: {
             auto file = Expand(step.path);
             if (!file) return file.status();
-            if (!hooks_.screenshot)
-                return Status::Error("no renderer in this run: " + *file + " is not written");
-            return hooks_.screenshot(*file);
+            return Screenshot(*file);
         }
         case StepKind::ExpectActive:
             return ExpectActive(step);

@@ -1,10 +1,10 @@
 // Plays a script against the running program: synthetic touches and keys go in through the program's input
-// source, expectations read the scene's nodes, the log and the files.
+// source, expectations read the scene's nodes, the log and the files, and screenshots read the last drawn
+// frame through the scene's screen capture.
 #pragma once
 
 #include <functional>
 #include <iosfwd>
-#include <string>
 
 #include "host/input.h"
 #include "host/result.h"
@@ -24,8 +24,6 @@ class ScriptInput : public InputSource {
 struct ScriptHooks {
     std::function<void()> frame;     // runs one whole frame of the program
     float frameSeconds = 1.0f / 30;  // the program's fixed time step
-    // Writes the drawn screen to a PNG file; empty when the run has no renderer.
-    std::function<Status(const std::string& file)> screenshot;
 };
 
 // Runs the steps in order and stops at the first that fails; the error reads "FILE:LINE: STEP: what was

@@ -170,8 +170,6 @@ TEST_F(Runner, AFailedStepStopsTheRunWithItsLineAndWhatWasSeen) {
         {"expect log \"Last scene\"",
          "t.script:2: expect log \"Last scene\": the line was written 0 times since the last log "
          "expectation"},
-        {"screenshot /tmp/never.png",
-         "t.script:2: screenshot /tmp/never.png: no renderer in this run: /tmp/never.png is not written"},
         {"expect file ${KIVO_UNSET_FOR_TEST}/x",
          "t.script:2: expect file ${KIVO_UNSET_FOR_TEST}/x: "
          "${KIVO_UNSET_FOR_TEST} is not set"},
@@ -182,6 +180,27 @@ TEST_F(Runner, AFailedStepStopsTheRunWithItsLineAndWhatWasSeen) {
     const double before = host.scene->time();
     EXPECT_FALSE(Play("wait until Canvas/PopUpSave active within 0.5").ok());
     EXPECT_NEAR(host.scene->time() - before, 0.5, 1e-6) << "the time-out is scene time";
+}
+
+TEST_F(Runner, AScreenshotIsAPngOfTheWholeDrawnScreenAndNeedsAScreenCapture) {
+    host.ResizeScreen(90, 160);
+    setenv("KIVO_TEST_SHOTS", "/shots/run", 1);
+    Status s = Play("screenshot ${KIVO_TEST_SHOTS}/menu.png");
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(host.screenCapture.requests, (std::vector<ScreenRect>{{0, 0, 90, 160}}));
+    auto png = host.files.ReadAll("/shots/run/menu.png");
+    ASSERT_TRUE(png.ok()) << png.message();
+    ASSERT_GT(png->size(), 24u);
+    EXPECT_EQ(Bytes(png->begin(), png->begin() + 8), (Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}));
+    EXPECT_EQ(Bytes(png->begin() + 16, png->begin() + 24), (Bytes{0, 0, 0, 90, 0, 0, 0, 160}))
+        << "width, height";
+
+    host.screenCapture.failure = "the frame is gone";
+    EXPECT_NE(Play("screenshot /shots/b.png").message().find("the frame is gone"), std::string::npos);
+    host.services.screenCapture = nullptr;
+    EXPECT_EQ(Play("screenshot /shots/c.png").message(),
+              "t.script:1: screenshot /shots/c.png: no renderer in this run: /shots/c.png is not written");
+    EXPECT_FALSE(host.files.Exists("/shots/b.png") || host.files.Exists("/shots/c.png"));
 }
 
 TEST_F(Runner, GesturesArriveAsTouchesFrameByFrame) {
