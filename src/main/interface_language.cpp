@@ -1,6 +1,7 @@
 // The interface language preference and its layout override.
 #include "main/interface_language.h"
 
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "host/preferences.h"
@@ -52,8 +53,10 @@ std::optional<int> InterfaceLanguage(Preferences& preferences, const std::string
 Result<LayoutDocument> LanguageScreenSource::Find(const std::string& screen) const {
     auto doc = layouts_.Find(screen);
     if (!doc || !language_) return doc;
-    if (auto nodes = doc->json.find("nodes"); nodes != doc->json.end() && nodes->is_array())
+    auto json = std::make_shared<nlohmann::json>(*doc->json);
+    if (auto nodes = json->find("nodes"); nodes != json->end() && nodes->is_array())
         for (auto& node : *nodes) SetLanguage(node, *language_);
+    doc->json = std::move(json);
     return doc;
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "support/fakes.h"
@@ -48,11 +49,11 @@ TEST(InterfaceLanguage, EveryLanguageComponentOfALayoutTakesTheChoiceAndNothingE
     layouts.Add("S", text);
     auto english = LanguageScreenSource(layouts, 1).Find("S");
     ASSERT_TRUE(english.ok()) << english.message();
-    const auto& canvas = english->json["nodes"][0];
+    const auto& canvas = (*english->json)["nodes"][0];
     EXPECT_EQ(canvas["components"][0]["SelectedLanguage"], 1);
     EXPECT_FALSE(canvas["components"][1].contains("SelectedLanguage"));
     EXPECT_EQ(canvas["children"][0]["components"][0]["SelectedLanguage"], 1);
-    EXPECT_EQ(LanguageScreenSource(layouts, std::nullopt).Find("S")->json, layouts.Find("S")->json);
+    EXPECT_EQ(*LanguageScreenSource(layouts, std::nullopt).Find("S")->json, *layouts.Find("S")->json);
     EXPECT_FALSE(LanguageScreenSource(layouts, 1).Find("Missing").ok());
 }
 

@@ -5,12 +5,13 @@
 #include <string_view>
 
 #include "host/schema.h"
+#include "host/ui/pointer_target.h"
 #include "host/ui/toggle_group.h"
 
 namespace kivo {
 
-class Toggle : public Component {
-public:
+class Toggle : public Component, public PointerTarget {
+  public:
     static constexpr std::string_view kTypeName = "Toggle";
     static void Describe(Schema<Toggle>& s) {
         s.Field("isOn", &Toggle::isOn_)
@@ -27,12 +28,13 @@ public:
     // A user's tap: flips the state when active, enabled and interactable; the toggle that is on in a group
     // that allows no switching off stays on.
     bool Press();
+    void OnPointerClick(const PointerEvent&) override { Press(); }
 
     bool interactable = true;
     Ref<ToggleGroup> group;
     Event onValueChanged;
 
-private:
+  private:
     bool isOn_ = true;
 };
 
