@@ -1,6 +1,7 @@
 // The script runner.
 #include "script/script_runner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -16,9 +17,11 @@
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
 #include "host/ui/label.h"
+#include "host/ui/screen_space.h"
 #include "host/ui/slider.h"
 #include "host/ui/toggle.h"
 #include "host/ui/touch_area.h"
+#include "host/ui/touch_router.h"
 
 namespace kivo {
 
@@ -69,6 +72,9 @@ Result<std::string> Expand(const std::string& text) {
     return out;
 }
 
+// How long a slide's drag takes.
+constexpr double kSlideSeconds = 0.3;
+
 // Values set from a script or a stored preference compare within a ten-thousandth.
 Status Near(std::string_view what, float seen, float expected) {
     if (std::fabs(seen - expected) <= 1e-4f) return Status::Ok();
@@ -108,6 +114,12 @@ class Player {
     static std::string HiddenBy(const Node& node);
     Result<Node*> Shown(const std::string& path) const;
 
+    // The node's rectangle on the window; none when it has no place there (no canvas or no size).
+    std::optional<Rect> PlaceOf(const Node& node) const;
+    // Fails unless a press at `at` lands on the node's own widget, naming what it lands on instead.
+    Status LandsOn(const Node& node, Vec2 at) const;
+    Status TapNode(const Step& step);
+    Status Slide(const Step& step);
     Status Screenshot(const std::string& file);
     Status WaitSeconds(double seconds);
     Status WaitUntil(const Step& step);
@@ -161,6 +173,89 @@ Result<Node*> Player::Shown(const std::string& path) const {
     if (!n) return Result<Node*>::Error("no node at " + path + " on " + scene_.activeScreen());
     if (!n->activeInHierarchy()) return Result<Node*>::Error(path + " is hidden: " + HiddenBy(*n));
     return n;
+}
+
+std::optional<Rect> Player::PlaceOf(const Node& node) const {
+    const Screen* screen = scene_.services().screen;
+    if (!screen) return std::nullopt;
+    auto rect = WorldRect(node, screen->width(), screen->height());
+    if (!rect || !(rect->width > 0) || !(rect->height > 0)) return std::nullopt;
+    return rect;
+}
+
+Status Player::LandsOn(const Node& node, Vec2 at) const {
+    const Screen* screen = scene_.services().screen;
+    const TouchHit hit = TouchRouter::HitAt(scene_, at, screen->width(), screen->height());
+    if (hit.taker && (&hit.taker->node() == &node || node.IsChildOf(hit.taker->node()))) return Status::Ok();
+    std::ostringstream seen;
+    seen << "a press at (" << at.x << ", " << at.y << ") lands on "
+         << (hit.taker ? hit.taker->node().Path()
+             : hit.hit ? "a panel that takes no touches"
+                       : "nothing");
+    return Status::Error(seen.str());
+}
+
+Status Player::TapNode(const Step& step) {
+    auto n = Shown(step.path);
+    if (!n) return n.status();
+    Node& node = **n;
+    auto* button = node.GetComponent<Button>();
+    auto* toggle = node.GetComponent<Toggle>();
+    if (!button && !toggle) return Status::Error("the node has no button or toggle to tap");
+    if ((button && !button->interactable) || (!button && !toggle->interactable))
+        note = "the tap is not taken: the widget is switched off";
+    if (auto place = PlaceOf(node)) {
+        const Vec2 centre{place->x + place->width / 2, place->y + place->height / 2};
+        if (Status s = LandsOn(node, centre); !s) return s;
+        Gesture(0, 1, [&](int, float) { return centre; });
+        return Status::Ok();
+    }
+    // A layout that gives the node no rectangle on the window leaves nothing to touch; the widget is
+    // pressed directly so the session can go on, and the echo says so.
+    if (button) {
+        button->Press();
+    } else {
+        toggle->Press();
+    }
+    note += (note.empty() ? "" : "; ") + std::string("pressed directly: the node has no place on the screen");
+    Frame();
+    return Status::Ok();
+}
+
+Status Player::Slide(const Step& step) {
+    auto n = Shown(step.path);
+    if (!n) return n.status();
+    Node& node = **n;
+    auto* slider = node.GetComponent<Slider>();
+    if (!slider) return Status::Error("the node has no slider");
+    if (auto place = PlaceOf(node)) {
+        // Pressed where the handle is, dragged across to where the value lies.
+        auto xOf = [&](float v) {
+            const float range = slider->maxValue - slider->minValue;
+            const float t = range > 0 ? std::clamp((v - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+            return place->x + t * place->width;
+        };
+        const float y = place->y + place->height / 2;
+        // The press stays inside the rectangle, whose right edge is not part of it; the drag may end there.
+        const Vec2 from{std::min(xOf(slider->value()), place->x + place->width - 0.5f), y};
+        const Vec2 to{xOf(step.amount), y};
+        if (Status s = LandsOn(node, from); !s) return s;
+        Gesture(GestureFrames(kSlideSeconds), 1, [&](int, float t) { return from + (to - from) * t; });
+        return Status::Ok();
+    }
+    // Without a rectangle on the window the slider is moved directly, as a drag would move it: not at all
+    // while it is locked (switched off, or a touch area on it taking no touches).
+    bool draggable = slider->interactable;
+    for (TouchArea* area : node.GetComponentsInChildren<TouchArea>())
+        draggable = draggable && area->raycastTarget;
+    if (draggable) {
+        slider->SetValue(step.amount);
+        note = "moved directly: the slider has no place on the screen";
+    } else {
+        note = "the slider cannot be dragged now: nothing moves";
+    }
+    Frame();
+    return Status::Ok();
 }
 
 Status Player::Screenshot(const std::string& file) {
@@ -220,23 +315,8 @@ Status Player::ExpectLog(const Step& step) {
 
 Status Player::Play(const Step& step) {
     switch (step.kind) {
-        case StepKind::TapNode: {
-            auto n = Shown(step.path);
-            if (!n) return n.status();
-            // The host does not route touches to widgets by where they are drawn yet, so a tap on a node
-            // presses its button or toggle directly; once it does, this becomes a touch at the node's centre.
-            bool taken = false;
-            if (auto* button = (*n)->GetComponent<Button>()) {
-                taken = button->Press();
-            } else if (auto* toggle = (*n)->GetComponent<Toggle>()) {
-                taken = toggle->Press();
-            } else {
-                return Status::Error("the node has no button or toggle to tap");
-            }
-            if (!taken) note = "the tap is not taken: the widget is switched off";
-            Frame();
-            return Status::Ok();
-        }
+        case StepKind::TapNode:
+            return TapNode(step);
         case StepKind::TapPoint:
             Gesture(0, 1, [&](int, float) { return step.from; });
             return Status::Ok();
@@ -265,23 +345,8 @@ Status Player::Play(const Step& step) {
             Frame();
             return Status::Ok();
         }
-        case StepKind::Slide: {
-            auto n = Shown(step.path);
-            if (!n) return n.status();
-            auto* slider = (*n)->GetComponent<Slider>();
-            if (!slider) return Status::Error("the node has no slider");
-            // A slider takes the drag where its touch areas take touches.
-            bool draggable = slider->interactable;
-            for (TouchArea* area : (*n)->GetComponentsInChildren<TouchArea>())
-                draggable = draggable && area->raycastTarget;
-            if (draggable) {
-                slider->SetValue(step.amount);
-            } else {
-                note = "the slider cannot be dragged now: nothing moves";
-            }
-            Frame();
-            return Status::Ok();
-        }
+        case StepKind::Slide:
+            return Slide(step);
         case StepKind::WaitSeconds:
             return WaitSeconds(step.seconds);
         case StepKind::WaitFrames:

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "host/scene.h"
+#include "host/ui/slider.h"
 #include "main/program.h"
 #include "script/script_runner.h"
 #include "support/test_host.h"
@@ -233,6 +234,34 @@ TEST_F(Runner, GesturesArriveAsTouchesFrameByFrame) {
     ASSERT_TRUE(Play("back\nwait 2 frames\nback\ntap 10 10").ok());
     EXPECT_EQ(recorder->backDown, 2);
     EXPECT_EQ(f.size(), 8u) << "a back press is two frames, a tap at a point two";
+}
+
+// Widgets with places on a 1080 x 1920 window (canvas scale 1, positions from the centre).
+constexpr const char* kPlacedScreen = R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"},
+    {"type": "ManagerScene", "PopUpSave": "Canvas/PopUpSave"}], "children": [
+  {"name": "SaveButton", "position": [0, 600, 0], "components": [{"type": "RectTransform", "size": [200, 100]},
+     {"type": "Button", "onClick": [{"target": "Canvas", "component": "ManagerScene", "op": "OpenPopUp", "args": [2]}]}]},
+  {"name": "Covered", "position": [0, 0, 0], "components": [{"type": "RectTransform", "size": [200, 100]},
+     {"type": "Button"}]},
+  {"name": "Volume", "position": [0, -600, 0], "components": [{"type": "RectTransform", "size": [400, 40]},
+     {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1}]},
+  {"name": "Cover", "components": [{"type": "RectTransform", "size": [300, 300]}, {"type": "SpriteImage"}]},
+  {"name": "PopUpSave", "active": false}]}]})";
+
+TEST_F(Runner, OnPlacedWidgetsTapsAndSlidesAreTouchesThroughTheRouting) {
+    host.ResizeScreen(1080, 1920);
+    host.AddScreen("Placed", kPlacedScreen);
+    host.Open("Placed");
+    recorder = host.scene->CreateNode("Recorder")->AddComponent<InputRecorder>();
+    Status s = Play("tap Canvas/SaveButton\nexpect active Canvas/PopUpSave\nslide Canvas/Volume 0.25");
+    ASSERT_TRUE(s.ok()) << s.message();
+    EXPECT_EQ(out.str().find("pressed directly"), std::string::npos) << out.str();
+    ASSERT_GE(recorder->frames.size(), 2u);
+    EXPECT_EQ(recorder->frames[0][0].position, (Vec2{540, 1560})) << "the button's centre";
+    EXPECT_NEAR(host.Get<Slider>("Canvas/Volume")->value(), 0.25f, 1e-4f);
+
+    EXPECT_EQ(Play("tap Canvas/Covered").message(),
+              "t.script:1: tap Canvas/Covered: a press at (540, 960) lands on a panel that takes no touches");
 }
 
 class ProgramScript : public ::testing::Test {
