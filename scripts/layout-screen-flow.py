@@ -5,7 +5,8 @@ group, and the loading panel of the face mode screen.
 
 Like the other layout scripts it edits the layouts in place and can be run again at any time: nodes and
 components it adds are found by name and type and overwritten, everything else is kept. Its output is
-committed; run it after another script or a merge has rewritten a screen.
+committed; run it after the other layout scripts (they reorder some of the nodes and components it places)
+and after a merge has rewritten a screen.
 """
 from layout_edit import call, child, component, edit
 
@@ -40,6 +41,8 @@ def back_key_watcher(layout):
 def collection_tabs(layout):
     collection = "Canvas/MainMenu/Collection"
     node = child(child(root(layout, "Canvas"), "MainMenu"), "Collection")
+    # Last among the panel's components, wherever the other scripts put theirs.
+    node["components"] = [c for c in node.get("components", []) if c["type"] != "ToggleGroup"]
     component(node, "ToggleGroup", allowSwitchOff=False)
     for tab in ("CardTab", "TattooTab"):
         component(child(node, tab), "Toggle", group=collection)
