@@ -5,8 +5,9 @@ group, and the loading panel of the face mode screen.
 
 Like the other layout scripts it edits the layouts in place and can be run again at any time: nodes and
 components it adds are found by name and type and overwritten, everything else is kept. Its output is
-committed; run it after the other layout scripts (they reorder some of the nodes and components it places)
-and after a merge has rewritten a screen.
+committed; run it after scripts/layout-collection-settings.py and scripts/layout-photo.py (they reorder some
+of the nodes and components it places) and before scripts/layout-screen-space.py (which puts the nodes it
+adds to the photo screens' canvas on the interface layer), and after a merge has rewritten a screen.
 """
 from layout_edit import call, child, component, edit
 
@@ -61,7 +62,12 @@ def face_loading(layout):
     note = child(canvas, "warningPilihanTattoo", active=False)
     close_button(note, "closeWarning")
     panel = child(canvas, "LoadingPanel", active=True)
-    component(child(panel, "Bar"), "Slider", minValue=0.0, maxValue=1.0, value=0.0, interactable=False)
+    # Over the whole canvas, swallowing presses while it fills; the bar across the lower third.
+    component(panel, "RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], size=[0, 0])
+    component(panel, "TouchArea")
+    bar = child(panel, "Bar")
+    component(bar, "RectTransform", anchorMin=[0.5, 0.3], anchorMax=[0.5, 0.3], size=[720, 48])
+    component(bar, "Slider", minValue=0.0, maxValue=1.0, value=0.0, interactable=False)
     component(panel, "LoadingManager", LoadingSlider="Canvas/LoadingPanel/Bar",
               SetelahLoading="Canvas/warningPilihanTattoo")
     # Drawn last, over the rest of the screen while it fills.
