@@ -135,7 +135,7 @@ void Player::Gesture(int frames, int fingers, const std::function<Vec2(int, floa
     std::vector<Vec2> last(fingers);
     for (int i = 0; i <= frames + 1; ++i) {
         InputState s;
-        const float t = std::min(1.0f, float(i) / float(frames));
+        const float t = frames == 0 ? 1.0f : std::min(1.0f, float(i) / float(frames));
         for (int f = 0; f < fingers; ++f) {
             Touch touch;
             touch.fingerId = f;
