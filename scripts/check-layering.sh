@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks the includes under src/ against the dependency rule of docs/architecture.md and names every file that
 # breaks it: check-layering.sh [ROOT]. The rules:
-#   - every folder of src/ is in a layer: host, run, a subsystem, platform or main;
+#   - every folder of src/ is in a layer: host, run, script, a subsystem, platform or main;
 #   - the host includes no subsystem, no run-wide state, no platform and no program wiring;
-#   - run/ (the ground floor) includes the host only;
+#   - run/ (the ground floor) and script/ (the scripted-session runner) include the host only;
 #   - no subsystem includes the platform or the program wiring;
 #   - the platform includes no subsystem, no run-wide state and no program wiring;
 #   - neither the host, run/ nor a subsystem includes a platform library;
@@ -24,7 +24,7 @@ violation() {
 for dir in */; do
   dir=${dir%/}
   case $dir in
-    host | run | platform | main) ;;
+    host | run | script | platform | main) ;;
     *) is_subsystem "$dir" || violation "src/$dir/ is in no layer of docs/architecture.md" ;;
   esac
 done
@@ -44,6 +44,9 @@ while IFS=: read -r file line to; do
       ;;
     run)
       [ "$to" = host ] || [ "$to" = run ] || violation "$where: the ground floor (run/) includes the host only"
+      ;;
+    script)
+      [ "$to" = host ] || [ "$to" = script ] || violation "$where: the script runner includes the host only"
       ;;
     platform)
       if is_subsystem "$to" || [ "$to" = run ] || [ "$to" = main ]; then
@@ -65,7 +68,7 @@ done <<<"$includes"
 libraries='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](opencv2|dlib|SDL|EGL|GLES|GL/|png\.h|libdeflate|cairo|ft2build|freetype|sndfile|tiny_gltf)'
 while IFS= read -r hit; do
   [ -n "$hit" ] && violation "src/${hit%%:*}:$(cut -d: -f2 <<<"$hit"): a platform library outside src/platform and src/main"
-done < <(grep -rnE "$libraries" --include='*.h' --include='*.cpp' host run "${subsystems[@]}" 2>/dev/null)
+done < <(grep -rnE "$libraries" --include='*.h' --include='*.cpp' host run script "${subsystems[@]}" 2>/dev/null)
 
 # tsort names the folders of a cycle when the folder graph has one.
 if [ -n "$edges" ]; then

@@ -12,17 +12,26 @@ Ref<BackKeyWatcher> g_watcher;
 const bool kReset = RunState::OnReset([] { g_watcher = nullptr; });
 }  // namespace
 
+void BackKeyWatcher::Awake() {
+    if (g_watcher && g_watcher.get() != this) {
+        scene().Destroy(&node());
+        return;
+    }
+    g_watcher = this;
+    scene().DontDestroyOnLoad(&node());
+}
+
 void BackKeyWatcher::Update() {
     if (scene().input().GetKeyDown(KeyCode::Escape)) GoBack();
 }
 
-void BackKeyWatcher::GoBack() { Debug::Log("Last scene"); }
+void BackKeyWatcher::GoBack() {
+    Debug::Log("Last scene");
+}
 
 void BackKeyWatcher::EnsureExists(Scene& scene) {
     if (g_watcher) return;
-    Node* node = scene.CreateNode("BackKeyWatcher");
-    scene.DontDestroyOnLoad(node);
-    g_watcher = node->AddComponent<BackKeyWatcher>();
+    scene.CreateNode("BackKeyWatcher")->AddComponent<BackKeyWatcher>();
 }
 
 }  // namespace kivo

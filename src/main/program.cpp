@@ -18,6 +18,7 @@
 #include "host/screen.h"
 #include "main/builtin_assets.h"
 #include "main/components.h"
+#include "main/interface_language.h"
 #include "platform/content/content_loader.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
@@ -29,6 +30,7 @@
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/vision/face_camera_tracker.h"
+#include "script/script_runner.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
 #define KIVO_DEFAULT_CONTENT_DIR "content"
@@ -105,7 +107,8 @@ class HeadlessScreen : public Screen {
 }  // namespace
 
 std::string Usage() {
-    return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N]\n"
+    return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N] [--script FILE]\n"
+           "            [--language id|en] [--camera SPEC] [--face-camera SPEC] [--face-model PATH]\n"
            "  --content DIR  packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
            "  --screen NAME  the first screen (default KivoMainMenu)\n"
            "  --seconds S    how long to run headless (default 3)\n"
@@ -114,7 +117,10 @@ std::string Usage() {
            "demo\n"
            "                      or a plain path (default auto: the webcam if there is one, else demo)\n"
            "  --face-camera SPEC  face mode's front camera, the same forms (default auto)\n"
-           "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n";
+           "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
+
+           "  --script FILE  play a script's steps instead of running for --seconds (docs/scripts.md)\n"
+           "  --language id|en  the interface language, chosen on the first start and kept afterwards\n";
 }
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
@@ -128,10 +134,16 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
         if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" ||
-                   a == "--camera" || a == "--face-camera" || a == "--face-model") {
+                   a == "--camera" || a == "--face-camera" || a == "--face-model" || a == "--script" ||
+                   a == "--language") {
             auto v = value();
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
+            if (a == "--script") o.script = *v;
+            if (a == "--language") {
+                if (auto language = ParseLanguageFlag(*v); !language) return language.status();
+                o.language = *v;
+            }
             if (a == "--screen") o.screen = *v;
             if (a == "--camera") o.camera = *v;
             if (a == "--face-camera") o.faceCamera = *v;
@@ -173,6 +185,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     DesktopPermissions permissions;
     SilentAudioOutput audio;
     NoInput input;
+    ScriptInput scriptInput;
     Assets assets;
     AddBuiltInAssets(assets);
     HeadlessScreen screen;
@@ -208,7 +221,8 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     RegisterAllComponents(registry);
     const std::string screensFolder = folders.streamingAssetsPath + "/screens";
     FolderScreenSource layouts(screensFolder);
-    Scene scene(services, registry, layouts);
+    LanguageScreenSource screens(layouts, InterfaceLanguage(preferences, options.language, err));
+    Scene scene(services, registry, screens);
 
     // The app's own content must be whole before anything starts: every asset, every layout builds, and
     // every screen the app can change to has one.
@@ -233,6 +247,22 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     if (Status s = scene.LoadScreenNow(options.screen); !s) return failed(s.message());
 
     const float dt = 1.0f / float(options.fps);
+    if (!options.script.empty()) {
+        auto script = LoadScript(options.script);
+        if (!script) {
+            err << "kivo: " << script.message() << "\n";
+            Debug::SetSink(nullptr);
+            return 2;
+        }
+        services.input = &scriptInput;
+        ScriptHooks hooks;
+        hooks.frame = [&] { scene.Frame(dt); };
+        hooks.frameSeconds = dt;
+        Status played = RunScript(*script, scene, scriptInput, hooks, out);
+        if (!played) err << "kivo: " << played.message() << "\n";
+        Debug::SetSink(nullptr);
+        return played ? 0 : 1;
+    }
     const int frames = int(options.seconds * options.fps + 0.5);
     bool faceLaunchedHere = false;
     for (int f = 0; f < frames; ++f) {

@@ -19,6 +19,9 @@ struct ProgramOptions {
     std::string camera = "auto";
     std::string faceCamera = "auto";
     std::string faceModel;  // the 68-point landmark model; empty: the Debian package's
+    std::string script;    // a script to play instead of the timed run (docs/scripts.md)
+    std::string language;  // "id" or "en", taken on the first start only; empty: the stored or the layouts'
+
     bool help = false;
 };
 
@@ -26,8 +29,9 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args);
 std::string Usage();
 
 // Runs headless for the given time, printing one line per frame: the screen shown and its visible panels,
-// and while face mode tracks, the face tracker's state.
-// Returns the process exit code; a broken shipped layout refuses the start with the reason.
+// and while face mode tracks, the face tracker's state; or, with a script, plays its steps and ends after
+// the last. Returns the process exit code: 1 for broken shipped content (refusing the start with the
+// reason) or a failed script step, 2 for an unreadable script.
 int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kivo

@@ -7,6 +7,7 @@
 #include "app/manager_scene.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
+#include "host/ui/touch_router.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -199,6 +200,21 @@ TEST(LoadingPanel, FillsInFiftyStepsAndHandsOverAtTheEndOfTheLastFrame) {
     host.At("Canvas/Loading")->SetActive(true);
     host.Step(5);
     EXPECT_EQ(values.size(), 50u) << "activating it again starts no new fill";
+}
+
+TEST_F(ScreenFlow, TheFaceScreensLoadingPanelCoversItUntilFullThenBringsUpTheTattooNote) {
+    host.ResizeScreen(1080, 1920);
+    host.Open("KivoFotoFaceAR");
+    host.Step();
+    const TouchHit covered = TouchRouter::HitAt(*host.scene, {540, 960}, 1080, 1920);
+    EXPECT_TRUE(covered.hit && !covered.taker) << "a press while it fills is swallowed";
+    EXPECT_FALSE(Visible("Canvas/warningPilihanTattoo"));
+    host.Run(5.0);
+    EXPECT_FALSE(Visible("Canvas/LoadingPanel"));
+    EXPECT_TRUE(Visible("Canvas/warningPilihanTattoo"));
+    EXPECT_FALSE(TouchRouter::HitAt(*host.scene, {540, 960}, 1080, 1920).hit);
+    host.Get<Button>("Canvas/warningPilihanTattoo/CloseButton")->Press();
+    EXPECT_FALSE(Visible("Canvas/warningPilihanTattoo"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Widgets: presses that can be switched off, and toggles and sliders passing their value to bindings.
+// Widgets: presses that can be switched off, toggles and sliders passing their value to bindings, and toggle
+// groups.
 #include <gtest/gtest.h>
 
 #include "host/ui/button.h"
@@ -11,7 +12,7 @@ namespace kivo::testing {
 namespace {
 
 class Receiver : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Receiver";
     static void Describe(Schema<Receiver>& s) { s.Op("Flag", &Receiver::Flag).Op("Level", &Receiver::Level); }
     void Flag(bool on) { got.push_back(on ? "on" : "off"); }
@@ -52,6 +53,35 @@ TEST(Widgets, DynamicBindingsReceiveTheWidgetsNewValue) {
     slider->SetValue(0.75f);
     slider->SetValue(3.0f);  // kept within the range
     EXPECT_EQ(host.Get<Receiver>("R")->got, (std::vector<std::string>{"off", "75", "100"}));
+}
+
+TEST(Widgets, AToggleGroupKeepsOneMemberOnAndTellsTheOnesItSwitchesOff) {
+    TestHost host;
+    host.registry.Register<Receiver>();
+    auto member = [](const char* name, bool on) {
+        return std::string(R"({"name":")") + name +
+               R"(","components":[{"type":"Receiver"},{"type":"Toggle","isOn":)" + (on ? "true" : "false") +
+               R"(,"group":"G","onValueChanged":[{"target":")" + name +
+               R"(","component":"Receiver","op":"Flag","dynamic":true}]}]})";
+    };
+    host.AddScreen("S", R"({"nodes":[{"name":"G","components":[{"type":"ToggleGroup"}]},)" +
+                            member("A", true) + "," + member("B", false) + "," + member("C", false) + "]}");
+    host.Open("S");
+    auto got = [&](const char* name) { return host.Get<Receiver>(name)->got; };
+    auto* a = host.Get<Toggle>("A");
+    auto* c = host.Get<Toggle>("C");
+    EXPECT_TRUE(a->Press()) << "the tap is taken";
+    EXPECT_TRUE(a->isOn()) << "and the member that is on stays on";
+    EXPECT_TRUE(c->Press());
+    EXPECT_FALSE(a->isOn());
+    EXPECT_FALSE(host.Get<Toggle>("B")->isOn());
+    EXPECT_EQ(got("A"), (std::vector<std::string>{"off"}));
+    EXPECT_TRUE(got("B").empty()) << "a member already off is not told again";
+    EXPECT_EQ(got("C"), (std::vector<std::string>{"on"}));
+
+    host.Get<ToggleGroup>("G")->allowSwitchOff = true;
+    c->Press();
+    EXPECT_FALSE(c->isOn()) << "a group that allows it can end with none on";
 }
 
 }  // namespace

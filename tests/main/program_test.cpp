@@ -156,7 +156,7 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
     ASSERT_EQ(
         Run({"--screen", "KivoFotoFaceAR", "--face-model", (root / "none.dat").string(), "--seconds", "0.1"}),
         0);
-    EXPECT_NE(out.str().find("frame    3  t=0.100  KivoFotoFaceAR  visible: warningPilihanTattoo  face idle "
+    EXPECT_NE(out.str().find("frame    3  t=0.100  KivoFotoFaceAR  visible: (none)  face idle "
                              "(no landmark model)\n"),
               std::string::npos)
         << out.str();

@@ -20,6 +20,7 @@
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
+#include "host/ui/toggle_group.h"
 #include "host/ui/touch_area.h"
 
 namespace kivo {
@@ -27,6 +28,7 @@ namespace kivo {
 void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<Button>();
     registry.Register<Toggle>();
+    registry.Register<ToggleGroup>();
     registry.Register<Slider>();
     registry.Register<AudioPlayer>();
     registry.Register<Label>();

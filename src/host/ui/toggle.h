@@ -1,10 +1,12 @@
-// An on/off toggle; changing its state calls onValueChanged with the new state.
+// An on/off toggle; changing its state calls onValueChanged with the new state. A toggle of a group
+// (ToggleGroup) switches the group's others off when it is switched on.
 #pragma once
 
 #include <string_view>
 
 #include "host/schema.h"
 #include "host/ui/pointer_target.h"
+#include "host/ui/toggle_group.h"
 
 namespace kivo {
 
@@ -14,6 +16,7 @@ class Toggle : public Component, public PointerTarget {
     static void Describe(Schema<Toggle>& s) {
         s.Field("isOn", &Toggle::isOn_)
             .Field("interactable", &Toggle::interactable)
+            .Field("group", &Toggle::group)
             .Field("onValueChanged", &Toggle::onValueChanged);
     }
 
@@ -22,11 +25,13 @@ class Toggle : public Component, public PointerTarget {
     void SetIsOn(bool on);
     // Sets the state without calling anyone.
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
-    // A user's tap: flips the state when active, enabled and interactable.
+    // A user's tap: flips the state when active, enabled and interactable; the toggle that is on in a group
+    // that allows no switching off stays on.
     bool Press();
     void OnPointerClick(const PointerEvent&) override { Press(); }
 
     bool interactable = true;
+    Ref<ToggleGroup> group;
     Event onValueChanged{{ValueKind<bool>()}};
 
   private:
