@@ -127,6 +127,21 @@ Quad PivotQuad(Vec2 size, Vec2 pivot, Rect uv, Color tint, float z) {
     return RectQuad({-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}, uv, tint, z);
 }
 
+std::vector<Quad> GlyphQuads(std::span<const PlacedGlyph> glyphs, const GlyphAtlas& atlas, Color tint,
+                             Vec2 origin, float z) {
+    std::vector<Quad> quads;
+    quads.reserve(glyphs.size());
+    const float w = float(std::max(1, atlas.width)), h = float(std::max(1, atlas.height));
+    for (const PlacedGlyph& g : glyphs) {
+        // The atlas is stored top row first, as textures are: its pixel rows count down like v.
+        const Rect uv{float(g.atlasX) / w, float(g.atlasY + g.atlasHeight) / h, float(g.atlasWidth) / w,
+                      -float(g.atlasHeight) / h};
+        quads.push_back(
+            RectQuad({g.rect.x + origin.x, g.rect.y + origin.y, g.rect.width, g.rect.height}, uv, tint, z));
+    }
+    return quads;
+}
+
 void TurnPicture(Quad& quad, int degrees, bool mirrored) {
     std::array<std::pair<float, float>, 4> uv;
     for (int i = 0; i < 4; ++i) uv[i] = {quad[i].u, quad[i].v};

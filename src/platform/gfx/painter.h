@@ -12,6 +12,7 @@
 #include "host/assets.h"
 #include "host/math.h"
 #include "platform/gfx/gl_objects.h"
+#include "platform/gfx/text_layout.h"
 #include "platform/gfx/texture_cache.h"
 
 namespace kivo {
@@ -41,6 +42,10 @@ Quad RectQuad(Rect rect, Rect uv, Color tint, float z = 0);
 // Turns a quad's picture by a multiple of 90 degrees (counter-clockwise as seen) and mirrors it left to
 // right, as a camera delivers pictures turned against the screen.
 void TurnPicture(Quad& quad, int degrees, bool mirrored);
+
+// The quads of laid-out glyphs, in the rectangle's space moved by `origin`, showing the atlas in `tint`.
+std::vector<Quad> GlyphQuads(std::span<const PlacedGlyph> glyphs, const GlyphAtlas& atlas, Color tint,
+                             Vec2 origin = {}, float z = 0);
 
 // A mesh as the GPU draws it: positions, and optionally normals, texture coordinates and vertex colours
 // (each empty or one per position), three indices per triangle.
