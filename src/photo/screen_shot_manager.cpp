@@ -63,12 +63,16 @@ void ScreenShotManager::SavePicture() {
         Debug::LogError("SavePicture: no PNG encoder or gallery to save the photo with");
         return;
     }
-    auto bytes = png->Encode(*ss);
-    if (!bytes) {
-        Debug::LogError("SavePicture: " + bytes.message());
-        return;
+    // The capture encoded the picture for the photo file already; the gallery gets the same bytes.
+    if (!ssPng) {
+        auto bytes = png->Encode(*ss);
+        if (!bytes) {
+            Debug::LogError("SavePicture: " + bytes.message());
+            return;
+        }
+        ssPng = std::make_shared<const Bytes>(std::move(*bytes));
     }
-    if (auto saved = gallery->SaveImage(*bytes, kAlbum, kFileNamePattern); !saved) {
+    if (auto saved = gallery->SaveImage(*ssPng, kAlbum, kFileNamePattern); !saved) {
         Debug::LogError("SavePicture: " + saved.message());
         // The layout opens the saved notice with the same press; a photo that was not saved must not
         // be reported as saved.
@@ -146,12 +150,14 @@ void ScreenShotManager::Capture(Node* pictureNode) {
     filePath = services().folders.temporaryCachePath + "/" + kFileName;
     PngEncoder* png = services().png;
     FileSystem* files = services().files;
+    ssPng = nullptr;
     if (!png || !files) {
         Debug::LogError("ScreenShotManager: no PNG encoder or file system; " + filePath + " is not written");
     } else if (auto bytes = png->Encode(*ss); !bytes) {
         Debug::LogError("ScreenShotManager: " + filePath + " is not written: " + bytes.message());
-    } else if (Status s = files->WriteAtomic(filePath, *bytes); !s) {
-        Debug::LogError("ScreenShotManager: " + s.message());
+    } else {
+        ssPng = std::make_shared<const Bytes>(std::move(*bytes));
+        if (Status s = files->WriteAtomic(filePath, *ssPng); !s) Debug::LogError("ScreenShotManager: " + s.message());
     }
 
     auto* widget = pictureNode ? pictureNode->GetComponent<SpriteImage>() : nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/file_system.h"  // Bytes
 #include "host/image.h"
 #include "host/routine.h"
 #include "host/schema.h"
@@ -72,6 +73,9 @@ class ScreenShotManager : public Component {
 
     // The last captured picture; none before the first capture. Shared with the preview that shows it.
     std::shared_ptr<Image> ss;
+    // The PNG bytes of `ss`, encoded once by the capture for the photo file and reused by gallery saves;
+    // none when that encoding failed.
+    std::shared_ptr<const Bytes> ssPng;
     std::string filePath;
 
     Ref<Node> efekfoto;
