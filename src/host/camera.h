@@ -1,9 +1,13 @@
 // A camera: orthographic (by half the height it sees) or perspective (by its vertical field of view),
-// drawing into a viewport rectangle given in fractions of the screen.
+// drawing into a viewport rectangle given in fractions of the screen, the layers its culling mask holds,
+// in the order of its depth among the other cameras.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string_view>
 
+#include "host/assets.h"
 #include "host/math.h"
 #include "host/schema.h"
 
@@ -11,14 +15,26 @@ namespace kivo {
 
 class Scene;
 
+// What a camera does to its viewport before drawing: fill it with its background colour, clear only the
+// depth (drawing over the cameras before it), or keep everything.
+enum class CameraClear { SolidColor, Depth, Nothing };
+inline std::span<const std::string_view> EnumNames(CameraClear) {
+    static constexpr std::array<std::string_view, 3> kNames = {"SolidColor", "Depth", "Nothing"};
+    return kNames;
+}
+
 class Camera : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Camera";
     static void Describe(Schema<Camera>& s) {
         s.Field("orthographic", &Camera::orthographic)
             .Field("orthographicSize", &Camera::orthographicSize)
             .Field("fieldOfView", &Camera::fieldOfView)
-            .Field("rect", &Camera::rect);
+            .Field("rect", &Camera::rect)
+            .Field("depth", &Camera::depth)
+            .Field("cullingMask", &Camera::cullingMask)
+            .Field("clearFlags", &Camera::clearFlags)
+            .Field("backgroundColor", &Camera::backgroundColor);
     }
 
     // The tag that marks a screen's main camera.
@@ -26,10 +42,22 @@ public:
     // The first active, enabled camera whose node carries the main-camera tag; none if there is none.
     static Camera* Main(const Scene& scene);
 
+    // Whether this camera draws nodes of that layer (0 to 31).
+    bool Draws(int layer) const {
+        return layer >= 0 && layer < 32 && (static_cast<unsigned>(cullingMask) >> layer & 1u) != 0;
+    }
+    static constexpr int LayerBit(int layer) { return static_cast<int>(1u << layer); }
+
     bool orthographic = false;
     float orthographicSize = 5;  // half the height seen, in world units
     float fieldOfView = 60;      // vertical, in degrees
     Rect rect{0, 0, 1, 1};       // viewport: lower-left corner and size as fractions of the screen
+    // Cameras draw from the lowest depth to the highest; a later one draws over an earlier one.
+    float depth = 0;
+    // Bit n set: the camera draws nodes of layer n. Every layer by default (-1 sets all 32 bits).
+    int cullingMask = -1;
+    CameraClear clearFlags = CameraClear::SolidColor;
+    Color backgroundColor{0, 0, 0, 1};
 };
 
 }  // namespace kivo

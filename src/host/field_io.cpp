@@ -2,6 +2,7 @@
 #include "host/field_io.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "host/schema.h"
 
@@ -106,6 +107,48 @@ Status ReadField(const Json& j, Color& out, LoadContext& ctx) {
     return Status::Ok();
 }
 
+Status ReadEnumValue(const Json& j, int& out, std::span<const std::string_view> names, LoadContext& ctx) {
+    if (j.is_string() && !names.empty()) {
+        const std::string name = j.get<std::string>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) {
+                out = int(i);
+                return Status::Ok();
+            }
+        std::string known;
+        for (std::string_view n : names) known += (known.empty() ? "" : ", ") + std::string(n);
+        return ctx.Fail("'" + name + "' is none of " + known);
+    }
+    if (Status s = ReadField(j, out, ctx); !s)
+        return names.empty() ? s : ctx.Fail("expected a name or a whole number");
+    if (!names.empty() && (out < 0 || std::size_t(out) >= names.size()))
+        return ctx.Fail(std::to_string(out) + " is not a value of this field (0 to " +
+                        std::to_string(names.size() - 1) + ")");
+    return Status::Ok();
+}
+
+Status ReadAssetName(const Json& j, const char* kind, std::string& name, LoadContext& ctx) {
+    name.clear();
+    if (j.is_null()) return Status::Ok();
+    if (!j.is_string() || j.get<std::string>().empty())
+        return ctx.Fail(std::string("expected the name of a ") + kind);
+    name = j.get<std::string>();
+    return Status::Ok();
+}
+
+Status ReadList(const Json& j, LoadContext& ctx, const std::function<void(std::size_t)>& resize,
+                const std::function<Status(const Json&, std::size_t)>& item) {
+    if (!j.is_array()) return ctx.Fail("expected a list");
+    resize(j.size());
+    const std::string field = ctx.field;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ctx.field = field + "[" + std::to_string(i) + "]";
+        if (Status s = item(j[i], i); !s) return s;
+    }
+    ctx.field = field;
+    return Status::Ok();
+}
+
 Status ReadNodePath(const Json& j, LoadContext& ctx, std::function<Status(Node*)> done) {
     if (j.is_null()) return done(nullptr);
     if (!j.is_string()) return ctx.Fail("expected a node path");
@@ -140,7 +183,8 @@ Status ReadField(const Json& j, Event& out, LoadContext& ctx) {
         for (auto& [key, _] : b.items())
             if (key != "target" && key != "component" && key != "op" && key != "args" && key != "dynamic")
                 return ctx.Fail("unknown binding key '" + key + "'");
-        if (!b["component"].is_string() || !b["op"].is_string()) return ctx.Fail("component and op are names");
+        if (!b["component"].is_string() || !b["op"].is_string())
+            return ctx.Fail("component and op are names");
         std::string typeName = b["component"].get<std::string>();
         const ComponentType* type = ctx.registry ? ctx.registry->Find(typeName) : nullptr;
         if (!type) return ctx.Fail("unknown component type '" + typeName + "'");
@@ -203,9 +247,15 @@ Status ReadArg(const Json& j, Value& v, LoadContext& ctx, auto sample) {
 }
 }  // namespace
 
-Status ArgTraits<int>::Read(const Json& j, Value& v, LoadContext& ctx) { return ReadArg(j, v, ctx, int{}); }
-Status ArgTraits<float>::Read(const Json& j, Value& v, LoadContext& ctx) { return ReadArg(j, v, ctx, float{}); }
-Status ArgTraits<bool>::Read(const Json& j, Value& v, LoadContext& ctx) { return ReadArg(j, v, ctx, bool{}); }
+Status ArgTraits<int>::Read(const Json& j, Value& v, LoadContext& ctx) {
+    return ReadArg(j, v, ctx, int{});
+}
+Status ArgTraits<float>::Read(const Json& j, Value& v, LoadContext& ctx) {
+    return ReadArg(j, v, ctx, float{});
+}
+Status ArgTraits<bool>::Read(const Json& j, Value& v, LoadContext& ctx) {
+    return ReadArg(j, v, ctx, bool{});
+}
 Status ArgTraits<std::string>::Read(const Json& j, Value& v, LoadContext& ctx) {
     return ReadArg(j, v, ctx, std::string{});
 }

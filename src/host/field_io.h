@@ -1,10 +1,16 @@
 // Reading a component's fields and operation arguments from layout JSON, and copying fields for
 // Instantiate. Every error names the file, the node path, the component and the field.
+//
+// Component headers include this file through host/schema.h, so it only declares the JSON type: the
+// readers are defined in field_io.cpp, and the templates here reach the JSON through them, which keeps the
+// JSON library's header out of every component's compilation.
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -73,18 +79,27 @@ Status ReadField(const Json& j, Event& out, LoadContext& ctx);
 // Resolves a node path of the layout, deferred; `done` receives the node.
 Status ReadNodePath(const Json& j, LoadContext& ctx, std::function<Status(Node*)> done);
 
+// An enumeration reads as its whole number, or as one of its names when the enumeration lists them in a
+// function EnumNames(E) found next to it, returning the names in the order of the values from 0.
 template <typename E>
-    requires std::is_enum_v<E>
-Status ReadField(const Json& j, E& out, LoadContext& ctx) {
+concept NamedEnum = std::is_enum_v<E> && requires(E e) {
+    { EnumNames(e) } -> std::convertible_to<std::span<const std::string_view>>;
+};
+// Reads a whole number or, when `names` are given, one of the names as its index.
+Status ReadEnumValue(const Json& j, int& out, std::span<const std::string_view> names, LoadContext& ctx);
+
+template <typename E>
+requires std::is_enum_v<E> Status ReadField(const Json& j, E& out, LoadContext& ctx) {
     int v = 0;
-    if (Status s = ReadField(j, v, ctx); !s) return s;
+    std::span<const std::string_view> names;
+    if constexpr (NamedEnum<E>) names = EnumNames(E{});
+    if (Status s = ReadEnumValue(j, v, names, ctx); !s) return s;
     out = static_cast<E>(v);
     return Status::Ok();
 }
 
 template <typename T>
-    requires std::derived_from<T, Component>
-Status ReadField(const Json& j, Ref<T>& out, LoadContext& ctx) {
+requires std::derived_from<T, Component> Status ReadField(const Json& j, Ref<T>& out, LoadContext& ctx) {
     return ReadNodePath(j, ctx, [&out, &ctx](Node* n) {
         if (!n) {
             out = nullptr;
@@ -97,32 +112,32 @@ Status ReadField(const Json& j, Ref<T>& out, LoadContext& ctx) {
     });
 }
 
+// Reads an asset's name, or null for none (`name` stays empty).
+Status ReadAssetName(const Json& j, const char* kind, std::string& name, LoadContext& ctx);
+// Reads a list: `resize` gets its length, then `item` reads each element with the field's location
+// extended by "[i]".
+Status ReadList(const Json& j, LoadContext& ctx, const std::function<void(std::size_t)>& resize,
+                const std::function<Status(const Json&, std::size_t)>& item);
+
 template <typename A>
-    requires std::derived_from<A, Asset>
-Status ReadField(const Json& j, std::shared_ptr<A>& out, LoadContext& ctx) {
-    if (j.is_null()) {
-        out = nullptr;
-        return Status::Ok();
-    }
-    if (!j.is_string()) return ctx.Fail("expected the name of a " + std::string(A::kKind));
-    auto name = j.get<std::string>();
-    out = ctx.assets ? ctx.assets->Find<A>(name) : nullptr;
-    if (!out) return ctx.Fail("no " + std::string(A::kKind) + " named '" + name + "'");
+requires std::derived_from<A, Asset> Status ReadField(const Json& j, std::shared_ptr<A>& out,
+                                                      LoadContext& ctx) {
+    std::string name;
+    if (Status s = ReadAssetName(j, A::kKind, name, ctx); !s) return s;
+    out = name.empty() || !ctx.assets ? nullptr : ctx.assets->Find<A>(name);
+    if (!name.empty() && !out) return ctx.Fail("no " + std::string(A::kKind) + " named '" + name + "'");
     return Status::Ok();
 }
 
 template <typename T>
 Status ReadField(const Json& j, std::vector<T>& out, LoadContext& ctx) {
-    if (!j.is_array()) return ctx.Fail("expected a list");
-    out.clear();
-    out.resize(j.size());
-    std::string field = ctx.field;
-    for (std::size_t i = 0; i < j.size(); ++i) {
-        ctx.field = field + "[" + std::to_string(i) + "]";
-        if (Status s = ReadField(j[i], out[i], ctx); !s) return s;
-    }
-    ctx.field = field;
-    return Status::Ok();
+    return ReadList(
+        j, ctx,
+        [&out](std::size_t n) {
+            out.clear();
+            out.resize(n);
+        },
+        [&out, &ctx](const Json& item, std::size_t i) { return ReadField(item, out[i], ctx); });
 }
 
 // ---- copying -------------------------------------------------------------------------------------
@@ -131,9 +146,11 @@ template <typename T>
 void CopyField(T& dst, const T& src, const Remap&) {
     dst = src;
 }
-inline void CopyField(Ref<Node>& dst, const Ref<Node>& src, const Remap& r) { dst = r.MapNode(src.get()); }
+inline void CopyField(Ref<Node>& dst, const Ref<Node>& src, const Remap& r) {
+    dst = r.MapNode(src.get());
+}
 template <typename T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 void CopyField(Ref<T>& dst, const Ref<T>& src, const Remap& r) {
     dst = static_cast<T*>(r.MapComponent(src.get()));
 }
@@ -177,7 +194,7 @@ struct ArgTraits<Node*> {
     static Node* From(const Value& v) { return std::get<Ref<Node>>(v).get(); }
 };
 template <typename T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct ArgTraits<T*> {
     static Status Read(const Json& j, Value& v, LoadContext& ctx) {
         return ReadNodePath(j, ctx, [&v](Node* n) {

@@ -1,4 +1,5 @@
-// A 24-bit RGB picture: what the screen capture reads, the PNG encoder writes and the previews show.
+// Pictures as plain values: 24-bit RGB (what the screen capture reads, the PNG encoder writes and the
+// previews show) and 32-bit RGBA (sprite sheets, stickers, model textures).
 #pragma once
 
 #include <cstddef>
@@ -7,20 +8,21 @@
 
 namespace kivo {
 
-// A plain value. Pixels are three bytes each (red, green, blue, 8 bits per channel, no alpha), rows are
-// packed without padding and stored top row first: row 0 is the top of the picture as it is seen, the
-// order of a PNG file. A capture from the screen (whose origin is its lower-left corner) is flipped into
-// this order by the capture.
-struct Image {
-    static constexpr int kBytesPerPixel = 3;
+// Pixels are kChannels bytes each (red, green, blue and, for RGBA, alpha; 8 bits per channel, alpha not
+// premultiplied), rows are packed without padding and stored top row first: row 0 is the top of the
+// picture as it is seen, the order of a PNG file. A capture from the screen (whose origin is its lower-left
+// corner) is flipped into this order by the capture.
+template <int kChannels>
+struct PixelImage {
+    static constexpr int kBytesPerPixel = kChannels;
 
     int width = 0;
     int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 3 bytes
+    std::vector<std::uint8_t> pixels;  // width * height * kBytesPerPixel bytes
 
-    Image() = default;
-    // A black picture; a negative size makes an empty one.
-    Image(int w, int h)
+    PixelImage() = default;
+    // A picture of zeros (black, and for RGBA transparent); a negative size makes an empty one.
+    PixelImage(int w, int h)
         : width(w > 0 && h > 0 ? w : 0),
           height(w > 0 && h > 0 ? h : 0),
           pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel) {}
@@ -40,7 +42,10 @@ struct Image {
         return Row(y) + static_cast<std::size_t>(x) * kBytesPerPixel;
     }
 
-    friend bool operator==(const Image&, const Image&) = default;
+    friend bool operator==(const PixelImage&, const PixelImage&) = default;
 };
+
+using Image = PixelImage<3>;
+using RgbaImage = PixelImage<4>;
 
 }  // namespace kivo

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "host/field_io.h"
@@ -17,22 +18,24 @@ namespace {
 Result<LayoutDocument> Parse(const std::string& file, const std::string& text, const std::string& screen) {
     LayoutDocument doc;
     doc.file = file;
+    auto json = std::make_shared<nlohmann::json>();
     try {
-        doc.json = nlohmann::json::parse(text);
+        *json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         return Result<LayoutDocument>::Error(file + ": not valid JSON: " + e.what());
     }
-    if (!doc.json.is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
-    if (doc.json.contains("screen") && doc.json["screen"] != screen)
-        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + doc.json["screen"].dump() +
+    if (!json->is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
+    if (json->contains("screen") && (*json)["screen"] != screen)
+        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + (*json)["screen"].dump() +
                                              ", not '" + screen + "'");
+    doc.json = std::move(json);
     return doc;
 }
 
 }  // namespace
 
 class LayoutBuilder {
-public:
+  public:
     LayoutBuilder(Scene& scene, const LayoutDocument& doc) : scene_(scene) {
         ctx_.file = doc.file;
         ctx_.assets = scene.services().assets;
@@ -54,7 +57,7 @@ public:
         return std::move(roots_);
     }
 
-private:
+  private:
     Result<std::unique_ptr<Node>> BuildNode(const Json& j, Node* parent) {
         ctx_.component.clear();
         ctx_.field.clear();
@@ -77,18 +80,22 @@ private:
                 s = ReadField(value, node->localRotation, ctx_);
             else if (key == "scale")
                 s = ReadField(value, node->localScale, ctx_);
+            else if (key == "layer")
+                s = ReadLayer(value, *node);
             else
                 s = ctx_.Fail("unknown node key");
             if (!s) return Result<std::unique_ptr<Node>>(s);
         }
         ctx_.field.clear();
         if (j.contains("components")) {
-            if (!j["components"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
+            if (!j["components"].is_array())
+                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
             for (const Json& c : j["components"])
                 if (Status s = BuildComponent(c, *node); !s) return Result<std::unique_ptr<Node>>(s);
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
+            if (!j["children"].is_array())
+                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
             for (const Json& c : j["children"]) {
                 auto child = BuildNode(c, node.get());
                 if (!child) return child;
@@ -124,7 +131,18 @@ private:
             if (Status s = f->read(*c, value, ctx_); !s) return s;
         }
         ctx_.field.clear();
+        for (const auto& check : type->checks)
+            if (Status s = check(*c); !s) return ctx_.Fail(s.message());
         ctx_.component.clear();
+        return Status::Ok();
+    }
+
+    Status ReadLayer(const Json& value, Node& node) {
+        int layer = 0;
+        if (Status s = ReadField(value, layer, ctx_); !s) return s;
+        if (layer < 0 || layer >= Node::kLayerCount)
+            return ctx_.Fail("a layer is 0 to " + std::to_string(Node::kLayerCount - 1));
+        node.layer = layer;
         return Status::Ok();
     }
 
@@ -146,11 +164,13 @@ private:
 
 Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const LayoutDocument& doc) {
     LayoutBuilder builder(scene, doc);
-    return builder.Build(doc.json);
+    if (!doc.json) return Result<std::vector<std::unique_ptr<Node>>>::Error(doc.file + ": an empty layout");
+    return builder.Build(*doc.json);
 }
 
 Result<LayoutDocument> FolderScreenSource::Find(const std::string& screen) const {
-    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos || screen.find("..") != std::string::npos)
+    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos ||
+        screen.find("..") != std::string::npos)
         return Result<LayoutDocument>::Error("'" + screen + "' is not a screen name");
     std::string file = folder_ + "/" + screen + ".json";
     std::ifstream in(file, std::ios::binary);

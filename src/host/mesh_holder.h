@@ -11,18 +11,20 @@
 namespace kivo {
 
 class MeshHolder : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "MeshHolder";
     static void Describe(Schema<MeshHolder>& s) { s.Field("mesh", &MeshHolder::sharedMesh); }
 
     // This holder's own mesh; none while it has no mesh at all.
     std::shared_ptr<Mesh> mesh();
+    // What is drawn now: the own copy when there is one, else the shared mesh; makes no copy.
+    const Mesh* currentMesh() const { return own_ ? own_.get() : sharedMesh.get(); }
     // Gives the holder a mesh of its own, which is also what it shares from now on.
     void SetMesh(std::shared_ptr<Mesh> mesh);
 
     std::shared_ptr<Mesh> sharedMesh;
 
-private:
+  private:
     std::shared_ptr<Mesh> own_;
 };
 

@@ -18,6 +18,9 @@ class MeshRenderer : public Renderer {
 
     // This renderer's own material; a renderer without one gets a plain white material.
     Material& material();
+    // What is drawn now: the own copy when there is one, else the shared material (none: plain white);
+    // makes no copy.
+    const Material* currentMaterial() const { return own_ ? own_.get() : sharedMaterial.get(); }
 
     std::shared_ptr<Material> sharedMaterial;
 

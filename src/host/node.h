@@ -17,12 +17,18 @@ template <typename T>
 const ComponentType& TypeOf();
 
 class Node : public Object {
-public:
+  public:
     Node(Scene& scene, std::string name);
     ~Node() override;
 
     std::string name;
     std::string tag;
+    // The drawing layer, 0 to kLayerCount - 1: a camera draws the nodes whose layer its culling mask holds.
+    int layer = kDefaultLayer;
+    static constexpr int kLayerCount = 32;
+    static constexpr int kDefaultLayer = 0;
+    // The layer of interface nodes, by the toolkit's custom.
+    static constexpr int kUILayer = 5;
 
     Scene& scene() const { return *scene_; }
 
@@ -96,7 +102,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Scene;
     friend class LayoutBuilder;
     template <typename T>

@@ -5,6 +5,10 @@
 #include <exception>
 
 #include "host/debug_log.h"
+#include "host/draw_list.h"
+#include "host/scene_renderer.h"
+#include "host/screen.h"
+#include "host/ui/touch_router.h"
 
 namespace kivo {
 
@@ -15,7 +19,10 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Scene::Scene(Services& services, const ComponentRegistry& registry, const ScreenSource& screens)
-    : services_(services), registry_(registry), screens_(screens) {}
+    : services_(services),
+      registry_(registry),
+      screens_(screens),
+      touches_(std::make_unique<TouchRouter>()) {}
 
 Scene::~Scene() {
     // Tear down without callbacks into half-destroyed state: drop routines first, then the tree.
@@ -116,6 +123,7 @@ Node* Scene::Instantiate(const Node& original, Node* parent) {
     std::function<std::unique_ptr<Node>(const Node&)> clone = [&](const Node& src) {
         auto n = std::make_unique<Node>(*this, src.name);
         n->tag = src.tag;
+        n->layer = src.layer;
         n->activeSelf_ = src.activeSelf_;
         n->localPosition = src.localPosition;
         n->localRotation = src.localRotation;
@@ -282,7 +290,8 @@ void Scene::ResumeSlot(RoutineSlot& slot) {
     try {
         slot.routine.Resume();
     } catch (const std::exception& e) {
-        Debug::LogError("a routine of " + (owner ? owner->type_->name : std::string("?")) + " failed: " + e.what());
+        Debug::LogError("a routine of " + (owner ? owner->type_->name : std::string("?")) +
+                        " failed: " + e.what());
         slot.cancelled = true;
     }
     slot.running = false;
@@ -374,11 +383,17 @@ void Scene::Frame(float dt) {
     deltaTime_ = dt;
     time_ += dt;
     input_.BeginFrame(services_.input ? services_.input->Poll() : InputState{});
+    touches_->Route(*this);
     RunTriggerContacts();
     RunStarts();
     RunUpdates();
     RunRoutines(false);
     FlushDestroys();
+    if (services_.renderer) {
+        const Screen* screen = services_.screen;
+        services_.renderer->Draw(
+            BuildDrawList(*this, screen ? screen->width() : 0, screen ? screen->height() : 0));
+    }
     if (draw_) draw_(*this);
     inEndOfFrame_ = true;
     RunRoutines(true);

@@ -1,8 +1,9 @@
 // The scene host: the node tree of the current screen plus persistent nodes, the frame loop, routines,
 // deferred destruction and screen changes.
 //
-// One Frame(dt): time advances by dt → input → trigger contacts → pending Starts → Updates → routines whose
-// wait is over → end-of-frame destroys → drawing → end-of-frame routines → the screen change, if one was
+// One Frame(dt): time advances by dt → input → touch routing (host/ui/touch_router.h) → trigger contacts →
+// pending Starts → Updates → routines whose wait is over → end-of-frame destroys → drawing (the frame's draw
+// list to the renderer service, then the draw step) → end-of-frame routines → the screen change, if one was
 // asked for.
 #pragma once
 
@@ -23,8 +24,10 @@
 
 namespace kivo {
 
+class TouchRouter;
+
 class Scene {
-public:
+  public:
     Scene(Services& services, const ComponentRegistry& registry, const ScreenSource& screens);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -94,7 +97,7 @@ public:
     void Deactivate(Node& node);
     void SetComponentEnabled(Component& c, bool enabled);
 
-private:
+  private:
     struct RoutineSlot {
         Routine routine;
         Ref<Component> owner;
@@ -133,9 +136,10 @@ private:
     const ComponentRegistry& registry_;
     const ScreenSource& screens_;
     Input input_;
+    std::unique_ptr<TouchRouter> touches_;
     std::vector<std::unique_ptr<Node>> roots_;
-    std::vector<Ref<Component>> components_;   // creation order
-    std::vector<Ref<Component>> updaters_;     // creation order, only types with Update
+    std::vector<Ref<Component>> components_;  // creation order
+    std::vector<Ref<Component>> updaters_;    // creation order, only types with Update
     std::vector<Ref<Component>> pendingStarts_;
     std::list<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<Ref<Node>> destroyQueue_;

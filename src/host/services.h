@@ -20,6 +20,7 @@ class ScreenCapture;
 class PngEncoder;
 class Gallery;
 class ShareSheet;
+class SceneRenderer;
 
 struct Services {
     FileSystem* files = nullptr;
@@ -43,6 +44,8 @@ struct Services {
     PngEncoder* png = nullptr;
     Gallery* gallery = nullptr;
     ShareSheet* shareSheet = nullptr;
+    // Draws each frame's draw list in the frame's drawing step; none draws nothing (headless).
+    SceneRenderer* renderer = nullptr;
 };
 
 }  // namespace kivo

@@ -2,7 +2,6 @@
 #include "photo/screen_shot_manager.h"
 
 #include "app/manager_scene.h"
-
 #include "app/screen_names.h"
 #include "host/camera.h"
 #include "host/camera_view.h"
@@ -163,7 +162,8 @@ void ScreenShotManager::Capture(Node* pictureNode) {
     auto* widget = pictureNode ? pictureNode->GetComponent<SpriteImage>() : nullptr;
     if (!widget) return;
     auto sprite =
-        PictureSprite::Create(ss, Rect{0, 0, float(ss->width), float(ss->height)}, {0.5f, 0.5f}, 100);
+        PictureSprite::Create(std::make_shared<const ImageTexture>(std::shared_ptr<const Image>(ss)),
+                              Rect{0, 0, float(ss->width), float(ss->height)}, {0.5f, 0.5f}, 100);
     if (sprite)
         widget->picture = *sprite;
     else

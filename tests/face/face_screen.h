@@ -31,15 +31,17 @@ inline std::array<float, 60> Landmarks(float x0, float y0) {
 }
 
 class FaceScreen {
-public:
+  public:
     // The mask mesh's vertex i sits at (1000 + i, 2000 + i, 5) in the layout's content.
     explicit FaceScreen(int maskVertices = kMaskMeshVertices) {
         for (const char* m : {"CameraPicture", "MaskLook", "OwnedTattoo", "LockedTattoo"})
             host.assets.Add(std::make_shared<Material>(m));
-        host.assets.Add(std::make_shared<SpriteSheet>(
-            "FaceTattoos", std::vector<Sprite>{{"TO_Locked", 10, 10}, {"TO_Aqualis_1", 300, 100},
-                                               {"TO_Zephra_2", 120, 80}, {"TO_Mosswen_1", 50, 100},
-                                               {"TO_Bramble_3", 100, 100}, {"TO_Extra_9", 64, 64}}));
+        host.assets.Add(SpriteSheet::StandIn("FaceTattoos", std::vector<Sprite>{{"TO_Locked", 10, 10},
+                                                                                {"TO_Aqualis_1", 300, 100},
+                                                                                {"TO_Zephra_2", 120, 80},
+                                                                                {"TO_Mosswen_1", 50, 100},
+                                                                                {"TO_Bramble_3", 100, 100},
+                                                                                {"TO_Extra_9", 64, 64}}));
         std::vector<Vec3> vertices;
         for (int i = 0; i < maskVertices; ++i) vertices.push_back({1000.f + float(i), 2000.f + float(i), 5});
         host.assets.Add(std::make_shared<Mesh>("FaceMaskMesh", vertices));

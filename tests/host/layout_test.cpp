@@ -1,7 +1,12 @@
 // Screens from layouts: fields, references, events, all-or-nothing errors, persistence and Instantiate.
 #include <gtest/gtest.h>
 
+#include "host/sprite_sheet.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/button.h"
+#include "host/ui/label.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/slider.h"
 #include "spy.h"
 #include "support/test_host.h"
 
@@ -10,7 +15,10 @@ namespace {
 
 class Layouts : public ::testing::Test {
 protected:
-    Layouts() { host.registry.Register<Spy>(); }
+    Layouts() {
+        host.registry.Register<Spy>();
+        host.assets.Add(SpriteSheet::StandIn("Icons", {{"Play", 10, 10}}));
+    }
     TestHost host;
 };
 
@@ -88,13 +96,61 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLayout{"unknown operation",
                      R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Jump"}]}]}]})",
                      "Broken.json: node 'X': component 'Button': field 'onClick[0]': component 'Spy' has no "
-                     "operation 'Jump'"}),
+                     "operation 'Jump'"},
+        BrokenLayout{"sprite not on its sheet",
+                     R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[
+                        {"type":"SpriteImage","sheet":"Icons","sprite":"Stop"}]}]}]})",
+                     "Broken.json: node 'X/Y': component 'SpriteImage': sprite sheet 'Icons' has no sprite 'Stop'"},
+        BrokenLayout{"unknown value name",
+                     R"({"nodes":[{"name":"X","components":[{"type":"AspectRatioFitter","aspectMode":"Sideways"}]}]})",
+                     "Broken.json: node 'X': component 'AspectRatioFitter': field 'aspectMode': 'Sideways' is none of "
+                     "None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent"},
+        BrokenLayout{"layer out of range", R"({"nodes":[{"name":"X","layer":32}]})",
+                     "Broken.json: node 'X': field 'layer': a layer is 0 to 31"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (auto& c : n)
             if (c == ' ') c = '_';
         return n;
     });
+
+// Values that code sets through a setter get the setter's treatment from a layout too, whatever the order
+// of the components.
+TEST_F(Layouts, ValuesGoThroughTheSettersCodeUses) {
+    host.AddScreen("S", R"({"nodes": [
+      {"name": "Volume", "components": [{"type": "Slider", "minValue": 0, "maxValue": 1, "value": 3}]},
+      {"name": "SizeFirst", "components": [{"type": "RectTransform", "size": [300, 10]},
+         {"type": "AspectRatioFitter", "aspectMode": "WidthControlsHeight", "aspectRatio": 2}]},
+      {"name": "LockFirst", "components": [{"type": "AspectRatioFitter", "aspectMode": 1, "aspectRatio": 2},
+         {"type": "RectTransform", "size": [300, 10]}]},
+      {"name": "Free", "components": [{"type": "AspectRatioFitter"}, {"type": "RectTransform", "size": [300, 100]}]}]})");
+    host.Open("S");
+    EXPECT_FLOAT_EQ(host.Get<Slider>("Volume")->value(), 1.f) << "clamped to the range as SetValue clamps";
+    EXPECT_EQ(host.Get<RectTransform>("SizeFirst")->size(), (Vec2{300, 150}));
+    EXPECT_EQ(host.Get<RectTransform>("LockFirst")->size(), (Vec2{300, 150}));
+    EXPECT_FLOAT_EQ(host.Get<AspectRatioFitter>("Free")->aspectRatio, 3.f) << "a free lock records the shape";
+}
+
+TEST_F(Layouts, ALabelsStyleHasDefaultsAndComesFromTheLayout) {
+    host.AddScreen("S", R"({"nodes": [{"name": "Plain", "components": [{"type": "Label", "text": "Hai"}]},
+      {"name": "Styled", "components": [{"type": "Label", "text": "Halo", "font": "DejaVu Serif", "fontSize": 60,
+         "color": [1, 0, 0], "alignment": "UpperLeft", "wrap": false, "overflow": "Shrink", "minFontSize": 20}]}]})");
+    host.Open("S");
+    const Label& plain = *host.Get<Label>("Plain");
+    EXPECT_EQ(plain.font, Label::kDefaultFont);
+    EXPECT_EQ(plain.fontSize, 36.f);
+    EXPECT_EQ(plain.alignment, TextAlignment::MiddleCenter);
+    EXPECT_TRUE(plain.wrap);
+    EXPECT_EQ(plain.overflow, TextOverflow::Truncate);
+    const Label& styled = *host.Get<Label>("Styled");
+    EXPECT_EQ(styled.font, "DejaVu Serif");
+    EXPECT_EQ(styled.fontSize, 60.f);
+    EXPECT_EQ(styled.minFontSize, 20.f);
+    EXPECT_EQ(styled.color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(styled.alignment, TextAlignment::UpperLeft);
+    EXPECT_FALSE(styled.wrap);
+    EXPECT_EQ(styled.overflow, TextOverflow::Shrink);
+}
 
 TEST_F(Layouts, NotJsonIsReportedWithTheFile) {
     host.AddScreen("Bad", "{");

@@ -65,7 +65,7 @@ TEST(Animators, PlayNamedStatesPerLayerAndRefuseUnknownOnes) {
 TEST(SpriteImages, ShowSpritesOfTheirSheetByName) {
     TestHost host;
     auto* image = host.scene->CreateNode("portrait")->AddComponent<SpriteImage>();
-    image->sheet = std::make_shared<SpriteSheet>("Portraits", std::vector<Sprite>{{"PP_Zephra", 120, 80}});
+    image->sheet = SpriteSheet::StandIn("Portraits", std::vector<Sprite>{{"PP_Zephra", 120, 80}});
     image->SetSprite("PP_Zephra");
     ASSERT_NE(image->FindSprite(), nullptr);
     EXPECT_EQ(image->FindSprite()->width, 120);

@@ -18,8 +18,7 @@ namespace {
 
 TEST(WidgetSize, NaturalSizeThenAnAspectLockWhereTheHeightFollowsTheWidthToWholePixels) {
     TestHost host;
-    host.assets.Add(
-        std::make_shared<SpriteSheet>("Sheet", std::vector<Sprite>{{"Wide", 120, 80}, {"Odd", 7, 3}}));
+    host.assets.Add(SpriteSheet::StandIn("Sheet", std::vector<Sprite>{{"Wide", 120, 80}, {"Odd", 7, 3}}));
     host.AddScreen("S", R"({"nodes": [{"name": "P", "components": [
         {"type": "RectTransform"}, {"type": "SpriteImage", "sheet": "Sheet", "sprite": "Wide"},
         {"type": "AspectRatioFitter"}, {"type": "BoxCollider", "followWidgetSize": true, "size": [1, 1, 4]}]}]})");
@@ -50,7 +49,7 @@ TEST(WidgetSize, NaturalSizeThenAnAspectLockWhereTheHeightFollowsTheWidthToWhole
 }
 
 TEST(WidgetSize, APictureShownAsADisplayableHasItsRectangleAsNaturalSize) {
-    auto picture = std::make_shared<Image>(300, 200);
+    auto picture = std::make_shared<ImageTexture>(300, 200);
     auto whole = PictureSprite::Create(picture, {0, 0, 300, 200}, {0.5f, 0.5f}, 100);
     ASSERT_TRUE(whole) << whole.message();
     TestHost host;

@@ -22,9 +22,9 @@ namespace kivo::testing {
 class PhotoScreen : public ::testing::Test {
   protected:
     PhotoScreen() {
-        host.assets.Add(std::make_shared<SpriteSheet>(
+        host.assets.Add(SpriteSheet::StandIn(
             "Characters", std::vector<Sprite>{{"CD_Kivo", 120, 80}, {"CD_Zephra", 40, 40}}));
-        host.assets.Add(std::make_shared<SpriteSheet>(
+        host.assets.Add(SpriteSheet::StandIn(
             "Stickers", std::vector<Sprite>{{"Star", 40, 40}, {"Heart", 90, 60}, {"Cloud", 200, 100}}));
         for (const char* name : {screens::kFotoKarakter, screens::kFotoFaceAR})
             host.AddScreenFile(name, KIVO_SOURCE_DIR "/tests/photo/photo_screen.json");

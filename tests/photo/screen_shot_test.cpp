@@ -82,7 +82,7 @@ TEST_P(PreviewLayoutChoice, BothCapturesUseTheLayoutOfTheMainCamerasAspect) {
               std::vector<std::string>{c.final});
     auto* picture = node(std::string(c.final) + "/Picture")->GetComponent<SpriteImage>();
     ASSERT_TRUE(picture->picture);
-    EXPECT_EQ(picture->picture->picture.get(), photo()->ss.get());
+    EXPECT_EQ(picture->picture->picture->pixels().data, photo()->ss->pixels.data());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -258,7 +258,8 @@ TEST_F(Photo, ThePhotoFileInTheCacheFolderDecodesToTheCapturedPixels) {
     EXPECT_EQ(DecodePng(*file, &error), *photo()->ss) << error;
     // The preview shows the whole picture, centred, at 100 pixels per unit.
     const PictureSprite& shownSprite = *node("Canvas/Before920")->GetComponent<SpriteImage>()->picture;
-    EXPECT_EQ(shownSprite.picture.get(), photo()->ss.get());
+    EXPECT_EQ(shownSprite.picture->pixels().data, photo()->ss->pixels.data())
+        << "the preview shares the photo's pixels";
     EXPECT_EQ(shownSprite.rect, (Rect{0, 0, 1080, 2400}));
     EXPECT_EQ(shownSprite.pivot, (Vec2{0.5f, 0.5f}));
     EXPECT_EQ(shownSprite.pixelsPerUnit, 100.f);

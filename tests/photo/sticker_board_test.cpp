@@ -214,10 +214,12 @@ TEST_F(StickerBoard, AStickerDraggedIntoTheBinIsGoneAtTheEndOfThatFrame) {
     host.input.state.pointer = kStickerAt;
     host.input.state.pointerHeld = true;
     host.Step();
-    host.input.state.pointer = {900, 320};  // over the bin
+    host.input.state.pointer = {700, 700};
     host.Step();
     ASSERT_TRUE(sticker);
-    EXPECT_NEAR(sticker->position().x, 900, 1e-3f) << "the drag moved the sticker with the pointer";
+    EXPECT_NEAR(sticker->position().x, 700, 1e-3f) << "the drag moved the sticker with the pointer";
+    // The touch step moves it before the trigger contacts of the same frame.
+    host.input.state.pointer = {900, 320};  // over the bin
     host.Step();
     EXPECT_FALSE(sticker) << "the bin's contact destroys it at the end of the frame";
     ASSERT_EQ(board()->ListStikerDiDalam.size(), 1u);

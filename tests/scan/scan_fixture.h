@@ -21,7 +21,7 @@ inline constexpr const char* kPreviewScreen = "KivoScanPreview";
 class ScanScreen : public ::testing::Test {
   protected:
     ScanScreen() {
-        host.assets.Add(std::make_shared<SpriteSheet>(
+        host.assets.Add(SpriteSheet::StandIn(
             "Portraits",
             std::vector<Sprite>{{"PP_Zephra", 256, 256}, {"PP_Vesper", 256, 256}, {"PP_Mosswen", 256, 256}}));
         host.assets.Add(std::make_shared<AudioClip>("ScanFound", 100, std::vector<float>(50)));

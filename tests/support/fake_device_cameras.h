@@ -15,6 +15,8 @@ class FakeCameraPicture : public CameraPicture {
     FakeCameraPicture(std::string device, int w, int h) : device(std::move(device)), w(w), h(h) {}
     int width() const override { return w; }
     int height() const override { return h; }
+    // The fake has no pixels, so nothing rewrites them.
+    std::uint64_t revision() const override { return rev; }
     void Play() override { playing = true; }
     void Stop() override { playing = false; }
     bool isPlaying() const override { return playing; }
@@ -26,6 +28,7 @@ class FakeCameraPicture : public CameraPicture {
     bool playing = false;
     bool mirrored = false;
     int angle = 0;
+    std::uint64_t rev = NextRevision();
 };
 
 class FakeDeviceCameras : public DeviceCameras {

@@ -13,6 +13,12 @@ void AspectRatioFitter::SetAspectMode(AspectMode mode) {
     if (auto* rect = node().GetComponent<RectTransform>()) Fit(*rect);
 }
 
+void AspectRatioFitter::SetAspectRatio(float ratio) {
+    aspectRatio = ratio;
+    if (aspectMode == AspectMode::WidthControlsHeight)
+        if (auto* rect = node().GetComponent<RectTransform>()) Fit(*rect);
+}
+
 void AspectRatioFitter::Fit(RectTransform& rect) {
     const Vec2 size = rect.size();
     switch (aspectMode) {

@@ -1,6 +1,8 @@
 // Keeps its widget's shape at an aspect ratio (width / height) in one of the fitting modes.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string_view>
 
 #include "host/schema.h"
@@ -16,17 +18,26 @@ enum class AspectMode {
     FitInParent = 3,
     EnvelopeParent = 4
 };
+inline std::span<const std::string_view> EnumNames(AspectMode) {
+    static constexpr std::array<std::string_view, 5> kNames = {
+        "None", "WidthControlsHeight", "HeightControlsWidth", "FitInParent", "EnvelopeParent"};
+    return kNames;
+}
 
 class AspectRatioFitter : public Component {
   public:
     static constexpr std::string_view kTypeName = "AspectRatioFitter";
     static void Describe(Schema<AspectRatioFitter>& s) {
-        s.Field("aspectMode", &AspectRatioFitter::aspectMode)
-            .Field("aspectRatio", &AspectRatioFitter::aspectRatio);
+        s.Property("aspectMode", &AspectRatioFitter::mode, &AspectRatioFitter::SetAspectMode)
+            .Property("aspectRatio", &AspectRatioFitter::ratio, &AspectRatioFitter::SetAspectRatio);
     }
 
+    AspectMode mode() const { return aspectMode; }
+    float ratio() const { return aspectRatio; }
     // Switches the mode and applies it to the node's widget size at once.
     void SetAspectMode(AspectMode mode);
+    // Sets the ratio; a lock that controls the height applies it at once.
+    void SetAspectRatio(float ratio);
     // Called by the widget when its size was set. With the lock off (None) the new size's width-to-height
     // ratio is recorded; with WidthControlsHeight the height becomes width / aspectRatio, to the nearest
     // whole pixel. The other modes are the camera background's, sized by whoever owns it.

@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "host/schema.h"
+#include "host/ui/pointer_target.h"
 
 namespace kivo {
 
-class Button : public Component {
-public:
+class Button : public Component, public PointerTarget {
+  public:
     static constexpr std::string_view kTypeName = "Button";
     static void Describe(Schema<Button>& s) {
         s.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
@@ -17,6 +18,8 @@ public:
     // A completed press (down and up on the button): selects the button's node (UiSelection) and calls
     // onClick when active, enabled and interactable. Returns whether the press was taken.
     bool Press();
+    // A tap routed to the button presses it; a press that leaves the button before its release is none.
+    void OnPointerClick(const PointerEvent&) override { Press(); }
 
     bool interactable = true;
     Event onClick;

@@ -11,6 +11,7 @@
 #include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
+#include "host/ui/canvas.h"
 #include "host/ui/grid_layout_group.h"
 #include "host/ui/label.h"
 #include "host/ui/one_finger_drag.h"
@@ -43,6 +44,7 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<RectTransform>();
     registry.Register<GridLayoutGroup>();
     registry.Register<OneFingerDrag>();
+    registry.Register<Canvas>();
 }
 
 }  // namespace kivo

@@ -3,9 +3,21 @@
 
 #include <algorithm>
 
+#include "host/ui/screen_space.h"
+
 namespace kivo {
 
-void Slider::SetValueWithoutNotify(float v) { value_ = std::clamp(v, minValue, maxValue); }
+void Slider::SetValueWithoutNotify(float v) {
+    value_ = std::clamp(v, minValue, maxValue);
+}
+
+void Slider::Follow(const PointerEvent& e) {
+    if (!interactable) return;
+    auto rect = WorldRect(node(), e.screenWidth, e.screenHeight);
+    if (!rect || !(rect->width > 0)) return;
+    const float t = std::clamp((e.position.x - rect->x) / rect->width, 0.f, 1.f);
+    SetValue(minValue + (maxValue - minValue) * t);
+}
 
 void Slider::SetValue(float v) {
     float before = value_;

@@ -4,16 +4,18 @@
 #include <string_view>
 
 #include "host/schema.h"
+#include "host/ui/pointer_target.h"
 
 namespace kivo {
 
-class Slider : public Component {
-public:
+class Slider : public Component, public PointerTarget {
+  public:
     static constexpr std::string_view kTypeName = "Slider";
     static void Describe(Schema<Slider>& s) {
         s.Field("minValue", &Slider::minValue)
             .Field("maxValue", &Slider::maxValue)
-            .Field("value", &Slider::value_)
+            // Read after the range (a layout's keys come in name order), and clamped to it as SetValue does.
+            .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
             .Field("interactable", &Slider::interactable)
             .Field("onValueChanged", &Slider::onValueChanged);
     }
@@ -22,13 +24,19 @@ public:
     // Sets the value, kept within [minValue, maxValue]; a change calls onValueChanged.
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
+    // A press or drag, when interactable, sets the value where the pointer is along the slider's
+    // rectangle: its left edge is minValue, its right edge maxValue, and beyond them the value stays at the
+    // end.
+    void OnPointerDown(const PointerEvent& e) override { Follow(e); }
+    void OnDrag(const PointerEvent& e) override { Follow(e); }
 
     float minValue = 0;
     float maxValue = 1;
     bool interactable = true;
     Event onValueChanged;
 
-private:
+  private:
+    void Follow(const PointerEvent& e);
     float value_ = 0;
 };
 

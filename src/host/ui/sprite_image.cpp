@@ -15,6 +15,17 @@ void SpriteImage::SetSprite(const std::string& name) {
                           node().Path() + "')");
 }
 
+SpriteImage::Shown SpriteImage::Resolve() const {
+    if (picture) return {picture->picture.get(), picture->rect, picture->pivot};
+    if (const Sprite* s = FindSprite()) return {sheet->atlas().get(), s->PixelRect(), s->pivot};
+    return {};
+}
+
+Status SpriteImage::CheckSprite() const {
+    if (!sheet || sprite.empty() || sheet->Find(sprite)) return Status::Ok();
+    return Status::Error("sprite sheet '" + sheet->name() + "' has no sprite '" + sprite + "'");
+}
+
 Vec2 SpriteImage::NaturalSize() const {
     if (picture) return {picture->rect.width, picture->rect.height};
     if (const Sprite* s = FindSprite()) return {float(s->width), float(s->height)};

@@ -20,8 +20,24 @@ class SpriteImage : public Component {
     static void Describe(Schema<SpriteImage>& s) {
         s.Field("sheet", &SpriteImage::sheet)
             .Field("sprite", &SpriteImage::sprite)
-            .Field("material", &SpriteImage::material);
+            .Field("material", &SpriteImage::material)
+            .Field("color", &SpriteImage::color)
+            .Check(&SpriteImage::CheckSprite);
     }
+
+    // What the widget shows: the part `rect` (pixels, origin at the picture's top-left corner) of `picture`,
+    // with its pivot (fractions of the rect from its lower-left corner). No picture: the widget is a plain
+    // rectangle in its colour.
+    struct Shown {
+        const Texture* picture = nullptr;
+        Rect rect;
+        Vec2 pivot{0.5f, 0.5f};
+    };
+    // The displayable when there is one, else the named sprite of the sheet, cut from its atlas.
+    Shown Resolve() const;
+    // A layout's sprite name must be one its sheet holds; without a sheet or a name there is nothing to
+    // check.
+    Status CheckSprite() const;
 
     // Shows the sprite of that name. A name the sheet does not hold is kept (the widget then shows no
     // picture) and a warning names both.
@@ -42,6 +58,8 @@ class SpriteImage : public Component {
     std::shared_ptr<SpriteSheet> sheet;
     std::string sprite;  // the sprite's name
     std::shared_ptr<Material> material;
+    // Multiplies the picture (and the material's colour).
+    Color color;
     // When set, shown in place of the named sprite.
     std::shared_ptr<const PictureSprite> picture;
 };

@@ -4,11 +4,12 @@
 #include <string_view>
 
 #include "host/schema.h"
+#include "host/ui/pointer_target.h"
 
 namespace kivo {
 
-class Toggle : public Component {
-public:
+class Toggle : public Component, public PointerTarget {
+  public:
     static constexpr std::string_view kTypeName = "Toggle";
     static void Describe(Schema<Toggle>& s) {
         s.Field("isOn", &Toggle::isOn_)
@@ -23,11 +24,12 @@ public:
     void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
     // A user's tap: flips the state when active, enabled and interactable.
     bool Press();
+    void OnPointerClick(const PointerEvent&) override { Press(); }
 
     bool interactable = true;
     Event onValueChanged;
 
-private:
+  private:
     bool isOn_ = true;
 };
 

@@ -1,0 +1,126 @@
+// Building the frame's draw list from the scene.
+#include "host/draw_list.h"
+
+#include <algorithm>
+
+#include "host/camera.h"
+#include "host/camera_view.h"
+#include "host/mesh_holder.h"
+#include "host/mesh_renderer.h"
+#include "host/scene.h"
+#include "host/ui/canvas.h"
+#include "host/ui/label.h"
+#include "host/ui/raw_image.h"
+#include "host/ui/screen_space.h"
+#include "host/ui/sprite_image.h"
+
+namespace kivo {
+
+namespace {
+
+// Active, enabled cameras, lowest depth first, ties in creation order.
+std::vector<const Camera*> CamerasInOrder(const Scene& scene) {
+    std::vector<const Camera*> out;
+    for (const Camera* c : scene.FindObjectsOfType<Camera>())
+        if (c->enabled()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+// Outermost enabled canvases drawn by `camera` (none: over everything), in creation order.
+std::vector<const Canvas*> CanvasesOf(const Scene& scene, const Camera* camera) {
+    std::vector<const Canvas*> out;
+    for (const Canvas* c : scene.FindObjectsOfType<Canvas>())
+        if (c->enabled() && CanvasOf(c->node()) == c && c->camera.get() == camera) out.push_back(c);
+    return out;
+}
+
+void VisitTree(const Node& node, const WidgetFrame& frame, const Canvas& canvas, const Camera* camera,
+               const InterfaceVisitor& visit) {
+    if (!camera || camera->Draws(node.layer)) visit(node, frame, canvas, camera);
+    for (std::size_t i = 0; i < node.childCount(); ++i) {
+        const Node& child = *node.GetChild(i);
+        if (child.activeSelf()) VisitTree(child, ChildFrame(frame, child), canvas, camera, visit);
+    }
+}
+
+void VisitCanvases(const std::vector<const Canvas*>& canvases, const Camera* camera, int w, int h,
+                   const InterfaceVisitor& visit) {
+    for (const Canvas* canvas : canvases)
+        VisitTree(canvas->node(), CanvasFrame(*canvas, w, h), *canvas, camera, visit);
+}
+
+Color Times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+void AddWidgets(const Node& node, const WidgetFrame& frame, std::vector<WidgetDraw>& out) {
+    auto widget = [&node, &frame](WidgetKind kind) {
+        WidgetDraw d;
+        d.kind = kind;
+        d.node = &node;
+        d.rect = frame.WorldRect();
+        d.canvasScale = frame.scale.y;
+        return d;
+    };
+    if (const auto* image = node.GetComponent<SpriteImage>(); image && image->enabled()) {
+        const SpriteImage::Shown shown = image->Resolve();
+        WidgetDraw d = widget(WidgetKind::Sprite);
+        d.picture = shown.picture;
+        d.source = shown.rect;
+        d.material = image->material.get();
+        d.color = d.material ? Times(image->color, d.material->color) : image->color;
+        out.push_back(d);
+    }
+    if (const auto* raw = node.GetComponent<RawImage>(); raw && raw->enabled() && raw->texture) {
+        WidgetDraw d = widget(WidgetKind::Picture);
+        d.picture = raw->texture.get();
+        d.source = {0, 0, float(raw->texture->width()), float(raw->texture->height())};
+        out.push_back(d);
+    }
+    if (const auto* label = node.GetComponent<Label>(); label && label->enabled() && !label->text.empty()) {
+        WidgetDraw d = widget(WidgetKind::Text);
+        d.color = label->color;
+        d.label = label;
+        out.push_back(d);
+    }
+}
+
+}  // namespace
+
+void ForEachInterfaceNode(const Scene& scene, int w, int h, const InterfaceVisitor& visit) {
+    for (const Camera* camera : CamerasInOrder(scene))
+        VisitCanvases(CanvasesOf(scene, camera), camera, w, h, visit);
+    VisitCanvases(CanvasesOf(scene, nullptr), nullptr, w, h, visit);
+}
+
+DrawList BuildDrawList(const Scene& scene, int w, int h) {
+    DrawList list;
+    list.width = w;
+    list.height = h;
+    const auto renderers = scene.FindObjectsOfType<MeshRenderer>();
+    for (const Camera* camera : CamerasInOrder(scene)) {
+        CameraPass pass;
+        pass.camera = camera;
+        pass.viewport = PixelRect(*camera, w, h);
+        for (const MeshRenderer* r : renderers) {
+            const Node& n = r->node();
+            const auto* holder = n.GetComponent<MeshHolder>();
+            if (!r->enabled() || !holder || !holder->currentMesh() || !camera->Draws(n.layer)) continue;
+            pass.meshes.push_back({&n, holder->currentMesh(), r->currentMaterial(), n.localToWorldMatrix()});
+        }
+        VisitCanvases(CanvasesOf(scene, camera), camera, w, h,
+                      [&pass](const Node& n, const WidgetFrame& f, const Canvas&, const Camera*) {
+                          AddWidgets(n, f, pass.interface);
+                      });
+        list.cameras.push_back(std::move(pass));
+    }
+    VisitCanvases(CanvasesOf(scene, nullptr), nullptr, w, h,
+                  [&list](const Node& n, const WidgetFrame& f, const Canvas&, const Camera*) {
+                      AddWidgets(n, f, list.overlay);
+                  });
+    return list;
+}
+
+}  // namespace kivo

@@ -1,0 +1,70 @@
+// Interface frames and rectangles on the window.
+#include "host/ui/screen_space.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/node.h"
+#include "host/ui/canvas.h"
+#include "host/ui/rect_transform.h"
+
+namespace kivo {
+
+namespace {
+Vec2 Times(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+}  // namespace
+
+Rect WidgetFrame::WorldRect() const {
+    const Vec2 a = origin + Times(scale, {rect.x, rect.y});
+    const Vec2 b = origin + Times(scale, {rect.x + rect.width, rect.y + rect.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+WidgetFrame CanvasFrame(const Canvas& canvas, int screenWidth, int screenHeight) {
+    const float s = canvas.ScaleFactor(screenWidth, screenHeight);
+    return {
+        {0, 0}, {s, s}, {0, 0, float(std::max(screenWidth, 0)) / s, float(std::max(screenHeight, 0)) / s}};
+}
+
+WidgetFrame ChildFrame(const WidgetFrame& parent, const Node& child) {
+    Vec2 pivotAt{child.localPosition.x, child.localPosition.y};
+    Rect rect;
+    if (const auto* rt = child.GetComponent<RectTransform>()) {
+        const Vec2 parentMin{parent.rect.x, parent.rect.y}, parentSize{parent.rect.width, parent.rect.height};
+        const Vec2 lo = parentMin + Times(rt->anchorMin, parentSize);
+        const Vec2 hi = parentMin + Times(rt->anchorMax, parentSize);
+        const Vec2 size = (hi - lo) + rt->size();
+        pivotAt = lo + Times(hi - lo, rt->pivot) + rt->anchoredPosition();
+        rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+    }
+    return {parent.origin + Times(parent.scale, pivotAt),
+            Times(parent.scale, {child.localScale.x, child.localScale.y}), rect};
+}
+
+const Canvas* CanvasOf(const Node& node) {
+    const Canvas* found = nullptr;
+    for (const Node* n = &node; n; n = n->parent())
+        if (const auto* c = n->GetComponent<Canvas>(); c && c->enabled()) found = c;
+    return found;
+}
+
+std::optional<WidgetFrame> FrameOf(const Node& node, int screenWidth, int screenHeight) {
+    const Canvas* canvas = CanvasOf(node);
+    if (!canvas) return std::nullopt;
+    std::vector<const Node*> chain;
+    for (const Node* n = &node; n != &canvas->node(); n = n->parent()) chain.push_back(n);
+    WidgetFrame frame = CanvasFrame(*canvas, screenWidth, screenHeight);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) frame = ChildFrame(frame, **it);
+    return frame;
+}
+
+std::optional<Rect> WorldRect(const Node& node, int screenWidth, int screenHeight) {
+    auto frame = FrameOf(node, screenWidth, screenHeight);
+    if (!frame) return std::nullopt;
+    return frame->WorldRect();
+}
+
+}  // namespace kivo
