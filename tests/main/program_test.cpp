@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(root); }
     int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--content", (root / "content").string()});
+        args.insert(args.begin(), {"--headless", "--content", (root / "content").string()});
         auto options = ParseArguments(args);
         EXPECT_TRUE(options.ok()) << options.message();
         return RunProgram(*options, out, err);

@@ -14,11 +14,11 @@ using testing::GlTestFrame;
 constexpr Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1},
     kBlack{0, 0, 0, 1};
 
-// A picture owned by a shared pointer, as the texture cache wants it.
+// A picture's bytes with the identity the texture cache knows it by.
 struct OwnedPicture {
     std::shared_ptr<std::vector<std::uint8_t>> bytes;
     TexturePixels Pixels(int w, int h, PixelLayout layout, std::uint64_t revision = 0) const {
-        return {bytes, revision, w, h, layout, bytes->data()};
+        return {bytes.get(), revision, w, h, layout, bytes->data()};
     }
 };
 
@@ -91,7 +91,8 @@ TEST_F(PainterTest, NearerMeshHidesFartherOneWhateverTheOrder) {
     for (bool nearFirst : {false, true}) {
         painter->Clear(kBlack);
         const auto draw = [&](float z, Color c) {
-            painter->DrawMesh(viewProjection, Mat4::TRS({0, 0, z}, {}, {1, 1, 1}), owner, 0, square, {0, c});
+            painter->DrawMesh(viewProjection, Mat4::TRS({0, 0, z}, {}, {1, 1, 1}), owner.get(), 0,
+                              [&] { return square; }, {0, c});
         };
         if (nearFirst) draw(3, kRed);
         draw(6, kGreen);
@@ -110,8 +111,8 @@ TEST_F(PainterTest, LitMeshIsDarkerFacingAwayFromTheLight) {
     const Mat4 viewProjection = Perspective(60, 64.f / 48, 0.1f, 100);
     const auto brightness = [&](Quat turn) {
         painter->Clear(kBlack);
-        painter->DrawMesh(viewProjection, Mat4::TRS({0, 0, 4}, turn, {1, 1, 1}), owner, 0, square,
-                          {0, kWhite, true, false});
+        painter->DrawMesh(viewProjection, Mat4::TRS({0, 0, 4}, turn, {1, 1, 1}), owner.get(), 0,
+                          [&] { return square; }, {0, kWhite, true, false});
         return At(Read(), 32, 24).r;
     };
     // The square's normal is computed from its winding: -z, towards the camera, on the side the light
@@ -155,7 +156,7 @@ TEST_F(PainterTest, CaptureReturnsExactlyWhatWasDrawn) {
     const auto owner = std::make_shared<Image>(drawn);
     painter->Clear(kBlack);
     const GLuint texture =
-        painter->textures().Get({owner, 0, 64, 48, PixelLayout::Rgb8, owner->pixels.data()});
+        painter->textures().Get({owner.get(), 0, 64, 48, PixelLayout::Rgb8, owner->pixels.data()});
     const Quad q = RectQuad({0, 0, 64, 48}, PictureUv({0, 0, 64, 48}, 64, 48), kWhite);
     painter->DrawQuads(Pixels(), std::span(&q, 1), texture);
     EXPECT_EQ(Read(), drawn);
@@ -193,15 +194,16 @@ TEST_F(PainterTest, TextureIsUploadedOnlyWhenItsRevisionChanges) {
     painter->DrawQuads(Pixels(), std::span(&q, 1), first);
     ExpectColor(At(Read(), 5, 5), {1, 1, 0, 1});
 
-    // The texture goes with its picture.
+    // A texture no frame asks for goes after a while; one drawn every frame stays.
+    const OwnedPicture passing = MakePicture({0, 0, 0, 255});
+    cache.Get(passing.Pixels(1, 1, PixelLayout::Rgba8));
     const std::size_t held = cache.size();
-    {
-        const OwnedPicture passing = MakePicture({0, 0, 0, 255});
-        cache.Get(passing.Pixels(1, 1, PixelLayout::Rgba8));
+    for (std::uint64_t f = 0; f <= TextureCache::kKeepFrames; ++f) {
+        cache.Get(picture.Pixels(1, 1, PixelLayout::Rgba8, 2));
+        cache.EndFrame();
     }
-    EXPECT_EQ(cache.size(), held + 1);
-    cache.Sweep();
-    EXPECT_EQ(cache.size(), held);
+    EXPECT_EQ(cache.size(), held - 1);
+    EXPECT_EQ(cache.uploads(), before + 3);
 }
 
 }  // namespace

@@ -255,10 +255,11 @@ void Painter::DrawQuads(const Mat4& transform, std::span<const Quad> quads, GLui
     glBindVertexArray(0);
 }
 
-Painter::GpuMesh& Painter::Upload(const std::shared_ptr<const void>& owner, std::uint64_t revision,
-                                  const MeshData& mesh) {
-    GpuMesh& g = meshes_[owner.get()];
-    const bool fresh = !g.vertexArray.get() || g.owner.expired();
+Painter::GpuMesh& Painter::Upload(const void* identity, std::uint64_t revision,
+                                  const std::function<MeshData()>& build) {
+    GpuMesh& g = meshes_[identity];
+    g.lastUsed = frame_;
+    const bool fresh = !g.vertexArray.get();
     if (!fresh && g.revision == revision) return g;
     if (!g.vertexArray.get()) {
         g.vertexArray = MakeGlVertexArray();
@@ -277,9 +278,9 @@ Painter::GpuMesh& Painter::Upload(const std::shared_ptr<const void>& owner, std:
             offset += sizes[a];
         }
     }
-    g.owner = owner;
     g.revision = revision;
     ++meshUploads_;
+    const MeshData mesh = build();
 
     const std::size_t n = mesh.positions.size();
     const std::vector<Vec3> computed = mesh.normals.size() == n ? std::vector<Vec3>{} : SmoothNormals(mesh);
@@ -309,11 +310,10 @@ Painter::GpuMesh& Painter::Upload(const std::shared_ptr<const void>& owner, std:
     return g;
 }
 
-void Painter::DrawMesh(const Mat4& viewProjection, const Mat4& model,
-                       const std::shared_ptr<const void>& owner, std::uint64_t revision, const MeshData& mesh,
-                       const MeshLook& look) {
-    if (!owner || mesh.positions.empty()) return;
-    GpuMesh& g = Upload(owner, revision, mesh);
+void Painter::DrawMesh(const Mat4& viewProjection, const Mat4& model, const void* identity,
+                       std::uint64_t revision, const std::function<MeshData()>& build, const MeshLook& look) {
+    if (!identity) return;
+    GpuMesh& g = Upload(identity, revision, build);
     if (g.indexCount == 0) return;
     glUseProgram(meshProgram_.get());
     glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, viewProjection.m.data());
@@ -334,9 +334,12 @@ void Painter::DrawMesh(const Mat4& viewProjection, const Mat4& model,
     glBindVertexArray(0);
 }
 
-void Painter::Sweep() {
-    textures_.Sweep();
-    std::erase_if(meshes_, [](const auto& item) { return item.second.owner.expired(); });
+void Painter::EndFrame() {
+    textures_.EndFrame();
+    ++frame_;
+    std::erase_if(meshes_, [this](const auto& item) {
+        return frame_ - item.second.lastUsed > TextureCache::kKeepFrames;
+    });
 }
 
 }  // namespace kivo

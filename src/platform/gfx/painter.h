@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -82,26 +83,26 @@ class Painter {
     void DrawQuads(const Mat4& transform, std::span<const Quad> quads, GLuint texture, bool coverage = false);
 
     // Draws a mesh with depth: `viewProjection` * `model` takes its positions to the viewport. The mesh's
-    // buffers are uploaded when `owner` is new or `revision` changes.
-    void DrawMesh(const Mat4& viewProjection, const Mat4& model, const std::shared_ptr<const void>& owner,
-                  std::uint64_t revision, const MeshData& mesh, const MeshLook& look);
+    // buffers are made by `build` and uploaded when `identity` is new or `revision` changes.
+    void DrawMesh(const Mat4& viewProjection, const Mat4& model, const void* identity, std::uint64_t revision,
+                  const std::function<MeshData()>& build, const MeshLook& look);
 
     TextureCache& textures() { return textures_; }
-    // Drops the textures and meshes of pictures and meshes that no longer exist.
-    void Sweep();
+    // Ends a frame: drops the textures and meshes not drawn for a while.
+    void EndFrame();
     std::uint64_t meshUploads() const { return meshUploads_; }
 
   private:
     struct GpuMesh {
-        std::weak_ptr<const void> owner;
         std::uint64_t revision = 0;
+        std::uint64_t lastUsed = 0;
         GlVertexArray vertexArray;
         GlBuffer vertices, indices;
         GLsizei indexCount = 0;
     };
 
     Painter() = default;
-    GpuMesh& Upload(const std::shared_ptr<const void>& owner, std::uint64_t revision, const MeshData& mesh);
+    GpuMesh& Upload(const void* identity, std::uint64_t revision, const std::function<MeshData()>& build);
 
     GlProgram quadProgram_, meshProgram_;
     GLint quadTransform_ = -1, quadPicture_ = -1, quadCoverage_ = -1;
@@ -114,6 +115,7 @@ class Painter {
     TextureCache textures_;
     std::map<const void*, GpuMesh> meshes_;
     std::uint64_t meshUploads_ = 0;
+    std::uint64_t frame_ = 0;
     std::vector<float> staging_;
 };
 

@@ -122,6 +122,18 @@ class LineBreaker {
 
 }  // namespace
 
+bool TextFits(Font& font, std::string_view text, const TextStyle& style, Vec2 size) {
+    const std::u32string chars = DecodeUtf8(text);
+    const int px = std::max(1, style.fontSize);
+    LineBreaker breaker(font, chars, px);
+    const std::vector<Line> lines = breaker.Break(size.x, style.wrap);
+    const Font::Metrics m = font.LineMetrics(px);
+    const float lineHeight = std::round(m.lineHeight * style.lineSpacing);
+    for (const Line& line : lines)
+        if (line.width > size.x + 0.5f) return false;
+    return float(lines.size() - 1) * lineHeight + (m.ascender - m.descender) <= size.y + 0.5f;
+}
+
 std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view text, const TextStyle& style, Vec2 size) {
     const std::u32string chars = DecodeUtf8(text);
     const int px = std::max(1, style.fontSize);
@@ -132,7 +144,8 @@ std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view text, const Tex
 
     // Lines kept: as many as fit the height, at least one.
     std::size_t kept = 1;
-    while (kept < lines.size() && float(kept) * lineHeight + (m.ascender - m.descender) <= size.y + 0.5f)
+    while (kept < lines.size() &&
+           (!style.truncate || float(kept) * lineHeight + (m.ascender - m.descender) <= size.y + 0.5f))
         ++kept;
     const float blockHeight = float(kept - 1) * lineHeight + (m.ascender - m.descender);
     float top = size.y;  // the block's top edge, measured up from the rectangle's bottom

@@ -18,6 +18,7 @@ struct TextStyle {
     HorizontalAlign horizontal = HorizontalAlign::Left;
     VerticalAlign vertical = VerticalAlign::Top;
     bool wrap = true;
+    bool truncate = true;  // lines below the rectangle are left out (the first always stays)
     float lineSpacing = 1;
 };
 
@@ -32,7 +33,10 @@ struct PlacedGlyph {
 std::u32string DecodeUtf8(std::string_view text);
 
 // Lays `text` out in a rectangle of `size`. Without wrapping a line runs on past the right edge as it is
-// aligned. Lines whose glyphs would leave the rectangle at the bottom are left out, except the first.
+// aligned. With truncation, lines whose glyphs would leave the rectangle at the bottom are left out, except
+// the first; without it they run on past the edge as the text is aligned.
 std::vector<PlacedGlyph> LayoutText(Font& font, std::string_view text, const TextStyle& style, Vec2 size);
+// Whether all of the text fits the rectangle: every line within its height and width.
+bool TextFits(Font& font, std::string_view text, const TextStyle& style, Vec2 size);
 
 }  // namespace kivo

@@ -16,17 +16,20 @@ int BytesPerPixel(PixelLayout layout) {
 }
 
 void UploadTexture(GLuint texture, int width, int height, PixelLayout layout, const std::uint8_t* pixels,
-                   bool sameSize) {
+                   bool sameSize, std::size_t rowBytes) {
     GLenum format = GL_RGBA, internal = GL_RGBA8;
     if (layout == PixelLayout::Rgb8) format = GL_RGB, internal = GL_RGB8;
     if (layout == PixelLayout::Alpha8) format = GL_RED, internal = GL_R8;
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (sameSize) {
+    const std::size_t bpp = std::size_t(BytesPerPixel(layout));
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowBytes && rowBytes % bpp == 0 ? GLint(rowBytes / bpp) : 0);
+    if (sameSize)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, GL_UNSIGNED_BYTE, pixels);
-        return;
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    if (sameSize) return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -34,18 +37,17 @@ void UploadTexture(GLuint texture, int width, int height, PixelLayout layout, co
 }
 
 GLuint TextureCache::Get(const TexturePixels& picture) {
-    if (!picture.owner || !picture.pixels || picture.width <= 0 || picture.height <= 0) return 0;
-    Entry& e = entries_[picture.owner.get()];
-    // An entry whose owner died belongs to an earlier picture that happened to live at the same address.
-    const bool fresh = !e.texture.get() || e.owner.expired();
+    if (!picture.identity || !picture.pixels || picture.width <= 0 || picture.height <= 0) return 0;
+    Entry& e = entries_[picture.identity];
+    e.lastUsed = frame_;
+    const bool fresh = !e.texture.get();
     const bool sameShape =
         !fresh && e.width == picture.width && e.height == picture.height && e.layout == picture.layout;
     if (fresh || !sameShape || e.revision != picture.revision) {
-        if (!e.texture.get()) e.texture = MakeGlTexture();
+        if (fresh) e.texture = MakeGlTexture();
         UploadTexture(e.texture.get(), picture.width, picture.height, picture.layout, picture.pixels,
-                      sameShape);
+                      sameShape, picture.rowBytes);
         ++uploads_;
-        e.owner = picture.owner;
         e.revision = picture.revision;
         e.width = picture.width;
         e.height = picture.height;
@@ -54,8 +56,9 @@ GLuint TextureCache::Get(const TexturePixels& picture) {
     return e.texture.get();
 }
 
-void TextureCache::Sweep() {
-    std::erase_if(entries_, [](const auto& item) { return item.second.owner.expired(); });
+void TextureCache::EndFrame() {
+    ++frame_;
+    std::erase_if(entries_, [this](const auto& item) { return frame_ - item.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace kivo
