@@ -67,7 +67,8 @@ out vec4 o_color;
 void main() {
     vec4 base = texture(u_picture, v_uv) * v_color * u_tint;
     vec3 toLight = normalize(vec3(-0.4, 0.7, -0.6));
-    float diffuse = max(dot(normalize(v_normal), toLight), 0.0);
+    // Both sides take the light alike: models come wound either way.
+    float diffuse = abs(dot(normalize(v_normal), toLight));
     float light = mix(1.0, 0.45 + 0.65 * diffuse, u_lit);
     o_color = vec4(base.rgb * light, base.a);
 }
