@@ -1,0 +1,165 @@
+// Drawing, headless through EGL on Mesa's software renderer: a whole frame of the main menu and of the scan
+// screen with a model (the shipped layouts, the scene stepped and drawn, the GL work finished), at the
+// reference 1080 x 1920 and at 540 x 960; sending a 640 x 480 camera picture to the GPU; reading back a
+// 1080 x 2400 frame with the capture. The "cores" counter is the CPUs the process may use (bench.sh pins it
+// to one; llvmpipe draws with threads of its own on the cores it is given).
+#include <benchmark/benchmark.h>
+#include <sched.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+#include "host/assets.h"
+#include "host/camera.h"
+#include "host/layout.h"
+#include "host/mesh.h"
+#include "host/mesh_holder.h"
+#include "host/mesh_renderer.h"
+#include "host/node.h"
+#include "host/scene.h"
+#include "host/texture.h"
+#include "main/builtin_assets.h"
+#include "main/components.h"
+#include "main/display.h"
+#include "platform/desktop/desktop_file_system.h"
+#include "platform/desktop/desktop_folders.h"
+#include "platform/desktop/desktop_preferences.h"
+#include "platform/gfx/egl_headless_surface.h"
+#include "platform/gfx/gl_scene_renderer.h"
+
+namespace {
+
+using namespace kivo;
+
+int CoresUsed() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+EglHeadlessSurface& Gl() {
+    static std::unique_ptr<EglHeadlessSurface> surface = [] {
+        auto s = EglHeadlessSurface::Create();
+        if (!s) throw std::runtime_error(s.message());
+        return std::move(*s);
+    }();
+    return *surface;
+}
+
+// A model as the scan screen stands on a card: a sphere of 64 x 32 quads (4 096 triangles), lit.
+std::shared_ptr<Mesh> Sphere() {
+    std::vector<Vec3> vertices;
+    constexpr int kAround = 64, kUp = 32;
+    for (int j = 0; j <= kUp; ++j)
+        for (int i = 0; i <= kAround; ++i) {
+            const float theta = std::numbers::pi_v<float> * float(j) / kUp,
+                        phi = 2 * std::numbers::pi_v<float> * float(i) / kAround;
+            vertices.push_back(
+                {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)});
+        }
+    auto mesh = std::make_shared<Mesh>("Model", vertices);
+    for (int j = 0; j < kUp; ++j)
+        for (int i = 0; i < kAround; ++i) {
+            const int a = j * (kAround + 1) + i, b = a + kAround + 1;
+            mesh->triangles.insert(mesh->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    return mesh;
+}
+
+// The program's wiring for one shipped screen, drawn by a headless renderer of the given size.
+struct ShippedScreen {
+    ShippedScreen(const std::string& screen, int width, int height) : display(width, height) {
+        Gl();
+        auto made = GlSceneRenderer::Create(width, height);
+        if (!made) throw std::runtime_error(made.message());
+        renderer = std::move(*made);
+        AddBuiltInAssets(assets);
+        services.files = &files;
+        services.folders = folders;
+        services.preferences = &preferences;
+        services.assets = &assets;
+        services.screen = &display;
+        services.renderer = renderer.get();
+        services.screenCapture = &renderer->capture();
+        RegisterAllComponents(registry);
+        scene = std::make_unique<Scene>(services, registry, screens);
+        if (Status s = scene->LoadScreenNow(screen); !s) throw std::runtime_error(s.message());
+        for (int i = 0; i < 60; ++i) scene->Frame(1.f / 30);  // past the splash
+    }
+    void AddModel() {
+        Node* camera = scene->CreateNode("BenchCamera");
+        camera->localPosition = {0, 0, -4};
+        camera->AddComponent<Camera>()->clearFlags = CameraClear::Depth;
+        camera->GetComponent<Camera>()->depth = -10;
+        Node* model = scene->CreateNode("BenchModel");
+        model->AddComponent<MeshHolder>()->SetMesh(Sphere());
+        model->AddComponent<MeshRenderer>()->sharedMaterial =
+            std::make_shared<Material>("Skin", Color{0.9f, 0.6f, 0.3f, 1});
+    }
+    void Frame() {
+        scene->Frame(1.f / 30);
+        glFinish();
+    }
+
+    FixedScreen display;
+    std::unique_ptr<GlSceneRenderer> renderer;
+    DesktopFileSystem files;
+    Folders folders = DesktopFolders("", KIVO_SOURCE_DIR "/content");
+    DesktopPreferences preferences{files, "/tmp/kivo-bench-preferences.json"};
+    Assets assets;
+    Services services;
+    ComponentRegistry registry;
+    FolderScreenSource screens{KIVO_SOURCE_DIR "/content/screens"};
+    std::unique_ptr<Scene> scene;
+};
+
+void FrameOf(benchmark::State& state, const std::string& screen, bool model) {
+    ShippedScreen s(screen, int(state.range(0)), int(state.range(1)));
+    if (model) s.AddModel();
+    for (auto _ : state) s.Frame();
+    state.counters["cores"] = CoresUsed();
+    state.SetLabel(screen + (model ? " with a model" : ""));
+}
+
+void BM_FrameMainMenu(benchmark::State& state) {
+    FrameOf(state, "KivoMainMenu", false);
+}
+BENCHMARK(BM_FrameMainMenu)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+
+void BM_FrameScanScreenWithModel(benchmark::State& state) {
+    FrameOf(state, "KivoScanMarker", true);
+}
+BENCHMARK(BM_FrameScanScreenWithModel)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+
+// A live camera picture rewritten every frame and sent again: the upload alone, finished.
+void BM_UploadCameraPicture640x480(benchmark::State& state) {
+    Gl();
+    auto painter = Painter::Create();
+    if (!painter) throw std::runtime_error(painter.message());
+    ImageTexture live(640, 480, Color{0.3f, 0.5f, 0.7f, 1});
+    for (auto _ : state) {
+        live.EditPixels().pixels[0]++;
+        const PixelView v = live.pixels();
+        benchmark::DoNotOptimize((*painter)->textures().Get(
+            {&live, live.revision(), v.width, v.height, PixelLayout::Rgb8, v.data}));
+        glFinish();
+    }
+    state.counters["cores"] = CoresUsed();
+}
+BENCHMARK(BM_UploadCameraPicture640x480)->Unit(benchmark::kMillisecond);
+
+// Reading a drawn 1080 x 2400 frame back into a picture, as a photo does.
+void BM_Capture1080x2400(benchmark::State& state) {
+    ShippedScreen s("KivoMainMenu", 1080, 2400);
+    s.Frame();
+    for (auto _ : state) {
+        auto image = s.renderer->capture().Capture({0, 0, 1080, 2400});
+        if (!image) throw std::runtime_error(image.message());
+        benchmark::DoNotOptimize(image->pixels.data());
+    }
+    state.counters["cores"] = CoresUsed();
+}
+BENCHMARK(BM_Capture1080x2400)->Unit(benchmark::kMillisecond);
+
+}  // namespace
