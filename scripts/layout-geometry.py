@@ -220,8 +220,11 @@ def photo_screen(layout, sticker_editor):
     paint(effect, WHITE)
     previews = find(c, "Previews")
     stretch(previews)
-    for final in ("Final920", "Final918", "Final916"):
-        stretch(find(previews, final))
+    # The photo at its own shape (9:20, 9:18, 9:16), as large as fits above the buttons.
+    for ratio, width in (("920", 720), ("918", 800), ("916", 900)):
+        place(find(previews, "Before" + ratio), (width, 1600), pos=(0, 80))
+        stretch(find(previews, "Final" + ratio))
+        place(find(previews, "Final" + ratio + "/Picture"), (width, 1600), pos=(0, 80))
     final = find(c, "FinalFoto")
     stretch(final)
     row = [n["name"] for n in final["children"]]
