@@ -193,7 +193,7 @@ def scan_screen(layout):
     place(title, (900, 120), anchor=(0.5, 1), pos=(0, -60), pivot=(0.5, 1))
     text(title, 72, WHITE)
     hint = find(c, "ScanHint")
-    place(hint, (900, 160), anchor=(0.5, 0), pos=(0, 120), pivot=(0.5, 0))
+    place(hint, (900, 160), anchor=(0.5, 0), pos=(0, 540), pivot=(0.5, 0))
     text(hint, 40, WHITE)
     info = find(c, "CharacterInformation")
     place(info, (1000, 420), anchor=(0.5, 0), pos=(0, 80), pivot=(0.5, 0))
