@@ -2,7 +2,8 @@
 """Gives every shown node of the five shipped screens its place, size and look: the canvas on a 1080 x 1920
 portrait reference, panels over the whole screen, buttons where a user looks for them, the collection's
 grids, the settings' rows and sliders, the scan and photo controls, and the labels' text styles. Run it
-after the other layout scripts (layout-collection-settings.py, layout-photo.py); it can be run again."""
+after the other layout scripts (layout-collection-settings.py, layout-photo.py, layout-screen-space.py); it
+can be run again."""
 
 import layout_edit
 from layout_edit import child, component
@@ -66,9 +67,8 @@ def back_button(node):
 
 
 def canvas(layout):
-    c = root(layout, "Canvas")
-    component(c, "Canvas", referenceResolution=[W, H], matchWidthOrHeight=0.5)
-    return c
+    """The screen's interface root; scripts/layout-screen-space.py makes it a 1080 x 1920 canvas."""
+    return root(layout, "Canvas")
 
 
 def grid(holder, names, columns, cell, spacing, top, anchor_y=1):

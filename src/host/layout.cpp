@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "host/field_io.h"
+#include "host/layout_document.h"
 #include "host/scene.h"
 #include "host/schema.h"
 
@@ -18,24 +18,22 @@ namespace {
 Result<LayoutDocument> Parse(const std::string& file, const std::string& text, const std::string& screen) {
     LayoutDocument doc;
     doc.file = file;
-    auto json = std::make_shared<nlohmann::json>();
     try {
-        *json = nlohmann::json::parse(text);
+        doc.json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         return Result<LayoutDocument>::Error(file + ": not valid JSON: " + e.what());
     }
-    if (!json->is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
-    if (json->contains("screen") && (*json)["screen"] != screen)
-        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + (*json)["screen"].dump() +
+    if (!doc.json.is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
+    if (doc.json.contains("screen") && doc.json["screen"] != screen)
+        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + doc.json["screen"].dump() +
                                              ", not '" + screen + "'");
-    doc.json = std::move(json);
     return doc;
 }
 
 }  // namespace
 
 class LayoutBuilder {
-  public:
+public:
     LayoutBuilder(Scene& scene, const LayoutDocument& doc) : scene_(scene) {
         ctx_.file = doc.file;
         ctx_.assets = scene.services().assets;
@@ -57,7 +55,7 @@ class LayoutBuilder {
         return std::move(roots_);
     }
 
-  private:
+private:
     Result<std::unique_ptr<Node>> BuildNode(const Json& j, Node* parent) {
         ctx_.component.clear();
         ctx_.field.clear();
@@ -88,14 +86,12 @@ class LayoutBuilder {
         }
         ctx_.field.clear();
         if (j.contains("components")) {
-            if (!j["components"].is_array())
-                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
+            if (!j["components"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
             for (const Json& c : j["components"])
                 if (Status s = BuildComponent(c, *node); !s) return Result<std::unique_ptr<Node>>(s);
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array())
-                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
+            if (!j["children"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
             for (const Json& c : j["children"]) {
                 auto child = BuildNode(c, node.get());
                 if (!child) return child;
@@ -164,13 +160,11 @@ class LayoutBuilder {
 
 Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const LayoutDocument& doc) {
     LayoutBuilder builder(scene, doc);
-    if (!doc.json) return Result<std::vector<std::unique_ptr<Node>>>::Error(doc.file + ": an empty layout");
-    return builder.Build(*doc.json);
+    return builder.Build(doc.json);
 }
 
 Result<LayoutDocument> FolderScreenSource::Find(const std::string& screen) const {
-    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos ||
-        screen.find("..") != std::string::npos)
+    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos || screen.find("..") != std::string::npos)
         return Result<LayoutDocument>::Error("'" + screen + "' is not a screen name");
     std::string file = folder_ + "/" + screen + ".json";
     std::ifstream in(file, std::ios::binary);

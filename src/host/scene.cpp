@@ -6,6 +6,8 @@
 
 #include "host/debug_log.h"
 #include "host/draw_list.h"
+#include "host/layout.h"
+#include "host/layout_document.h"
 #include "host/scene_renderer.h"
 #include "host/screen.h"
 #include "host/ui/touch_router.h"

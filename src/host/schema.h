@@ -3,8 +3,8 @@
 //
 //     static constexpr std::string_view kTypeName = "ManagerScene";
 //     static void Describe(Schema<ManagerScene>& s) {
-//         s.Field("Interval", &ManagerScene::Interval).Op("openSelectedScene",
-//         &ManagerScene::openSelectedScene);
+//         s.Field("Interval", &ManagerScene::Interval)
+//             .Op("openSelectedScene", &ManagerScene::openSelectedScene);
 //     }
 //
 // A value that code sets through a setter (which clamps it or lets others follow) is declared with

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <set>
 
 namespace kivo {
@@ -52,7 +52,9 @@ std::shared_ptr<SpriteSheet> SpriteSheet::StandIn(std::string name, std::vector<
     }
     RgbaImage atlas(atlasWidth, atlasHeight);
     for (const Sprite& s : sizes) {
-        const std::size_t h = std::hash<std::string>{}(s.name);
+        // FNV-1a of the name: the same colour on every machine.
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : s.name) h = (h ^ c) * 16777619u;
         const std::uint8_t colour[4] = {std::uint8_t(64 + h % 160), std::uint8_t(64 + (h >> 8) % 160),
                                         std::uint8_t(64 + (h >> 16) % 160), 255};
         for (int row = s.y; row < s.y + s.height; ++row)

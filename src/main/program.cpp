@@ -14,6 +14,7 @@
 #include "host/assets.h"
 #include "host/debug_log.h"
 #include "host/layout.h"
+#include "host/layout_document.h"
 #include "host/scene.h"
 #include "main/builtin_assets.h"
 #include "host/screen.h"

@@ -1,5 +1,7 @@
 // What the renderer is given: pictures with revisions, sprites cut from their sheets, and the frame's draw
 // list with cameras by depth keeping their layers apart.
+#include "host/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "host/camera.h"
-#include "host/draw_list.h"
 #include "host/mesh.h"
 #include "host/scene_renderer.h"
 #include "host/sprite_sheet.h"
@@ -53,8 +54,9 @@ TEST(SpriteSheets, ASheetWhoseSpriteLeavesTheAtlasOrRepeatsANameIsRefused) {
     ASSERT_TRUE(SpriteSheet::Create("Ui", atlas, {{"Play", 32, 32, 0, 0}, {"Stop", 32, 32, 32, 0}}));
     auto outside = SpriteSheet::Create("Ui", atlas, {{"Play", 32, 32, 40, 0}});
     ASSERT_FALSE(outside);
-    EXPECT_EQ(outside.message(),
-              "sprite sheet 'Ui': sprite 'Play': the rectangle (40, 0, 32 x 32) is not inside the 64 x 32 atlas");
+    EXPECT_EQ(
+        outside.message(),
+        "sprite sheet 'Ui': sprite 'Play': the rectangle (40, 0, 32 x 32) is not inside the 64 x 32 atlas");
     EXPECT_FALSE(SpriteSheet::Create("Ui", atlas, {{"Play", 8, 8}, {"Play", 8, 8, 8, 0}}));
 }
 

@@ -1,5 +1,7 @@
 // Interface rectangles on the window: anchors, pivots, stretching and nesting at two window sizes, and the
 // canvas's scale by its match rule.
+#include "host/ui/screen_space.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,14 +9,14 @@
 #include <string>
 
 #include "host/ui/canvas.h"
-#include "host/ui/screen_space.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
 namespace {
 
 // A 1080 x 1920 reference canvas matched by width.
-constexpr const char* kLayout = R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+constexpr const char* kLayout =
+    R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
   {"name": "Centre", "position": [10, 20, 0], "components": [{"type": "RectTransform", "size": [200, 100]}]},
   {"name": "Corner", "components": [{"type": "RectTransform", "size": [100, 50], "anchorMin": [1, 1],
      "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10]}]},
@@ -36,7 +38,9 @@ struct RectCase {
     Rect onHalfWidth;  // on a 540 x 1200 window: scale 0.5, the canvas 1080 x 2400 units
 };
 
-std::ostream& operator<<(std::ostream& os, const RectCase& c) { return os << c.node; }
+std::ostream& operator<<(std::ostream& os, const RectCase& c) {
+    return os << c.node;
+}
 
 class WorldRects : public ::testing::TestWithParam<RectCase> {};
 

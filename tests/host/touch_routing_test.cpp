@@ -14,7 +14,8 @@ namespace kivo::testing {
 namespace {
 
 // On a 1080 x 1920 window (canvas scale 1). Later siblings are drawn over earlier ones.
-constexpr const char* kLayout = R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+constexpr const char* kLayout =
+    R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
   {"name": "Back", "components": [{"type": "RectTransform", "size": [400, 400]}, {"type": "Button"}]},
   {"name": "Front", "children": [
      {"name": "Face", "components": [{"type": "RectTransform", "size": [200, 200]}, {"type": "SpriteImage"}]}],
@@ -85,10 +86,10 @@ TEST_F(TouchRouting, TheTopmostTakerWinsAndAPressDraggedOffIsNoClick) {
 }
 
 TEST_F(TouchRouting, ASwitchedOffButtonAndABlockingPanelTakeTheTouch) {
-    Tap(kUnder);  // Off lies over Under's centre
+    Tap(kUnder);    // Off lies over Under's centre
     Tap(kCovered);  // Panel lies over Covered's centre
     EXPECT_TRUE(clicks.empty());
-    Tap(kUnder + Vec2{-80, 0});  // a part of Under that Off does not cover
+    Tap(kUnder + Vec2{-80, 0});   // a part of Under that Off does not cover
     Tap(kCovered + Vec2{80, 0});  // a part of Covered beyond the panel
     EXPECT_EQ(clicks, (std::map<std::string, int>{{"Under", 1}, {"Covered", 1}}));
     host.At("Canvas/Panel")->SetActive(false);
@@ -99,7 +100,8 @@ TEST_F(TouchRouting, ASwitchedOffButtonAndABlockingPanelTakeTheTouch) {
 TEST_F(TouchRouting, ASliderFollowsTheDragWithinItsRange) {
     auto* slider = host.Get<Slider>("Canvas/Volume");
     std::vector<float> heard;
-    slider->onValueChanged.AddListener([&heard](const std::vector<Value>& v) { heard.push_back(std::get<float>(v[0])); });
+    slider->onValueChanged.AddListener(
+        [&heard](const std::vector<Value>& v) { heard.push_back(std::get<float>(v[0])); });
     const float y = 160, left = 340;  // the slider spans x 340 to 740
     Pointer({left + 100, y}, true);
     EXPECT_FLOAT_EQ(slider->value(), 2.5f);

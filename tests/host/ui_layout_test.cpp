@@ -9,6 +9,7 @@
 #include "host/ui/button.h"
 #include "host/ui/grid_layout_group.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/screen_space.h"
 #include "host/ui/selection.h"
 #include "host/ui/sprite_image.h"
 #include "support/test_host.h"
@@ -84,6 +85,17 @@ TEST(Grid, ArrangesItsShownChildrenInOrderRowByRowAndSizesThemToTheCell) {
     host.scene->CreateNode("D", g);
     host.Get<GridLayoutGroup>("G")->Arrange();
     EXPECT_EQ(g->Find("D")->localPosition, (Vec3{130, -95, 0}));
+}
+
+TEST(Grid, AGridWidgetCountsItsCellsFromItsPivotOnTheWindow) {
+    TestHost host;
+    host.AddScreen("S", R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "G", "components": [{"type": "RectTransform", "size": [400, 300], "pivot": [0, 1]},
+          {"type": "GridLayoutGroup", "cellSize": [80, 60], "columns": 2}],
+         "children": [{"name": "A", "components": [{"type": "RectTransform"}]}]}]}]})");
+    host.Open("S");
+    // The grid's upper-left corner is its pivot, at the canvas's centre (540, 960).
+    EXPECT_EQ(WorldRect(*host.At("Canvas/G/A"), 1080, 1920), (Rect{540, 900, 80, 60}));
 }
 
 TEST(SelectedControl, IsTheControlLastPressedAndNoneOnceItIsHiddenOrGone) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "host/layout.h"
+#include "host/layout_document.h"
 #include "main/program.h"
 #include "support/test_host.h"
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/screen_names.h"
+#include "host/camera.h"
+#include "host/draw_list.h"
 #include "host/ui/button.h"
 #include "host/ui/selection.h"
 #include "photo/screen_shot_manager.h"
@@ -52,6 +54,39 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
     Press(host, "Canvas/FinalFoto/RetakeButton");
     EXPECT_TRUE(host.Find("Canvas/Controls/ShutterButton"));
     EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());
+}
+
+// The main camera draws the world, the controls' camera the interface over it, a sticker copy included.
+TEST(ShippedPhotoScreens, TheMainAndInterfaceCamerasKeepTheirContentApart) {
+    TestHost host;
+    host.AddScreenFile(screens::kFotoKarakter, KIVO_CONTENT_DIR "/screens/KivoFotoKarakter.json");
+    host.Open(screens::kFotoKarakter);
+    host.Step();
+    Press(host, "Canvas/Controls/ShutterButton");
+    host.Run(0.7);
+    Press(host, "Canvas/StickerEditor/AddStickerChoice/AddStickerButton");
+    UiSelection::Select(host.Find("Canvas/StickerEditor/ListSticker/PaletteButton"));
+    host.input.state.pointerHeld = true;
+    host.Step();
+    host.input.state.pointerHeld = false;
+    Press(host, "Canvas/StickerEditor/ListSticker/PaletteButton");
+    ASSERT_EQ(StickerManager::SMinstance->ListStikerDiDalam.size(), 1u);
+    const Node* sticker = StickerManager::SMinstance->ListStikerDiDalam[0].get();
+
+    const DrawList frame = BuildDrawList(*host.scene, 1080, 2400);
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    EXPECT_EQ(frame.cameras[0].camera->node().name, "MainCamera");
+    EXPECT_TRUE(frame.cameras[0].interface.empty());
+    const CameraPass& controls = frame.cameras[1];
+    EXPECT_EQ(controls.camera->node().name, "UICamera");
+    EXPECT_TRUE(controls.meshes.empty());
+    bool stickerDrawn = false;
+    for (const WidgetDraw& w : controls.interface) {
+        EXPECT_TRUE(w.node->IsChildOf(*host.At("Canvas"))) << w.node->Path();
+        stickerDrawn = stickerDrawn || w.node->IsChildOf(*sticker);
+    }
+    EXPECT_TRUE(stickerDrawn) << "the copy of the sticker template is on the interface layer";
+    EXPECT_TRUE(frame.overlay.empty());
 }
 
 TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
