@@ -2,6 +2,7 @@
 #include "platform/desktop/sdl_audio_output.h"
 
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <string>
 
@@ -9,7 +10,16 @@
 
 namespace kivo {
 
+namespace {
+
+// ALSA writes its own lines to standard error for every device it probes and misses; the output says
+// once itself when there is no device.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
 SdlAudioOutput::SdlAudioOutput() {
+    snd_lib_error_set_handler(QuietAlsa);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogWarning(std::string("audio: no sound device, playing nothing (") + SDL_GetError() + ")");
         return;
