@@ -2,7 +2,8 @@
 // screen with a model (the shipped layouts, the scene stepped and drawn, the GL work finished), at the
 // reference 1080 x 1920 and at 540 x 960; sending a 640 x 480 camera picture to the GPU; reading back a
 // 1080 x 2400 frame with the capture. The "cores" counter is the CPUs the process may use (bench.sh pins it
-// to one; llvmpipe draws with threads of its own on the cores it is given).
+// to one). llvmpipe rasterises in threads of its own, so these figures are wall-clock times; the CPU column
+// is the calling thread's share (the scene, the draw list, text layout and GL commands).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
@@ -117,6 +118,9 @@ struct ShippedScreen {
 void FrameOf(benchmark::State& state, const std::string& screen, bool model) {
     ShippedScreen s(screen, int(state.range(0)), int(state.range(1)));
     if (model) s.AddModel();
+    // The first frames of a screen draw its glyphs and compile the renderer's GL state; they are not what a
+    // running screen costs.
+    for (int i = 0; i < 10; ++i) s.Frame();
     for (auto _ : state) s.Frame();
     state.counters["cores"] = CoresUsed();
     state.SetLabel(screen + (model ? " with a model" : ""));
@@ -125,12 +129,22 @@ void FrameOf(benchmark::State& state, const std::string& screen, bool model) {
 void BM_FrameMainMenu(benchmark::State& state) {
     FrameOf(state, "KivoMainMenu", false);
 }
-BENCHMARK(BM_FrameMainMenu)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameMainMenu)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 void BM_FrameScanScreenWithModel(benchmark::State& state) {
     FrameOf(state, "KivoScanMarker", true);
 }
-BENCHMARK(BM_FrameScanScreenWithModel)->Args({1080, 1920})->Args({540, 960})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameScanScreenWithModel)
+    ->Args({1080, 1920})
+    ->Args({540, 960})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
 
 // A live camera picture rewritten every frame and sent again: the upload alone, finished.
 void BM_UploadCameraPicture640x480(benchmark::State& state) {
@@ -147,7 +161,7 @@ void BM_UploadCameraPicture640x480(benchmark::State& state) {
     }
     state.counters["cores"] = CoresUsed();
 }
-BENCHMARK(BM_UploadCameraPicture640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadCameraPicture640x480)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reading a drawn 1080 x 2400 frame back into a picture, as a photo does.
 void BM_Capture1080x2400(benchmark::State& state) {
@@ -160,6 +174,6 @@ void BM_Capture1080x2400(benchmark::State& state) {
     }
     state.counters["cores"] = CoresUsed();
 }
-BENCHMARK(BM_Capture1080x2400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Capture1080x2400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
