@@ -1,13 +1,16 @@
 // The program: shipped layouts, start-up refusal on broken content, and the headless run.
+#include "main/program.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "host/layout.h"
 #include "host/layout_document.h"
-#include "main/program.h"
+#include "photo/png_decode.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -18,8 +21,8 @@ namespace fs = std::filesystem;
 TEST(ShippedLayouts, EveryScreenLoadsWithEveryNameItUses) {
     FolderScreenSource screens(std::string(KIVO_CONTENT_DIR) + "/screens");
     auto names = screens.Names();
-    EXPECT_EQ(names, (std::vector<std::string>{"KivoFotoFaceAR", "KivoFotoKarakter", "KivoMainMenu", "KivoScanMarker",
-                                               "KivoScanTatoo"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"KivoFotoFaceAR", "KivoFotoKarakter", "KivoMainMenu",
+                                               "KivoScanMarker", "KivoScanTatoo"}));
     TestHost host;
     for (const auto& name : names) {
         auto doc = screens.Find(name);
@@ -30,7 +33,7 @@ TEST(ShippedLayouts, EveryScreenLoadsWithEveryNameItUses) {
 }
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("kivo-program-" + std::to_string(::getpid()));
         fs::remove_all(root);
@@ -53,22 +56,64 @@ protected:
 TEST_F(Program, TheSplashGivesWayToTheMainMenuAfter1_6Seconds) {
     ASSERT_EQ(Run({"--seconds", "2", "--fps", "10"}), 0) << err.str();
     std::string text = out.str();
-    EXPECT_NE(text.find("frame   16  t=1.600  KivoMainMenu  visible: SplashScreen\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("frame   17  t=1.700  KivoMainMenu  visible: MainMenu, Home\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("frame   16  t=1.600  KivoMainMenu  visible: SplashScreen\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("frame   17  t=1.700  KivoMainMenu  visible: MainMenu, Home\n"), std::string::npos)
+        << text;
 }
 
 TEST_F(Program, RefusesToStartWithABrokenShippedLayoutAndSaysWhy) {
     std::ofstream(root / "content" / "screens" / "KivoScanTatoo.json")
         << R"({"nodes":[{"name":"Canvas","components":[{"type":"ManagerScene","Interval":"Canvas/Missing"}]}]})";
     EXPECT_EQ(Run({"--seconds", "1"}), 1);
-    EXPECT_NE(err.str().find("KivoScanTatoo.json: node 'Canvas': component 'ManagerScene': field 'Interval': no node "
-                             "at path 'Canvas/Missing'"),
+    EXPECT_NE(err.str().find(
+                  "KivoScanTatoo.json: node 'Canvas': component 'ManagerScene': field 'Interval': no node "
+                  "at path 'Canvas/Missing'"),
               std::string::npos)
         << err.str();
     EXPECT_TRUE(out.str().empty());
 }
 
+TEST_F(Program, ScreenshotsAreWrittenEachSecondOfProgramTimeAndAtTheEnd) {
+    const fs::path shots = root / "shots";
+    ASSERT_EQ(Run({"--seconds", "2.2", "--fps", "10", "--size", "216x384", "--screenshot", shots.string()}),
+              0)
+        << err.str();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"end-KivoMainMenu.png", "t0001s-KivoMainMenu.png",
+                                               "t0002s-KivoMainMenu.png"}));
+    std::ifstream file(shots / "end-KivoMainMenu.png", std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Image shown = DecodePng(bytes);
+    ASSERT_EQ(shown.width, 216);
+    ASSERT_EQ(shown.height, 384);
+    // The main menu is drawn: its background is not the black of an empty frame.
+    EXPECT_GT(int(shown.At(5, 5)[0]) + shown.At(5, 5)[1] + shown.At(5, 5)[2], 300);
+}
+
+TEST_F(Program, AWindowWithoutADisplayIsRefusedWithTheReason) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<std::string> args{"--content", (root / "content").string(), "--window", "--seconds", "1"};
+    auto options = ParseArguments(args);
+    ASSERT_TRUE(options.ok());
+    EXPECT_EQ(RunProgram(*options, out, err), 1);
+    if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_NE(err.str().find("kivo: window:"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+}
+
 TEST(ProgramArguments, AreCheckedWithAReason) {
+    EXPECT_EQ(ParseArguments({"--size", "1080"}).message(),
+              "--size needs WIDTHxHEIGHT in pixels, got '1080'");
+    EXPECT_EQ(ParseArguments({"--size", "0x10"}).message(),
+              "--size needs WIDTHxHEIGHT in pixels, got '0x10'");
+    EXPECT_EQ(ParseArguments({"--size", "540x960"})->height, 960);
+    EXPECT_EQ(ParseArguments({"--headless"})->display, DisplayMode::Headless);
     EXPECT_EQ(ParseArguments({"--seconds", "x"}).message(), "--seconds needs a positive number, got 'x'");
     EXPECT_EQ(ParseArguments({"--bogus"}).message(), "unknown argument '--bogus'");
     EXPECT_EQ(ParseArguments({"--screen"}).message(), "--screen needs a value");

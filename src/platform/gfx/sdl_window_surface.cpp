@@ -21,6 +21,9 @@ Result<std::unique_ptr<SdlWindowSurface>> SdlWindowSurface::Create(const std::st
     using Failure = Result<std::unique_ptr<SdlWindowSurface>>;
     // EGL under X11 too, so the window's GL is the same GL ES the headless run uses.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Without a display SDL would fall back to drivers that show nothing to anyone.
+    if (!DisplayAvailable())
+        return Failure::Error("window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Failure::Error(std::string("window: no display: ") + SDL_GetError());
     std::unique_ptr<SdlWindowSurface> surface(new SdlWindowSurface);
