@@ -1,4 +1,5 @@
-// A triangle mesh: vertex positions, texture coordinates and triangles, with its bounding box.
+// A triangle mesh: vertex positions, texture coordinates, vertex colours and triangles, with its bounding
+// box.
 #pragma once
 
 #include <string>
@@ -38,6 +39,8 @@ public:
     const Bounds& bounds() const { return bounds_; }
 
     std::vector<Vec2> uv;
+    // One colour per vertex, multiplied with the material; empty draws every vertex white.
+    std::vector<Color> colors;
     std::vector<int> triangles;  // three vertex indices per triangle
 
 private:

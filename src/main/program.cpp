@@ -19,6 +19,7 @@
 #include "main/builtin_assets.h"
 #include "host/screen.h"
 #include "main/components.h"
+#include "platform/content/content_loader.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
 #include "platform/desktop/desktop_gallery.h"
@@ -211,7 +212,14 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     FolderScreenSource screens(folders.streamingAssetsPath + "/screens");
     Scene scene(services, registry, screens);
 
-    // The app's own content must be whole before anything starts.
+    // The app's own content must be whole before anything starts: every asset, then every layout.
+    if (Status loaded = LoadContent(folders.streamingAssetsPath, assets); !loaded) {
+        std::istringstream lines(loaded.message());
+        for (std::string line; std::getline(lines, line);) err << "kivo: " << line << "\n";
+        err << "kivo: broken content, not starting\n";
+        Debug::SetSink(nullptr);
+        return 1;
+    }
     auto names = screens.Names();
     if (names.empty()) {
         err << "kivo: no screen layouts in " << folders.streamingAssetsPath << "/screens\n";

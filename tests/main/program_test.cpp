@@ -1,6 +1,5 @@
-// The program: shipped layouts, start-up refusal on broken content, and the headless run.
-#include "main/program.h"
-
+// The program: shipped layouts, start-up refusal on broken layouts or assets, the headless run, screenshots
+// and the display modes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 
 #include "host/layout.h"
 #include "host/layout_document.h"
+#include "main/program.h"
 #include "photo/png_decode.h"
 #include "support/test_host.h"
 
@@ -39,6 +39,11 @@ class Program : public ::testing::Test {
         fs::remove_all(root);
         fs::create_directories(root / "content");
         fs::copy(fs::path(KIVO_CONTENT_DIR) / "screens", root / "content" / "screens");
+        // The generated assets, shared read-only; a test that breaks one replaces its link by a copy.
+        const fs::path generated = KIVO_GENERATED_CONTENT_DIR;
+        for (const char* folder : {"sprites", "models", "sounds"})
+            fs::create_directory_symlink(generated / folder, root / "content" / folder);
+        fs::copy_file(generated / "manifest.json", root / "content" / "manifest.json");
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
     }
@@ -104,6 +109,26 @@ TEST_F(Program, AWindowWithoutADisplayIsRefusedWithTheReason) {
     EXPECT_EQ(RunProgram(*options, out, err), 1);
     if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
     EXPECT_NE(err.str().find("kivo: window:"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+}
+
+// A content folder with asset files missing or damaged: one line naming each file, and no start.
+TEST_F(Program, RefusesToStartWithAMissingOrDamagedAssetFileAndNamesIt) {
+    const fs::path content = root / "content";
+    fs::remove(content / "models");
+    fs::copy(fs::path(KIVO_GENERATED_CONTENT_DIR) / "models", content / "models");
+    fs::remove(content / "models" / "Zephra_3.glb");
+    std::ofstream(content / "models" / "Brann.glb") << "glTF but not really";
+    EXPECT_EQ(Run({"--seconds", "1"}), 1);
+    const std::string text = err.str();
+    EXPECT_NE(text.find("kivo: " + (content / "models" / "Zephra_3.glb").string() + ": missing\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("kivo: " + (content / "models" / "Brann.glb").string() + ": not a readable glTF model"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("kivo: broken content, not starting\n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << "one line per broken file, then the refusal";
     EXPECT_TRUE(out.str().empty());
 }
 

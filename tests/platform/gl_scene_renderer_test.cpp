@@ -64,7 +64,7 @@ TEST_F(SceneDrawing, CameraMeshAndInterfaceLandWhereTheHostPlacesThem) {
     const Color model = At(image, 108, 192);
     EXPECT_GT(model.r, 0.6f);
     EXPECT_LT(model.g + model.b, 0.02f);
-    ExpectColor(At(image, 5, 380), {0, 0, 1, 1});    // the camera's background
+    ExpectColor(At(image, 5, 380), {0, 0, 1, 1});  // the camera's background
     // The button: 200 units at (100, 100) from the lower-left corner are 40 pixels at (20, 20).
     ExpectColor(At(image, 20, 20), {0, 1, 0, 1});
     ExpectColor(At(image, 59, 59), {0, 1, 0, 1});
@@ -80,6 +80,17 @@ TEST_F(SceneDrawing, CameraMeshAndInterfaceLandWhereTheHostPlacesThem) {
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SceneDrawing, AModelShowsItsVertexColoursTimesItsMaterial) {
+    host.assets.Find<Mesh>("Square")->colors.assign(4, Color{1, 1, 0, 1});  // yellow times the red material
+    host.Step();
+    const Color model = At(Drawn(), 108, 192);
+    EXPECT_GT(model.r, 0.6f);
+    EXPECT_LT(model.g + model.b, 0.02f);
+    host.assets.Find<Mesh>("Square")->colors.assign(4, Color{0, 1, 0, 1});
+    host.Step();
+    EXPECT_LT(At(Drawn(), 108, 192).r, 0.02f) << "green times red leaves nothing";
 }
 
 TEST_F(SceneDrawing, APictureTurnsWithItsNodeAndIsUploadedOnlyWhenItChanges) {

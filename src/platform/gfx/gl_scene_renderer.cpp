@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "host/camera.h"
@@ -85,6 +86,29 @@ TextStyle StyleOf(const Label& label, float canvasScale) {
     return style;
 }
 
+// The host's meshes carry no revision: a hash of their arrays tells a changed mesh (a few microseconds
+// for a model of thousands of vertices, far less than sending it again).
+std::uint64_t ContentHash(const Mesh& mesh) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    const auto add = [&h](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            h = (h ^ word) * 0x100000001b3ULL;
+            h ^= h >> 29;
+        }
+        for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
+        h = (h ^ bytes) * 0x100000001b3ULL;
+    };
+    add(mesh.vertices().data(), mesh.vertices().size() * sizeof(Vec3));
+    add(mesh.uv.data(), mesh.uv.size() * sizeof(Vec2));
+    add(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
+    add(mesh.triangles.data(), mesh.triangles.size() * sizeof(int));
+    return h;
+}
+
 MeshData MeshDataOf(const Mesh& mesh) {
     MeshData data;
     data.positions = mesh.vertices();
@@ -92,6 +116,7 @@ MeshData MeshDataOf(const Mesh& mesh) {
     if (mesh.uv.size() == mesh.vertices().size())
         for (Vec2 uv : mesh.uv) data.uvs.push_back({uv.x, 1 - uv.y});
     for (int i : mesh.triangles) data.indices.push_back(i < 0 ? ~0u : std::uint32_t(i));
+    if (mesh.colors.size() == mesh.vertices().size()) data.colors = mesh.colors;
     return data;
 }
 
@@ -212,13 +237,8 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
             look.texture = material && material->mainTexture ? TextureOf(*material->mainTexture) : 0;
             look.lit = !camera.orthographic && !m.mesh->isDynamic();
             look.transparent = transparentPass;
-            // A mesh rewritten every frame is sent every frame; another is sent when its arrays change.
-            const std::uint64_t revision =
-                m.mesh->isDynamic()
-                    ? frameCount_
-                    : std::uint64_t(reinterpret_cast<std::uintptr_t>(m.mesh->vertices().data())) ^
-                          (std::uint64_t(m.mesh->vertices().size()) << 40) ^
-                          (std::uint64_t(m.mesh->triangles.size()) << 20);
+            // A mesh rewritten every frame is sent every frame; another when its arrays' contents change.
+            const std::uint64_t revision = m.mesh->isDynamic() ? frameCount_ : ContentHash(*m.mesh);
             painter_->DrawMesh(
                 viewProjection, m.localToWorld, m.mesh, revision, [&] { return MeshDataOf(*m.mesh); }, look);
         }
