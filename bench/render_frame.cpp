@@ -1,15 +1,16 @@
 // Drawing, headless through EGL on Mesa's software renderer: a whole frame of the main menu and of the scan
 // screen with a model (the shipped layouts, the scene stepped and drawn, the GL work finished), at the
-// reference 1080 x 1920 and at 540 x 960; sending a 640 x 480 camera picture to the GPU; reading back a
-// 1080 x 2400 frame with the capture. The "cores" counter is the CPUs the process may use (bench.sh pins it
-// to one). llvmpipe rasterises in threads of its own, so these figures are wall-clock times; the CPU column
-// is the calling thread's share (the scene, the draw list, text layout and GL commands).
+// reference 1080 x 1920 and at 540 x 960, the model one of the generated content's glTF characters; sending a
+// 640 x 480 camera picture to the GPU; reading back a 1080 x 2400 frame with the capture. The "cores" counter
+// is the CPUs the process may use (bench.sh pins it to one). llvmpipe rasterises in threads of its own, so
+// these figures are wall-clock times; the CPU column is the calling thread's share (the scene, the draw list,
+// text layout and GL commands).
 #include <benchmark/benchmark.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <stdexcept>
 
 #include "host/assets.h"
@@ -24,6 +25,7 @@
 #include "main/builtin_assets.h"
 #include "main/components.h"
 #include "main/display.h"
+#include "platform/content/content_loader.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
 #include "platform/desktop/desktop_preferences.h"
@@ -48,25 +50,10 @@ EglHeadlessSurface& Gl() {
     return *surface;
 }
 
-// A model as the scan screen stands on a card: a sphere of 64 x 32 quads (4 096 triangles), lit.
-std::shared_ptr<Mesh> Sphere() {
-    std::vector<Vec3> vertices;
-    constexpr int kAround = 64, kUp = 32;
-    for (int j = 0; j <= kUp; ++j)
-        for (int i = 0; i <= kAround; ++i) {
-            const float theta = std::numbers::pi_v<float> * float(j) / kUp,
-                        phi = 2 * std::numbers::pi_v<float> * float(i) / kAround;
-            vertices.push_back(
-                {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)});
-        }
-    auto mesh = std::make_shared<Mesh>("Model", vertices);
-    for (int j = 0; j < kUp; ++j)
-        for (int i = 0; i < kAround; ++i) {
-            const int a = j * (kAround + 1) + i, b = a + kAround + 1;
-            mesh->triangles.insert(mesh->triangles.end(), {a, b, a + 1, a + 1, b, b + 1});
-        }
-    return mesh;
-}
+// A model as the scan screen stands on a card: a character of the generated content (its glTF body,
+// thousands of vertices with their colours), lit.
+constexpr const char* kModel = "Zephra/Body";
+constexpr const char* kModelMaterial = "Zephra/VertexColour";
 
 // The program's wiring for one shipped screen, drawn by a headless renderer of the given size.
 struct ShippedScreen {
@@ -76,6 +63,8 @@ struct ShippedScreen {
         if (!made) throw std::runtime_error(made.message());
         renderer = std::move(*made);
         AddBuiltInAssets(assets);
+        if (Status s = LoadContent(KIVO_GENERATED_CONTENT_DIR, assets); !s)
+            throw std::runtime_error(s.message());
         services.files = &files;
         services.folders = folders;
         services.preferences = &preferences;
@@ -94,9 +83,16 @@ struct ShippedScreen {
         camera->AddComponent<Camera>()->clearFlags = CameraClear::Depth;
         camera->GetComponent<Camera>()->depth = -10;
         Node* model = scene->CreateNode("BenchModel");
-        model->AddComponent<MeshHolder>()->SetMesh(Sphere());
-        model->AddComponent<MeshRenderer>()->sharedMaterial =
-            std::make_shared<Material>("Skin", Color{0.9f, 0.6f, 0.3f, 1});
+        const auto mesh = assets.Find<Mesh>(kModel);
+        if (!mesh) throw std::runtime_error(std::string("no model ") + kModel + " in the generated content");
+        model->AddComponent<MeshHolder>()->sharedMesh = mesh;
+        model->AddComponent<MeshRenderer>()->sharedMaterial = assets.Find<Material>(kModelMaterial);
+        // Stand it in the middle of the view, two fifths of its height tall, turned to the camera.
+        const Bounds b = mesh->bounds();
+        const float scale = 1.6f / std::max(0.01f, 2 * b.extents.y);
+        model->localScale = {scale, scale, scale};
+        model->localPosition = Vec3{0, 0, 0} - b.center * scale;
+        model->localRotation = Quat::Euler(0, 180, 0);  // models face away (+z) until a reveal turns them
     }
     void Frame() {
         scene->Frame(1.f / 30);
@@ -106,12 +102,12 @@ struct ShippedScreen {
     FixedScreen display;
     std::unique_ptr<GlSceneRenderer> renderer;
     DesktopFileSystem files;
-    Folders folders = DesktopFolders("", KIVO_SOURCE_DIR "/content");
+    Folders folders = DesktopFolders("", KIVO_GENERATED_CONTENT_DIR);
     DesktopPreferences preferences{files, "/tmp/kivo-bench-preferences.json"};
     Assets assets;
     Services services;
     ComponentRegistry registry;
-    FolderScreenSource screens{KIVO_SOURCE_DIR "/content/screens"};
+    FolderScreenSource screens{KIVO_GENERATED_CONTENT_DIR "/screens"};
     std::unique_ptr<Scene> scene;
 };
 
