@@ -13,9 +13,11 @@ namespace kivo {
 // that), which is where filtered picture rows repeat themselves: flat areas become runs of zeros,
 // gradients runs of one pixel's step, patterns alternating from pixel to pixel runs of two pixels. Each block
 // of input gets its own Huffman codes, or is stored as is when that would be smaller, so noise never
-// grows the output by more than the stored-block framing. On full-screen pictures it runs at two to four
-// times the speed of libdeflate's fastest level, with streams 3-14% smaller (bench/png_capture.cpp); a
-// general deflate at its default level makes rendered screens about a fifth smaller, at ten times the time.
+// grows the output by more than the stored-block framing. On 1080 x 2400 pictures, one core
+// (bench/png_capture.cpp): a photograph under camera noise in 15 ms against libdeflate's fastest level's
+// 56 ms, 8% smaller; a rendered screen in 15 ms against 24 ms, 7% larger; single-pixel checks in 4.5 ms
+// and 29 KiB against 9 ms and 18 KiB. A general deflate at its default level makes rendered screens about
+// a fifth smaller, at ten times the time.
 //
 // Keeps its working buffers between calls; not for use from two threads at once.
 class PngDeflater {
