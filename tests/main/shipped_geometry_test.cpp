@@ -36,8 +36,8 @@ TEST_P(ShippedGeometry, EveryWidgetHasASizeAndLiesOnTheScreen) {
             const Rect r = *WorldRect(n, 1080, 1920);
             EXPECT_TRUE(r.width >= 1 && r.height >= 1) << n.Path() << " has no size";
             EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= 1080.5f && r.y + r.height <= 1920.5f)
-                << n.Path() << " reaches outside the screen: " << r.x << ", " << r.y << ", " << r.width << " x "
-                << r.height;
+                << n.Path() << " reaches outside the screen: " << r.x << ", " << r.y << ", " << r.width
+                << " x " << r.height;
         }
         for (std::size_t i = 0; i < n.childCount(); ++i) visit(*n.GetChild(i));
     };
@@ -46,8 +46,8 @@ TEST_P(ShippedGeometry, EveryWidgetHasASizeAndLiesOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShippedGeometry,
-                         ::testing::Values("KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter",
-                                           "KivoFotoFaceAR"));
+                         ::testing::Values("KivoMainMenu", "KivoScanMarker", "KivoScanTatoo",
+                                           "KivoFotoKarakter", "KivoFotoFaceAR"));
 
 }  // namespace
 }  // namespace kivo::testing

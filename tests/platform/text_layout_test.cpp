@@ -139,8 +139,8 @@ TEST_F(LabelPixels, GlyphsAreDrawnInsideTheLabelRectangle) {
     const auto glyphs =
         LayoutText(Sans(), "Koleksi kartu lengkap sekali", style, {label.width, label.height});
     const auto& atlas = Sans().atlas();
-    const GLuint texture = painter->textures().Get(
-        {atlas.get(), atlas->revision, atlas->width, atlas->height, PixelLayout::Alpha8, atlas->pixels.data()});
+    const GLuint texture = painter->textures().Get({atlas.get(), atlas->revision, atlas->width, atlas->height,
+                                                    PixelLayout::Alpha8, atlas->pixels.data()});
     const auto quads = GlyphQuads(glyphs, *atlas, {1, 1, 1, 1}, {label.x, label.y});
     painter->Clear({0, 0, 0, 1});
     painter->DrawQuads(Pixels(), quads, texture, true);
