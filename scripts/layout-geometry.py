@@ -46,6 +46,11 @@ def stretch(node, left=0, bottom=0, right=0, top=0):
               pivot=[0.5, 0.5], anchoredPosition=[(left - right) / 2, (bottom - top) / 2])
 
 
+def drop(node, type_name):
+    """Removes the node's component of that type, if it has one."""
+    node["components"] = [c for c in node.get("components", []) if c["type"] != type_name]
+
+
 def paint(node, color):
     component(node, "SpriteImage", color=color)
 
@@ -166,22 +171,18 @@ def main_menu(layout):
         lab = find(settings, label)
         place(lab, (600, 100), anchor=(0.5, 1), pos=(-440, y), pivot=(0, 1))
         text(lab, 56, alignment="MiddleLeft")
+        # The toggle's picture is its box; the renderer draws the check while it is on.
         tog = find(settings, toggle)
         place(tog, (100, 100), anchor=(0.5, 1), pos=(440, y), pivot=(1, 1))
         paint(tog, GREEN)
+        # The slider's own picture is its track; the renderer fills it to the value and draws the handle.
         sl = find(settings, slider)
-        place(sl, (880, 60), anchor=(0.5, 1), pos=(0, y - 150), pivot=(0.5, 1))
-        background = find(sl, "Background")
-        stretch(background, bottom=20, top=20)
-        paint(background, GREY)
-        fill = find(sl, "Fill Area")
-        stretch(fill, bottom=20, top=20, right=30)
-        paint(fill, TEAL)
-        area = find(sl, "Handle Slide Area")
-        stretch(area)
-        handle = find(area, "Handle")
-        place(handle, (60, 60), anchor=(1, 0.5))
-        paint(handle, DARK)
+        place(sl, (880, 24), anchor=(0.5, 1), pos=(0, y - 170), pivot=(0.5, 1))
+        paint(sl, TEAL)
+        for part in ("Background", "Fill Area", "Handle Slide Area", "Handle Slide Area/Handle"):
+            node = find(sl, part)
+            stretch(node)
+            drop(node, "SpriteImage")
 
 
 def scan_screen(layout):

@@ -8,6 +8,8 @@
 #include "host/mesh.h"
 #include "host/texture.h"
 #include "host/ui/raw_image.h"
+#include "host/ui/slider.h"
+#include "host/ui/toggle.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -30,6 +32,16 @@ constexpr const char* kScreen = R"({"nodes": [
        "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 600]},
        {"type": "Label", "text": "Koleksi", "fontSize": 150, "color": [1, 1, 1, 1]}]}]}]})";
 
+// A toggle's box and a slider's track, 100 x 100 and 500 x 50 units (20 x 20 and 100 x 10 pixels).
+constexpr const char* kControls = R"({"nodes": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Music", "components": [{"type": "RectTransform", "size": [100, 100], "anchorMin": [0, 0],
+       "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 100]},
+       {"type": "SpriteImage", "color": [0, 0.5, 0, 1]}, {"type": "Toggle", "isOn": true}]},
+    {"name": "Volume", "components": [{"type": "RectTransform", "size": [500, 50], "anchorMin": [0, 0],
+       "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [100, 500]},
+       {"type": "SpriteImage", "color": [0, 0, 1, 1]}, {"type": "Slider", "value": 0.25}]}]}]})";
+
 class SceneDrawing : public GlTestFrame {
   protected:
     void SetUp() override {
@@ -43,6 +55,7 @@ class SceneDrawing : public GlTestFrame {
         host.assets.Find<Mesh>("Square")->triangles = {0, 1, 2, 0, 2, 3};
         host.assets.Add(std::make_shared<Material>("Red", Color{1, 0, 0, 1}));
         host.AddScreen("S", kScreen);
+        host.AddScreen("C", kControls);
         host.Open("S");
         host.services.renderer = renderer.get();
     }
@@ -80,6 +93,27 @@ TEST_F(SceneDrawing, CameraMeshAndInterfaceLandWhereTheHostPlacesThem) {
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SceneDrawing, TogglesShowTheirCheckAndSlidersTheirValue) {
+    host.Open("C");
+    host.Step();
+    Image image = Drawn();
+    ExpectColor(At(image, 30, 30), {1, 1, 1, 1});     // the check in the middle of the box
+    ExpectColor(At(image, 21, 21), {0, 0.5f, 0, 1});  // the box's edge
+    // The track from x 20 to 120 at y 100-110: filled (darker) up to a quarter, the handle there.
+    const Color filled = At(image, 30, 105), open = At(image, 100, 105);
+    EXPECT_NEAR(open.b, 1, 0.02f);
+    EXPECT_LT(filled.b, 0.6f);
+    EXPECT_GT(filled.b, 0.4f);
+    EXPECT_LT(At(image, 45, 105).b, 0.35f) << "the handle at a quarter";
+
+    host.Get<Toggle>("Canvas/Music")->SetIsOn(false);
+    host.Get<Slider>("Canvas/Volume")->SetValue(1);
+    host.Step();
+    image = Drawn();
+    ExpectColor(At(image, 30, 30), {0, 0.5f, 0, 1});
+    EXPECT_LT(At(image, 100, 105).b, 0.6f);
 }
 
 TEST_F(SceneDrawing, AModelShowsItsVertexColoursTimesItsMaterial) {

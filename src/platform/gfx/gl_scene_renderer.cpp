@@ -13,6 +13,8 @@
 #include "host/node.h"
 #include "host/texture.h"
 #include "host/ui/label.h"
+#include "host/ui/slider.h"
+#include "host/ui/toggle.h"
 #include "platform/gfx/projection.h"
 
 namespace kivo {
@@ -267,6 +269,35 @@ void GlSceneRenderer::DrawPicture(const WidgetDraw& w, const Mat4& pixelsToClip)
     Quad q = RectQuad(w.rect, uv, w.color);
     if (w.node) TurnAndMirror(q, *w.node, w.rect);
     painter_->DrawQuads(pixelsToClip, std::span(&q, 1), texture);
+    if (w.node) DrawControlState(w, pixelsToClip);
+}
+
+void GlSceneRenderer::DrawControlState(const WidgetDraw& w, const Mat4& pixelsToClip) {
+    const Rect r = w.rect;
+    const auto shade = [&w](float f) {
+        return Color{w.color.r * f, w.color.g * f, w.color.b * f, w.color.a};
+    };
+    std::vector<Quad> marks;
+    // A toggle's picture is its box: when on, a check fills its middle. A toggle with a label is a tab: its
+    // picture is veiled while it is off.
+    if (const auto* toggle = w.node->GetComponent<Toggle>(); toggle && toggle->enabled()) {
+        const bool tab = w.node->GetComponent<Label>() != nullptr;
+        const float inset = std::min(r.width, r.height) * 0.22f;
+        if (!tab && toggle->isOn())
+            marks.push_back(RectQuad({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset},
+                                     {0, 0, 1, 1}, {1, 1, 1, w.color.a}));
+        if (tab && !toggle->isOn()) marks.push_back(RectQuad(r, {0, 0, 1, 1}, {1, 1, 1, 0.55f * w.color.a}));
+    }
+    // A slider's picture is its track; the part up to the value is filled and a handle marks the value.
+    if (const auto* slider = w.node->GetComponent<Slider>(); slider && slider->enabled()) {
+        const float span = slider->maxValue - slider->minValue;
+        const float t = span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.f, 1.f) : 0.f;
+        const float x = r.x + t * r.width, handle = r.height * 1.6f;
+        marks.push_back(RectQuad({r.x, r.y, x - r.x, r.height}, {0, 0, 1, 1}, shade(0.55f)));
+        marks.push_back(RectQuad({x - handle / 2, r.y + r.height / 2 - handle / 2, handle, handle},
+                                 {0, 0, 1, 1}, shade(0.3f)));
+    }
+    if (!marks.empty()) painter_->DrawQuads(pixelsToClip, marks, 0);
 }
 
 void GlSceneRenderer::DrawText(const WidgetDraw& w, const Mat4& pixelsToClip) {

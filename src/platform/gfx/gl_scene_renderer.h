@@ -1,6 +1,7 @@
 // The desktop's renderer behind the host's drawing seam: draws each frame's draw list with GL ES 3 into the
 // offscreen frame (cameras by depth into their viewports, the camera picture behind the scene, meshes, then
-// the interfaces in hierarchy order), which the capture reads and the surface presents.
+// the interfaces in hierarchy order, toggles and sliders with their state), which the capture reads and the
+// surface presents.
 #pragma once
 
 #include <map>
@@ -40,6 +41,9 @@ class GlSceneRenderer : public SceneRenderer {
     void DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip);
     void DrawPicture(const WidgetDraw& widget, const Mat4& pixelsToClip);
     void DrawText(const WidgetDraw& widget, const Mat4& pixelsToClip);
+    // Over a toggle's box its check when on (a tab, a toggle with a label, is veiled when off); over a
+    // slider's track the filled part and the handle.
+    void DrawControlState(const WidgetDraw& widget, const Mat4& pixelsToClip);
     GLuint TextureOf(const Texture& picture);
     Font& FontFor(const std::string& family);
 
