@@ -177,6 +177,10 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
     DesktopFileSystem files;
     Folders folders = DesktopFolders(options.content, KIVO_DEFAULT_CONTENT_DIR);
+    // A phone gives an app its data and cache folders; on the desktop they are made at the first start, or
+    // the photo file (in the cache folder) has nowhere to go.
+    for (const std::string& folder : {folders.persistentDataPath, folders.temporaryCachePath})
+        if (Status made = files.MakeFolders(folder); !made) Debug::LogWarning(made.message());
     DesktopPreferences preferences(files, folders.persistentDataPath + "/preferences.json");
     DesktopPermissions permissions;
     auto display = ProgramDisplay::Open(options.display, options.width, options.height);

@@ -1,5 +1,7 @@
 // The program: shipped layouts, start-up refusal on broken layouts or assets, the headless run, screenshots
 // and the display modes.
+#include "main/program.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "host/layout.h"
 #include "host/layout_document.h"
-#include "main/program.h"
 #include "photo/png_decode.h"
 #include "support/test_host.h"
 
@@ -98,6 +99,12 @@ TEST_F(Program, ScreenshotsAreWrittenEachSecondOfProgramTimeAndAtTheEnd) {
     EXPECT_GT(int(shown.At(5, 5)[0]) + shown.At(5, 5)[1] + shown.At(5, 5)[2], 300);
 }
 
+TEST_F(Program, MakesItsDataAndCacheFoldersSoAPhotoFileHasSomewhereToGo) {
+    ASSERT_EQ(Run({"--seconds", "0.1"}), 0) << err.str();
+    EXPECT_TRUE(fs::is_directory(root / "data" / "kivo"));
+    EXPECT_TRUE(fs::is_directory(root / "cache" / "kivo"));
+}
+
 TEST_F(Program, AWindowWithoutADisplayIsRefusedWithTheReason) {
     const char* display = std::getenv("DISPLAY");
     const std::string kept = display ? display : "";
@@ -124,8 +131,9 @@ TEST_F(Program, RefusesToStartWithAMissingOrDamagedAssetFileAndNamesIt) {
     EXPECT_NE(text.find("kivo: " + (content / "models" / "Zephra_3.glb").string() + ": missing\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("kivo: " + (content / "models" / "Brann.glb").string() + ": not a readable glTF model"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("kivo: " + (content / "models" / "Brann.glb").string() + ": not a readable glTF model"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("kivo: broken content, not starting\n"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << "one line per broken file, then the refusal";
