@@ -2,6 +2,7 @@
 #include "photo/screen_shot_manager.h"
 
 #include "app/manager_scene.h"
+
 #include "app/screen_names.h"
 #include "host/camera.h"
 #include "host/camera_view.h"
