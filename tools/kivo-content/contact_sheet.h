@@ -1,4 +1,4 @@
-// One overview picture of the cast for people: each character's first card, portrait and stickers.
+// One overview picture of the cast for people: each character's first card, portrait, stickers and model.
 #pragma once
 
 #include <filesystem>
