@@ -41,9 +41,11 @@ def place(node, size, anchor=(0.5, 0.5), pivot=None, pos=(0, 0)):
 
 
 def stretch(node, left=0, bottom=0, right=0, top=0):
-    """The parent's whole rectangle less the margins."""
+    """The parent's whole rectangle less the margins. The pivot is the lower-left corner, so a panel's
+    origin stays at its parent's: nodes placed by position alone (the sticker board's stickers, whose
+    positions are screen pixels) land where they would without the panel."""
     component(node, "RectTransform", size=[-(left + right), -(bottom + top)], anchorMin=[0, 0], anchorMax=[1, 1],
-              pivot=[0.5, 0.5], anchoredPosition=[(left - right) / 2, (bottom - top) / 2])
+              pivot=[0, 0], anchoredPosition=[left, bottom])
 
 
 def drop(node, type_name):
@@ -243,11 +245,15 @@ def photo_screen(layout, sticker_editor):
         choice = find(editor, "AddStickerChoice")
         stretch(choice)
         button(find(choice, "AddStickerButton"), (200, 200), ORANGE, anchor=(0, 0), pos=(40, 40), pivot=(0, 0))
+        # The palette and the bin keep the places layout-photo.py gives them (the bin's collider is in
+        # screen pixels); their rectangles are drawn there.
         palette = find(editor, "ListSticker")
-        place(palette, (1000, 300), anchor=(0.5, 0), pos=(0, 260), pivot=(0.5, 0))
-        stretch(find(editor, "Board"))
+        place(palette, (1000, 300), anchor=(0, 0), pivot=(0, 1), pos=tuple(palette["position"][:2]))
+        # The board keeps no rectangle: its stickers sit at their world positions, which are screen pixels
+        # from the lower-left corner, as the controls' camera sees them.
+        drop(find(editor, "Board"), "RectTransform")
         bin_node = find(editor, "Bin")
-        place(bin_node, (160, 160), anchor=(1, 1), pos=(-40, -40), pivot=(1, 1))
+        place(bin_node, (160, 160), anchor=(0, 0), pivot=(0.5, 0.5), pos=tuple(bin_node["position"][:2]))
         paint(bin_node, PINK)
     else:
         warning = find(c, "warningPilihanTattoo")
