@@ -1,27 +1,30 @@
-// Saving a full-screen photo: the PNG writer plus writing the file, beside libpng at its defaults.
+// Saving a full-screen photo: the PNG writer plus the safe file write (temporary file, flush, rename, as
+// the photo file is written), beside libpng at level 1 with the Up filter and at its defaults.
 //
 // The pictures stand in for a 1080 x 2400 capture of the character photo screen with its controls hidden:
-// - a background: a smooth diagonal colour gradient;
-// - a rendered character: an ellipse with smooth radial shading and a darker outline;
-// - six stickers: flat-coloured discs with hard edges;
-// - a name label: a white panel with thin dark glyph-like strokes.
-// Argument 0 ("rendered") is that scene as drawn, without noise. Arguments 1 and 2 put sensor noise of up
-// to 2 ("camera") or 6 ("noisy camera") levels per channel on the background, as when it is the live
-// camera picture; every pixel then differs from its neighbours and the compressors have much more to do.
+// 0 "rendered": a drawn scene without noise (smooth background, a shaded character, flat stickers, a
+//   name label), as an interface screen compresses;
+// 1 "photo": a real photograph (the shared test portrait, 512 x 512) scaled up to cover the screen with
+//   camera sensor noise of about 2 levels per channel, as a photo over the live camera picture;
+// 2 "checks": single-pixel checks, the compressor's worst case before it looked two pixels back.
+// Every figure is for one core (bench.sh pins the run with taskset); the "cores" counter shows it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <libdeflate.h>
 #include <png.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
 
 #include "host/image.h"
+#include "platform/desktop/desktop_file_system.h"
 #include "platform/gfx/png_deflate.h"
 #include "platform/gfx/png_writer.h"
 
@@ -86,12 +89,59 @@ Image ScreenPicture(int noiseLevels) {
     return image;
 }
 
-constexpr int kNoiseLevels[] = {0, 2, 6};
-constexpr const char* kPictureNames[] = {"rendered", "camera", "noisy camera"};
+// The shared portrait, read with libpng; the run stops when the test pictures are not there.
+Image ReadPortrait() {
+    const char* folder = std::getenv("KIVO_TESTDATA");
+    const std::string path =
+        std::string(folder ? folder : KIVO_SOURCE_DIR "/../shared/testdata") + "/faces/astronaut.png";
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) throw std::runtime_error("cannot read " + path);
+    png.format = PNG_FORMAT_RGB;
+    Image image(int(png.width), int(png.height));
+    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr))
+        throw std::runtime_error("cannot decode " + path);
+    return image;
+}
+
+// The photograph scaled (bilinear) to cover the screen, cropped at the sides, with sensor noise.
+Image CameraPhoto() {
+    const Image portrait = ReadPortrait();
+    Image image(kWidth, kHeight);
+    const double scale = std::max(double(kWidth) / portrait.width, double(kHeight) / portrait.height);
+    const double offsetX = (portrait.width * scale - kWidth) / 2,
+                 offsetY = (portrait.height * scale - kHeight) / 2;
+    std::mt19937 random(2400);
+    std::normal_distribution<double> noise(0, 2);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const double sx = std::clamp((x + offsetX) / scale - 0.5, 0.0, portrait.width - 1.001);
+            const double sy = std::clamp((y + offsetY) / scale - 0.5, 0.0, portrait.height - 1.001);
+            const int x0 = int(sx), y0 = int(sy);
+            const double fx = sx - x0, fy = sy - y0;
+            double c[3];
+            for (int k = 0; k < 3; ++k)
+                c[k] = (1 - fy) * ((1 - fx) * portrait.At(x0, y0)[k] + fx * portrait.At(x0 + 1, y0)[k]) +
+                       fy * ((1 - fx) * portrait.At(x0, y0 + 1)[k] + fx * portrait.At(x0 + 1, y0 + 1)[k]);
+            Put(image, x, y, c[0] + noise(random), c[1] + noise(random), c[2] + noise(random));
+        }
+    return image;
+}
+
+Image Checks() {
+    Image image(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool dark = (x + y) % 2 == 0;
+            Put(image, x, y, dark ? 20 : 230, dark ? 40 : 200, dark ? 90 : 60);
+        }
+    return image;
+}
+
+constexpr const char* kPictureNames[] = {"rendered", "photo", "checks"};
 
 const Image& Picture(int which) {
-    static const Image pictures[] = {ScreenPicture(kNoiseLevels[0]), ScreenPicture(kNoiseLevels[1]),
-                                     ScreenPicture(kNoiseLevels[2])};
+    static const Image pictures[] = {ScreenPicture(0), CameraPhoto(), Checks()};
     return pictures[which];
 }
 
@@ -101,60 +151,48 @@ const std::string& OutputPath() {
     return path;
 }
 
-enum class Write { Plain, Flushed };
-
-// Replaces the file with the bytes. Plain: the file rewritten in place, as a temporary cache file needs.
-// Flushed: the bytes go to a temporary file that is flushed to storage and renamed over the file, as a
-// write that must survive a crash does; that costs what the disk's flush costs.
-void WriteFile(const Bytes& bytes, Write how) {
-    const std::string target = how == Write::Plain ? OutputPath() : OutputPath() + ".new";
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error("cannot open " + target);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) throw std::runtime_error("cannot write " + target);
-        done += static_cast<std::size_t>(n);
-    }
-    if (how == Write::Flushed && ::fsync(fd) != 0) throw std::runtime_error("cannot flush " + target);
-    ::close(fd);
-    if (how == Write::Flushed && std::rename(target.c_str(), OutputPath().c_str()) != 0)
-        throw std::runtime_error("cannot rename " + target);
+// The photo file's write: a temporary file beside the target, flushed to storage and renamed over it.
+void WriteSafely(const Bytes& bytes) {
+    static kivo::DesktopFileSystem files;
+    if (auto s = files.WriteAtomic(OutputPath(), bytes); !s) throw std::runtime_error(s.message());
 }
 
-void SetLabel(benchmark::State& state, int which) {
+int CoresUsed() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+}
+
+void Describe(benchmark::State& state, int which, const char* counter, double bytes) {
     state.SetLabel(kPictureNames[which]);
+    state.counters[counter] = bytes / 1024;
+    state.counters["cores"] = CoresUsed();
 }
 
-void EncodeAndWrite(benchmark::State& state, Write how) {
-    const Image& image = Picture(static_cast<int>(state.range(0)));
+void BM_PngWriterEncodeAndSafeWrite(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    const Image& image = Picture(which);
     kivo::PngWriter writer;
     std::size_t size = 0;
     for (auto _ : state) {
         auto png = writer.Encode(image);
         if (!png) throw std::runtime_error(png.message());
-        WriteFile(*png, how);
+        WriteSafely(*png);
         size = png->size();
     }
-    SetLabel(state, static_cast<int>(state.range(0)));
-    state.counters["file_KiB"] = double(size) / 1024;
+    Describe(state, which, "file_KiB", double(size));
 }
-
-void BM_PngWriterEncodeAndWrite(benchmark::State& state) {
-    EncodeAndWrite(state, Write::Plain);
-}
-BENCHMARK(BM_PngWriterEncodeAndWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-
-void BM_PngWriterEncodeAndWriteFlushed(benchmark::State& state) {
-    EncodeAndWrite(state, Write::Flushed);
-}
-BENCHMARK(BM_PngWriterEncodeAndWriteFlushed)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngWriterEncodeAndSafeWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_PngWriterEncodeOnly(benchmark::State& state) {
     const Image& image = Picture(static_cast<int>(state.range(0)));
     kivo::PngWriter writer;
-    for (auto _ : state) benchmark::DoNotOptimize(writer.Encode(image));
-    SetLabel(state, static_cast<int>(state.range(0)));
+    std::size_t size = 0;
+    for (auto _ : state) {
+        auto png = writer.Encode(image);
+        size = png ? png->size() : 0;
+        benchmark::DoNotOptimize(size);
+    }
+    Describe(state, static_cast<int>(state.range(0)), "file_KiB", double(size));
 }
 BENCHMARK(BM_PngWriterEncodeOnly)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -179,8 +217,7 @@ void BM_CompressRowsPngDeflater(benchmark::State& state) {
     std::size_t size = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(size = deflater.Compress(rows.data(), rows.size(), out.data()));
-    SetLabel(state, static_cast<int>(state.range(0)));
-    state.counters["stream_KiB"] = double(size) / 1024;
+    Describe(state, static_cast<int>(state.range(0)), "stream_KiB", double(size));
 }
 BENCHMARK(BM_CompressRowsPngDeflater)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -193,33 +230,60 @@ void BM_CompressRowsLibdeflateLevel1(benchmark::State& state) {
         benchmark::DoNotOptimize(
             size = libdeflate_zlib_compress(compressor, rows.data(), rows.size(), out.data(), out.size()));
     libdeflate_free_compressor(compressor);
-    SetLabel(state, static_cast<int>(state.range(0)));
-    state.counters["stream_KiB"] = double(size) / 1024;
+    Describe(state, static_cast<int>(state.range(0)), "stream_KiB", double(size));
 }
 BENCHMARK(BM_CompressRowsLibdeflateLevel1)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// libpng with every setting left at its default (zlib level 6, adaptive choice among all five filters),
-// writing straight to the file.
-void BM_LibpngDefaultsEncodeAndWrite(benchmark::State& state) {
-    const Image& image = Picture(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        std::FILE* file = std::fopen(OutputPath().c_str(), "wb");
-        if (!file) throw std::runtime_error("cannot open " + OutputPath());
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng failed");
-        png_init_io(png, file);
-        png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int y = 0; y < kHeight; ++y) png_write_row(png, image.Row(y));
-        png_write_end(png, nullptr);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
+// libpng into memory, then the same safe write. Level 1 with the Up filter alone is its fastest sensible
+// setting, the same filtering as the writer's; the defaults are zlib level 6 with the adaptive choice
+// among all five filters.
+enum class LibpngSetting { Level1Up, Defaults };
+
+Bytes LibpngEncode(const Image& image, LibpngSetting setting) {
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng failed");
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* bytes = static_cast<Bytes*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + length);
+        },
+        nullptr);
+    if (setting == LibpngSetting::Level1Up) {
+        png_set_compression_level(png, 1);
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     }
-    SetLabel(state, static_cast<int>(state.range(0)));
-    state.counters["file_KiB"] = double(std::filesystem::file_size(OutputPath())) / 1024;
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) png_write_row(png, image.Row(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
 }
-BENCHMARK(BM_LibpngDefaultsEncodeAndWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void LibpngEncodeAndSafeWrite(benchmark::State& state, LibpngSetting setting) {
+    const int which = static_cast<int>(state.range(0));
+    const Image& image = Picture(which);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        const Bytes png = LibpngEncode(image, setting);
+        WriteSafely(png);
+        size = png.size();
+    }
+    Describe(state, which, "file_KiB", double(size));
+}
+
+void BM_LibpngLevel1UpEncodeAndSafeWrite(benchmark::State& state) {
+    LibpngEncodeAndSafeWrite(state, LibpngSetting::Level1Up);
+}
+BENCHMARK(BM_LibpngLevel1UpEncodeAndSafeWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_LibpngDefaultsEncodeAndSafeWrite(benchmark::State& state) {
+    LibpngEncodeAndSafeWrite(state, LibpngSetting::Defaults);
+}
+BENCHMARK(BM_LibpngDefaultsEncodeAndSafeWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

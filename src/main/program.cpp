@@ -1,10 +1,13 @@
-// The program's wiring and headless frame loop.
+// The program's wiring and its frame loop, windowed or headless.
 #include "main/program.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iomanip>
+#include <thread>
 #include <ostream>
 #include <sstream>
 
@@ -26,7 +29,7 @@
 #include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/desktop_preferences.h"
 #include "platform/desktop/desktop_share_sheet.h"
-#include "platform/desktop/silent_audio_output.h"
+#include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/vision/face_camera_tracker.h"
@@ -90,37 +93,74 @@ std::string VisiblePanels(const Scene& scene) {
 
 constexpr const char* kFaceScreen = "KivoFotoFaceAR";
 
-class NoInput : public InputSource {
-  public:
-    InputState Poll() override { return {}; }
-};
+Result<std::pair<int, int>> ParseSize(const std::string& text) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) == 3 && (x == 'x' || x == 'X') && w > 0 &&
+        h > 0 && w <= 8192 && h <= 8192)
+        return std::make_pair(w, h);
+    return Result<std::pair<int, int>>::Error("--size needs WIDTHxHEIGHT in pixels, got '" + text + "'");
+}
 
-// The headless run draws nothing; its screen has a phone's portrait size. Photos need the renderer's
-// screen capture, which the headless program does not have: a capture logs that and stays blank.
-class HeadlessScreen : public Screen {
-  public:
-    int width() const override { return 1080; }
-    int height() const override { return 2400; }
-    ScreenOrientation orientation() const override { return ScreenOrientation::Portrait; }
+// Screenshots of a run: one PNG when program time passes each whole second, and one at the end.
+class Screenshots {
+public:
+    Screenshots(std::string folder, ProgramDisplay& display, PngEncoder& png, FileSystem& files)
+        : folder_(std::move(folder)), display_(display), png_(png), files_(files) {}
+
+    Status Prepare() {
+        if (folder_.empty()) return Status::Ok();
+        std::error_code error;
+        std::filesystem::create_directories(folder_, error);
+        if (error) return Status::Error("--screenshot: cannot make " + folder_ + ": " + error.message());
+        return Status::Ok();
+    }
+    void AfterFrame(const Scene& scene) {
+        const long second = long(std::floor(scene.time() + 1e-6));
+        if (folder_.empty() || second <= lastSecond_) return;
+        lastSecond_ = second;
+        char name[32];
+        std::snprintf(name, sizeof name, "t%04lds-", second);
+        Write(name + scene.activeScreen());
+    }
+    void AtEnd(const Scene& scene) {
+        if (!folder_.empty()) Write("end-" + scene.activeScreen());
+    }
+
+private:
+    void Write(const std::string& name) {
+        const std::string path = folder_ + "/" + name + ".png";
+        if (Status s = display_.WriteScreenshot(path, png_, files_); !s) Debug::LogError(s.message());
+    }
+    std::string folder_;
+    ProgramDisplay& display_;
+    PngEncoder& png_;
+    FileSystem& files_;
+    long lastSecond_ = 0;
 };
 
 }  // namespace
 
 std::string Usage() {
-    return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N] [--script FILE]\n"
-           "            [--language id|en] [--camera SPEC] [--face-camera SPEC] [--face-model PATH]\n"
-           "  --content DIR  packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
-           "  --screen NAME  the first screen (default KivoMainMenu)\n"
-           "  --seconds S    how long to run headless (default 3)\n"
-           "  --fps N        frames per second of the fixed time step (default 30)\n"
-           "  --camera SPEC       the rear camera: v4l2:/dev/videoN, video:PATH, still:PATH, folder:PATH, "
-           "demo\n"
-           "                      or a plain path (default auto: the webcam if there is one, else demo)\n"
+    return "usage: kivo [--window | --headless] [--content DIR] [--screen NAME] [--seconds S] [--fps N]\n"
+           "            [--size WxH] [--screenshot DIR] [--script FILE] [--language id|en]\n"
+           "            [--camera SPEC] [--face-camera SPEC] [--face-model PATH]\n"
+           "  --window         open a window (the default when a display is there); fails without a display\n"
+           "  --headless       draw without a window, through EGL (the default without a display)\n"
+           "  --content DIR    packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
+           "  --screen NAME    the first screen (default KivoMainMenu)\n"
+           "  --seconds S      how long to run (default: 3 headless; a window runs until it is closed)\n"
+           "  --fps N          frames per second of the fixed time step (default 30)\n"
+           "  --size WxH       the screen in pixels (default 1080x1920)\n"
+           "  --screenshot DIR write the screen as a PNG into DIR once a second of program time and at the end\n"
+           "  --script FILE    play a script's steps instead of running for --seconds (docs/scripts.md)\n"
+           "  --language id|en the interface language, chosen on the first start and kept afterwards\n"
+           "  --camera SPEC    the rear camera: v4l2:/dev/videoN, video:PATH, still:PATH, folder:PATH, demo\n"
+           "                   or a plain path (default auto: the webcam if there is one, else demo)\n"
            "  --face-camera SPEC  face mode's front camera, the same forms (default auto)\n"
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
-
-           "  --script FILE  play a script's steps instead of running for --seconds (docs/scripts.md)\n"
-           "  --language id|en  the interface language, chosen on the first start and kept afterwards\n";
+           "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two fingers;\n"
+           "Escape is the back key, and closing the window presses it before the program ends.\n";
 }
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
@@ -133,9 +173,13 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" ||
-                   a == "--camera" || a == "--face-camera" || a == "--face-model" || a == "--script" ||
-                   a == "--language") {
+        } else if (a == "--window") {
+            o.display = DisplayMode::Window;
+        } else if (a == "--headless") {
+            o.display = DisplayMode::Headless;
+        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" || a == "--size" ||
+                   a == "--screenshot" || a == "--camera" || a == "--face-camera" || a == "--face-model" ||
+                   a == "--script" || a == "--language") {
             auto v = value();
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
@@ -148,6 +192,13 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
             if (a == "--camera") o.camera = *v;
             if (a == "--face-camera") o.faceCamera = *v;
             if (a == "--face-model") o.faceModel = *v;
+            if (a == "--screenshot") o.screenshots = *v;
+            if (a == "--size") {
+                auto size = ParseSize(*v);
+                if (!size) return size.status();
+                o.width = size->first;
+                o.height = size->second;
+            }
             if (a == "--seconds") {
                 auto n = ParseNumber(a, *v, kMaxSeconds);
                 if (!n) return n.status();
@@ -181,14 +232,18 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     Result<Folders> foundFolders = DesktopFolders(options.content, KIVO_DEFAULT_CONTENT_DIR);
     if (!foundFolders) return failed(foundFolders.message());
     const Folders& folders = *foundFolders;
+    // A phone gives an app its data and cache folders; on the desktop they are made at the first start, or
+    // the photo file (in the cache folder) has nowhere to go.
+    for (const std::string& folder : {folders.persistentDataPath, folders.temporaryCachePath})
+        if (Status made = files.MakeFolders(folder); !made) Debug::LogWarning(made.message());
     DesktopPreferences preferences(files, folders.persistentDataPath + "/preferences.json");
     DesktopPermissions permissions;
-    SilentAudioOutput audio;
-    NoInput input;
+    auto display = ProgramDisplay::Open(options.display, options.width, options.height);
+    if (!display) return failed(display.message());
+    SdlAudioOutput audio;
     ScriptInput scriptInput;
     Assets assets;
     AddBuiltInAssets(assets);
-    HeadlessScreen screen;
     PngWriter png;
     DesktopGallery gallery;
     DesktopShareSheet shareSheet;
@@ -199,7 +254,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     faceSettings.rearCamera = options.camera;
     if (!options.faceModel.empty()) faceSettings.modelPath = options.faceModel;
     faceSettings.demoPortrait = folders.streamingAssetsPath + "/faces/astronaut.png";
-    faceSettings.stepMode = true;
+    faceSettings.stepMode = !(*display)->windowed();
     faceSettings.stepSeconds = 1.0 / options.fps;
     vision::CameraFaceTracker faceTracker(faceSettings);
 
@@ -208,10 +263,12 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.folders = folders;
     services.preferences = &preferences;
     services.permissions = &permissions;
-    services.input = &input;
+    services.input = &(*display)->input();
     services.audio = &audio;
     services.assets = &assets;
-    services.screen = &screen;
+    services.screen = &(*display)->screen();
+    services.screenCapture = (*display)->capture();
+    services.renderer = (*display)->renderer();
     services.png = &png;
     services.gallery = &gallery;
     services.shareSheet = &shareSheet;
@@ -246,26 +303,13 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     }
     if (Status s = scene.LoadScreenNow(options.screen); !s) return failed(s.message());
 
+    Screenshots screenshots(options.screenshots, **display, png, files);
+    if (Status s = screenshots.Prepare(); !s) return failed(s.message());
+
     const float dt = 1.0f / float(options.fps);
-    if (!options.script.empty()) {
-        auto script = LoadScript(options.script);
-        if (!script) {
-            err << "kivo: " << script.message() << "\n";
-            Debug::SetSink(nullptr);
-            return 2;
-        }
-        services.input = &scriptInput;
-        ScriptHooks hooks;
-        hooks.frame = [&] { scene.Frame(dt); };
-        hooks.frameSeconds = dt;
-        Status played = RunScript(*script, scene, scriptInput, hooks, out);
-        if (!played) err << "kivo: " << played.message() << "\n";
-        Debug::SetSink(nullptr);
-        return played ? 0 : 1;
-    }
-    const int frames = int(options.seconds * options.fps + 0.5);
     bool faceLaunchedHere = false;
-    for (int f = 0; f < frames; ++f) {
+    // One frame of the program: the face tracker's camera, the scene, the finished picture on the window.
+    auto step = [&] {
         // The shipped face screen does not carry the face components yet, which launch the tracker when
         // they start; until it does, the program launches it while that screen is shown.
         const bool onFaceScreen = scene.activeScreen() == kFaceScreen;
@@ -278,11 +322,47 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         }
         faceTracker.Poll();
         scene.Frame(dt);
+        (*display)->Present();
+        screenshots.AfterFrame(scene);
+    };
+
+    if (!options.script.empty()) {
+        auto script = LoadScript(options.script);
+        if (!script) {
+            err << "kivo: " << script.message() << "\n";
+            Debug::SetSink(nullptr);
+            return 2;
+        }
+        services.input = &scriptInput;
+        ScriptHooks hooks;
+        hooks.frame = step;
+        hooks.frameSeconds = dt;
+        Status played = RunScript(*script, scene, scriptInput, hooks, out);
+        if (!played) err << "kivo: " << played.message() << "\n";
+        screenshots.AtEnd(scene);
+        Debug::SetSink(nullptr);
+        return played ? 0 : 1;
+    }
+
+    const bool windowed = (*display)->windowed();
+    const double seconds = options.seconds > 0 ? options.seconds : windowed ? 0 : 3.0;
+    const long frames = seconds > 0 ? long(seconds * options.fps + 0.5) : -1;
+    // A window runs in real time, one fixed step per frame period; headless runs as fast as it draws.
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = Clock::now();
+    for (long f = 0; frames < 0 || f < frames; ++f) {
+        step();
         out << "frame " << std::setw(4) << scene.frameCount() << "  t=" << std::fixed << std::setprecision(3)
             << scene.time() << "  " << scene.activeScreen() << "  visible: " << VisiblePanels(scene);
         if (faceLaunchedHere || faceTracker.running()) out << "  " << faceTracker.StateLine();
         out << "\n";
+        if ((*display)->closeRequested()) break;
+        if (windowed) {
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+            std::this_thread::sleep_until(nextFrame);
+        }
     }
+    screenshots.AtEnd(scene);
     out.flush();
     Debug::SetSink(nullptr);
     return 0;

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "host/result.h"
+#include "main/display.h"
 
 namespace kivo {
 
 struct ProgramOptions {
     std::string content;  // packaged assets folder; empty: KIVO_CONTENT or the build's content folder
     std::string screen = "KivoMainMenu";
-    double seconds = 3.0;
+    double seconds = 0;  // 0: 3 s headless, until the window is closed with a window
     int fps = 30;
     // Camera specs: the rear camera (the card scanner's, and face mode's rear) and face mode's front one;
     // "auto" is the webcam when there is one, else the demo feed.
@@ -21,17 +22,19 @@ struct ProgramOptions {
     std::string faceModel;  // the 68-point landmark model; empty: the Debian package's
     std::string script;    // a script to play instead of the timed run (docs/scripts.md)
     std::string language;  // "id" or "en", taken on the first start only; empty: the stored or the layouts'
-
+    DisplayMode display = DisplayMode::Auto;
+    int width = 1080, height = 1920;
+    std::string screenshots;  // a folder for a PNG of the screen each second of program time and at the end
     bool help = false;
 };
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args);
 std::string Usage();
 
-// Runs headless for the given time, printing one line per frame: the screen shown and its visible panels,
-// and while face mode tracks, the face tracker's state; or, with a script, plays its steps and ends after
-// the last. Returns the process exit code: 1 for broken shipped content (refusing the start with the
-// reason) or a failed script step, 2 for an unreadable script.
+// Runs for the given time (a window also until it is closed), drawing every frame and printing one line
+// per frame: the screen shown and its visible panels, and while face mode tracks, the face tracker's state;
+// or, with a script, plays its steps and ends after the last. Returns the process exit code: 1 for broken
+// shipped content (refusing the start with the reason) or a failed script step, 2 for an unreadable script.
 int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kivo

@@ -62,12 +62,16 @@ void ScreenShotManager::SavePicture() {
         Debug::LogError("SavePicture: no PNG encoder or gallery to save the photo with");
         return;
     }
-    auto bytes = png->Encode(*ss);
-    if (!bytes) {
-        Debug::LogError("SavePicture: " + bytes.message());
-        return;
+    // The capture encoded the picture for the photo file already; the gallery gets the same bytes.
+    if (!ssPng) {
+        auto bytes = png->Encode(*ss);
+        if (!bytes) {
+            Debug::LogError("SavePicture: " + bytes.message());
+            return;
+        }
+        ssPng = std::make_shared<const Bytes>(std::move(*bytes));
     }
-    if (auto saved = gallery->SaveImage(*bytes, kAlbum, kFileNamePattern); !saved) {
+    if (auto saved = gallery->SaveImage(*ssPng, kAlbum, kFileNamePattern); !saved) {
         Debug::LogError("SavePicture: " + saved.message());
         // The layout opens the saved notice with the same press; a photo that was not saved must not
         // be reported as saved.
@@ -153,6 +157,7 @@ void ScreenShotManager::Capture(Node* pictureNode) {
         *ss = std::move(*drawn);
     }
 
+    ssPng = nullptr;
     filePath = WritePhotoFile();
 
     auto* widget = pictureNode ? pictureNode->GetComponent<SpriteImage>() : nullptr;
@@ -167,7 +172,7 @@ void ScreenShotManager::Capture(Node* pictureNode) {
                         "' cannot show the photo: " + sprite.message());
 }
 
-std::string ScreenShotManager::WritePhotoFile() const {
+std::string ScreenShotManager::WritePhotoFile() {
     const std::string folder = services().folders.temporaryCachePath;
     const std::string path = folder + "/" + kFileName;
     PngEncoder* png = services().png;
@@ -181,9 +186,10 @@ std::string ScreenShotManager::WritePhotoFile() const {
         Debug::LogError("ScreenShotManager: " + path + " is not written: " + bytes.message());
         return "";
     }
+    ssPng = std::make_shared<const Bytes>(std::move(*bytes));
     // The cache folder does not exist on a fresh machine.
     Status written = files->MakeFolders(folder);
-    if (written) written = files->WriteAtomic(path, *bytes);
+    if (written) written = files->WriteAtomic(path, *ssPng);
     if (!written) {
         Debug::LogError("ScreenShotManager: " + written.message());
         return "";

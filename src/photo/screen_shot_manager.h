@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "host/file_system.h"  // Bytes
 #include "host/image.h"
 #include "host/routine.h"
 #include "host/schema.h"
@@ -73,6 +74,9 @@ class ScreenShotManager : public Component {
 
     // The last captured picture; none before the first capture. Shared with the preview that shows it.
     std::shared_ptr<Image> ss;
+    // The PNG bytes of `ss`, encoded once by the capture for the photo file and reused by gallery saves;
+    // none when that encoding failed.
+    std::shared_ptr<const Bytes> ssPng;
     // The photo file of the last capture; empty when none was written.
     std::string filePath;
 
@@ -96,7 +100,7 @@ class ScreenShotManager : public Component {
     void Capture(Node* pictureNode);
     // Writes `ss` as "shared img.png" into the cache folder, made when missing; the path, or empty when the
     // file could not be written (logged).
-    std::string WritePhotoFile() const;
+    std::string WritePhotoFile();
     void FailShare(const std::string& reason);
     // Of three nodes, one per preview layout, the one of the layout that fits the main camera.
     Node* ForLayout(const Ref<Node>& for920, const Ref<Node>& for918, const Ref<Node>& for916) const;

@@ -1,10 +1,11 @@
-// The program: shipped layouts, start-up refusal on broken layouts or assets, and the headless run.
+// The program: shipped layouts, start-up refusal on broken layouts or assets, the headless run, screenshots
+// and the display modes.
 #include "main/program.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -12,6 +13,7 @@
 
 #include "host/layout.h"
 #include "host/layout_document.h"
+#include "photo/png_decode.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -51,7 +53,7 @@ class Program : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(root); }
     int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--content", (root / "content").string()});
+        args.insert(args.begin(), {"--headless", "--content", (root / "content").string()});
         auto options = ParseArguments(args);
         EXPECT_TRUE(options.ok()) << options.message();
         return RunProgram(*options, out, err);
@@ -120,6 +122,45 @@ TEST_F(Program, RefusesToStartWithoutItsScreensAndSaysWhy) {
     }
 }
 
+TEST_F(Program, ScreenshotsAreWrittenEachSecondOfProgramTimeAndAtTheEnd) {
+    const fs::path shots = root / "shots";
+    ASSERT_EQ(Run({"--seconds", "2.2", "--fps", "10", "--size", "216x384", "--screenshot", shots.string()}),
+              0)
+        << err.str();
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(shots)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"end-KivoMainMenu.png", "t0001s-KivoMainMenu.png",
+                                               "t0002s-KivoMainMenu.png"}));
+    std::ifstream file(shots / "end-KivoMainMenu.png", std::ios::binary);
+    const Bytes bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const Image shown = DecodePng(bytes);
+    ASSERT_EQ(shown.width, 216);
+    ASSERT_EQ(shown.height, 384);
+    // The main menu is drawn: its background is not the black of an empty frame.
+    EXPECT_GT(int(shown.At(5, 5)[0]) + shown.At(5, 5)[1] + shown.At(5, 5)[2], 300);
+}
+
+TEST_F(Program, MakesItsDataAndCacheFoldersSoAPhotoFileHasSomewhereToGo) {
+    ASSERT_EQ(Run({"--seconds", "0.1"}), 0) << err.str();
+    EXPECT_TRUE(fs::is_directory(root / "data" / "kivo"));
+    EXPECT_TRUE(fs::is_directory(root / "cache" / "kivo"));
+}
+
+TEST_F(Program, AWindowWithoutADisplayIsRefusedWithTheReason) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string kept = display ? display : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::vector<std::string> args{"--content", (root / "content").string(), "--window", "--seconds", "1"};
+    auto options = ParseArguments(args);
+    ASSERT_TRUE(options.ok());
+    EXPECT_EQ(RunProgram(*options, out, err), 1);
+    if (!kept.empty()) setenv("DISPLAY", kept.c_str(), 1);
+    EXPECT_NE(err.str().find("kivo: window:"), std::string::npos) << err.str();
+    EXPECT_TRUE(out.str().empty());
+}
+
 // A content folder with asset files missing or damaged: one line naming each file, and no start.
 TEST_F(Program, RefusesToStartWithAMissingOrDamagedAssetFileAndNamesIt) {
     const fs::path content = root / "content";
@@ -132,8 +173,9 @@ TEST_F(Program, RefusesToStartWithAMissingOrDamagedAssetFileAndNamesIt) {
     EXPECT_NE(text.find("kivo: " + (content / "models" / "Zephra_3.glb").string() + ": missing\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("kivo: " + (content / "models" / "Brann.glb").string() + ": not a readable glTF model"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("kivo: " + (content / "models" / "Brann.glb").string() + ": not a readable glTF model"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("kivo: broken content, not starting\n"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3) << "one line per broken file, then the refusal";
@@ -163,6 +205,12 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
 }
 
 TEST(ProgramArguments, AreCheckedWithAReason) {
+    EXPECT_EQ(ParseArguments({"--size", "1080"}).message(),
+              "--size needs WIDTHxHEIGHT in pixels, got '1080'");
+    EXPECT_EQ(ParseArguments({"--size", "0x10"}).message(),
+              "--size needs WIDTHxHEIGHT in pixels, got '0x10'");
+    EXPECT_EQ(ParseArguments({"--size", "540x960"})->height, 960);
+    EXPECT_EQ(ParseArguments({"--headless"})->display, DisplayMode::Headless);
     EXPECT_EQ(ParseArguments({"--seconds", "x"}).message(),
               "--seconds needs a positive number up to 86400, got 'x'");
     for (const char* seconds : {"inf", "nan", "-1", "0", "1e300", "86401", "3s"})

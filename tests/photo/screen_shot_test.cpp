@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_gallery.h"
 #include "png_decode.h"
+#include "support/fake_png_encoder.h"
 #include "support/temp_folder.h"
 
 namespace kivo::testing {
@@ -326,6 +327,24 @@ TEST_F(Photo, GallerySavesAreNumberedAndNeverReplaceAnEarlierPhoto) {
     EXPECT_EQ(ReadFile(album + "/My img 2.png"), second);
     EXPECT_EQ(DecodePng(ReadFile(album + "/My img 1.png")), ScreenPattern(60, 120));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(album), {}), 2);
+}
+
+TEST_F(Photo, APhotoIsEncodedOnceForItsFileAndEveryGallerySave) {
+    FakePngEncoder png;
+    host.services.png = &png;
+    host.ResizeScreen(90, 200);
+    Open();
+    FirstCapture();
+    photo()->SavePicture();
+    photo()->SavePicture();
+    EXPECT_EQ(png.encoded.size(), 1u);
+    ASSERT_EQ(host.gallery.requests.size(), 2u);
+    EXPECT_EQ(host.gallery.requests[1].picture, *host.files.ReadAll(kPhotoFile));
+
+    FinalCapture();
+    photo()->SavePicture();
+    EXPECT_EQ(png.encoded.size(), 2u);
+    EXPECT_EQ(host.gallery.requests[2].picture, FakePngEncoder::BytesFor(ScreenPattern(90, 200)));
 }
 
 TEST_F(Photo, SharingAfterOnlyAFirstCaptureSharesTheBeforeStickerPicture) {

@@ -78,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
                           [] {
                               return Repeated(200000, {9, 200, 31});
                           }},
+                    Input{"two_pixel_pattern", [] { return Repeated(100003, {1, 2, 3, 200, 100, 50}); }},
+                    Input{"one_and_two_pixel_repeats_mixed",
+                          [] {
+                              Bytes b = RunsAndNoise(50000);
+                              const Bytes two = Repeated(9000, {4, 4, 4, 9, 9, 9, 4, 4, 4, 9, 9, 8});
+                              b.insert(b.begin() + 20000, two.begin(), two.end());
+                              return b;
+                          }},
                     Input{"random_over_stored_pieces", [] { return Random(65535 * 2 + 17, 1); }},
                     Input{"random_then_runs",
                           [] {

@@ -131,6 +131,27 @@ TEST(PngWriter, ReusedForASmallerPictureWritesOnlyThatPicture) {
     EXPECT_TRUE(decoded.image == small);
 }
 
+// A picture whose pixels alternate every pixel, in checks, repeats only two pixels back after filtering;
+// a compressor looking one pixel back alone made 2.1 MB of it where libdeflate's fastest level makes 17 kB.
+TEST(PngWriter, ChecksOfSinglePixelsStaySmall) {
+    Image checks(1080, 2400);
+    for (int y = 0; y < checks.height; ++y)
+        for (int x = 0; x < checks.width; ++x) {
+            const bool dark = (x + y) % 2 == 0;
+            std::uint8_t* p = checks.At(x, y);
+            p[0] = dark ? 20 : 230;
+            p[1] = dark ? 40 : 200;
+            p[2] = dark ? 90 : 60;
+        }
+    PngWriter writer;
+    auto png = writer.Encode(checks);
+    ASSERT_TRUE(png.ok()) << png.message();
+    EXPECT_LT(png->size(), 64u * 1024);
+    const Decoded decoded = DecodeWithLibpng(*png);
+    ASSERT_EQ(decoded.error, "");
+    EXPECT_TRUE(decoded.image == checks);
+}
+
 TEST(PngWriter, RefusesPicturesWithoutMatchingPixels) {
     PngWriter writer;
     Image empty;

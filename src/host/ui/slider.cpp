@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "host/node.h"
 #include "host/ui/screen_space.h"
+#include "host/ui/touch_area.h"
 
 namespace kivo {
 
@@ -11,8 +13,16 @@ void Slider::SetValueWithoutNotify(float v) {
     value_ = std::clamp(v, minValue, maxValue);
 }
 
+bool Slider::HandleSwitchedOff() const {
+    for (std::size_t i = 0; i < node().childCount(); ++i)
+        if (const auto* area = node().GetChild(i)->GetComponent<TouchArea>();
+            area && (!area->enabled() || !area->raycastTarget))
+            return true;
+    return false;
+}
+
 void Slider::Follow(const PointerEvent& e) {
-    if (!interactable) return;
+    if (!interactable || HandleSwitchedOff()) return;
     auto rect = WorldRect(node(), e.screenWidth, e.screenHeight);
     if (!rect || !(rect->width > 0)) return;
     const float t = std::clamp((e.position.x - rect->x) / rect->width, 0.f, 1.f);

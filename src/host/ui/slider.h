@@ -26,7 +26,8 @@ class Slider : public Component, public PointerTarget {
     void SetValueWithoutNotify(float v);
     // A press or drag, when interactable, sets the value where the pointer is along the slider's
     // rectangle: its left edge is minValue, its right edge maxValue, and beyond them the value stays at the
-    // end.
+    // end. While a touch area among the slider's children (its handle's) is switched off, the slider cannot
+    // be dragged at all, wherever the press lands on it.
     void OnPointerDown(const PointerEvent& e) override { Follow(e); }
     void OnDrag(const PointerEvent& e) override { Follow(e); }
 
@@ -37,6 +38,7 @@ class Slider : public Component, public PointerTarget {
 
   private:
     void Follow(const PointerEvent& e);
+    bool HandleSwitchedOff() const;
     float value_ = 0;
 };
 

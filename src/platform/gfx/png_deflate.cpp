@@ -17,7 +17,10 @@ namespace {
 
 constexpr std::size_t kBlockInput = 1 << 16;  // input bytes per Huffman block
 constexpr std::size_t kStoredMax = 65535;     // the most bytes one stored block holds
-constexpr std::size_t kDistance = 3;          // a match repeats the previous RGB pixel
+// A match repeats the previous RGB pixel, or the one before it: patterns that alternate from pixel to
+// pixel (dithering, checks, stripes one pixel wide) repeat at two pixels and never at one.
+constexpr std::size_t kNear = 3;
+constexpr std::size_t kFar = 6;
 constexpr std::size_t kMinMatch = 3;
 constexpr std::size_t kMaxMatch = 258;
 constexpr int kLiteralLengthSymbols = 286;
@@ -27,18 +30,25 @@ constexpr int kEndOfBlock = 256;
 constexpr int kMaxLiteralLengthBits = 14;
 constexpr int kCodeLengthSymbols = 19;
 constexpr int kMaxCodeLengthBits = 7;
-// Distance 3 is distance code 2 with no extra bits; code 0 gets a length too so that the distance code is
+// Distance 3 is distance code 2 with no extra bits, distance 6 code 4 with one extra bit of 1. The near
+// one, by far the more common, gets a 1-bit code; code 0 gets a length too so that the distance code is
 // complete, which strict decoders ask for.
-constexpr int kDistanceCodes = 3;
-constexpr std::array<std::uint8_t, kDistanceCodes> kDistanceLengths = {1, 0, 1};
-constexpr std::uint32_t kDistanceBits = 1;  // distance code 2's canonical code, 1 bit long
+constexpr int kDistanceCodes = 5;
+constexpr std::array<std::uint8_t, kDistanceCodes> kDistanceLengths = {2, 0, 1, 0, 2};
+// The canonical codes of those lengths, bit-reversed: code 2 is "0", code 0 "10", code 4 "11".
+constexpr std::uint32_t kNearDistanceBits = 0;
+constexpr int kNearDistanceWidth = 1;
+constexpr std::uint32_t kFarDistanceBits = 3 | (1u << 2);  // the code, then the extra bit
+constexpr int kFarDistanceWidth = 3;
 // The order in which a dynamic block header lists the code-length code's lengths.
 constexpr std::array<std::uint8_t, kCodeLengthSymbols> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // Tokens, as counted for a block's codes: 0-255 a literal byte, 256 + (length - 3) a match of that length
-// at distance 3.
-constexpr int kTokenKinds = 256 + int(kMaxMatch - kMinMatch) + 1;
+// at distance 3, kFarTokens + (length - 3) one at distance 6.
+constexpr int kLengthKinds = int(kMaxMatch - kMinMatch) + 1;
+constexpr int kFarTokens = 256 + kLengthKinds;
+constexpr int kTokenKinds = kFarTokens + kLengthKinds;
 using Match = PngDeflater::Match;
 using TokenCounts = std::array<std::uint32_t, kTokenKinds>;
 
@@ -84,7 +94,7 @@ void StoreLittle64(std::uint8_t* p, std::uint64_t v) {
 // Bits go into bytes from the lowest bit up, as deflate wants. The writer stores eight bytes at a time at
 // its position, so the output needs eight bytes of room past the end of the stream (Bound counts them).
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::uint8_t* out) : out_(out) {}
     // Adds bits without writing them: at most 56 bits may be added between two drains.
     void Add(std::uint32_t bits, int count) {
@@ -115,7 +125,7 @@ public:
     }
     std::uint8_t* position() const { return out_; }
 
-private:
+  private:
     std::uint8_t* out_;
     std::uint64_t buffer_ = 0;
     int count_ = 0;
@@ -172,10 +182,13 @@ DynamicBlock PlanDynamicBlock(const TokenCounts& tokenCounts) {
     std::uint64_t extraBits = 0;
     for (int t = 0; t < 256; ++t) counts[t] = tokenCounts[t];
     for (std::size_t len = kMinMatch; len <= kMaxMatch; ++len) {
-        const std::uint32_t c = tokenCounts[256 + len - kMinMatch];
-        counts[lengthSymbols[len].symbol] += c;
+        const std::uint32_t nearCount = tokenCounts[256 + len - kMinMatch];
+        const std::uint32_t farCount = tokenCounts[kFarTokens + len - kMinMatch];
+        counts[lengthSymbols[len].symbol] += nearCount + farCount;
+        // The length's extra bits and the distance's code and extra bit.
         extraBits +=
-            static_cast<std::uint64_t>(c) * (lengthSymbols[len].extraBits + 1);  // + the distance bit
+            static_cast<std::uint64_t>(nearCount) * (lengthSymbols[len].extraBits + kNearDistanceWidth) +
+            static_cast<std::uint64_t>(farCount) * (lengthSymbols[len].extraBits + kFarDistanceWidth);
     }
     counts[kEndOfBlock] = 1;
 
@@ -212,14 +225,14 @@ DynamicBlock PlanDynamicBlock(const TokenCounts& tokenCounts) {
     return block;
 }
 
-// How many bytes from `at` on (at most `limit`) repeat the bytes three before them.
-std::size_t RepeatLength(const std::uint8_t* at, std::size_t limit) {
+// How many bytes from `at` on (at most `limit`) repeat the bytes `distance` before them.
+std::size_t RepeatLength(const std::uint8_t* at, std::size_t limit, std::size_t distance) {
     std::size_t len = 0;
     for (; len + 8 <= limit; len += 8) {
-        const std::uint64_t differ = LoadLittle64(at + len) ^ LoadLittle64(at + len - kDistance);
+        const std::uint64_t differ = LoadLittle64(at + len) ^ LoadLittle64(at + len - distance);
         if (differ) return len + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
     }
-    while (len < limit && at[len] == at[len - kDistance]) ++len;
+    while (len < limit && at[len] == at[len - distance]) ++len;
     return len;
 }
 
@@ -241,44 +254,68 @@ void CountBytes(const std::uint8_t* data, std::size_t size, TokenCounts& counts)
 }
 
 // The matches of data[start, end) in order, parsed greedily: wherever at least three bytes repeat those
-// three before them, as long as that goes on; every other byte is a literal. Counts the literals and the
+// three or six before them, the longer repeat as long as it goes on (the nearer on a tie); every other
+// byte is a literal. Counts the literals and the
 // match lengths for the block's codes. A match may reach back before `start`: deflate lets a block refer to
 // the bytes of the blocks before it.
 //
-// This loop and the bit output take most of the time of a capture. One eight-byte comparison shows, for
-// six positions at once, whether a match starts there, so a stretch of noise costs no step per byte. All
-// bytes are counted as literals first; a match then takes back the bytes it covers, which repeat the three
-// before it, in three subtractions.
+// This loop and the bit output take most of the time of a capture. Two eight-byte comparisons show, for
+// six positions at once, whether a match of either distance starts there, so a stretch of noise costs no
+// step per byte. All bytes are counted as literals first; a match then takes back the bytes it covers,
+// which repeat the `distance` bytes before it, in `distance` subtractions.
 void FindMatches(const std::uint8_t* data, std::size_t start, std::size_t end, std::vector<Match>& matches,
                  TokenCounts& counts) {
     constexpr std::size_t kGroup = 6;  // positions whose three following bytes one word covers
     matches.clear();
     CountBytes(data + start, end - start, counts);
-    const auto match = [&](std::size_t at, std::size_t len) {
-        matches.push_back({at, static_cast<std::uint16_t>(len)});
-        ++counts[256 + len - kMinMatch];
-        for (std::size_t k = 0; k < kDistance; ++k)
-            counts[data[at - kDistance + k]] -= static_cast<std::uint32_t>((len - k + 2) / 3);
+    const auto match = [&](std::size_t at, std::size_t len, std::size_t distance) {
+        matches.push_back({at, static_cast<std::uint16_t>(len), static_cast<std::uint8_t>(distance)});
+        ++counts[(distance == kNear ? 256 : kFarTokens) + len - kMinMatch];
+        for (std::size_t k = 0; k < distance; ++k)
+            counts[data[at - distance + k]] -=
+                static_cast<std::uint32_t>((len - k + distance - 1) / distance);
     };
-    std::size_t i = std::max(start, kDistance);
+    // The longer repeat at i, or none shorter than a match.
+    const auto longest = [&](std::size_t i, std::size_t& distance) {
+        const std::size_t limit = std::min(kMaxMatch, end - i);
+        const std::size_t nearLen = RepeatLength(data + i, limit, kNear);
+        const std::size_t farLen = i >= kFar ? RepeatLength(data + i, limit, kFar) : 0;
+        distance = farLen > nearLen ? kFar : kNear;
+        return std::max(nearLen, farLen);
+    };
+    const auto starts = [](std::uint64_t differ) {
+        const std::uint64_t equal = ~NonZeroBytes(differ) & 0x8080808080808080ULL;
+        return equal & (equal >> 8) & (equal >> 16) & 0x0000808080808080ULL;
+    };
+    std::size_t i = std::max(start, kNear);
+    std::size_t distance = kNear;
+    // The first bytes of the stream have no pixel two back to compare with word by word.
+    while (i < std::min(end, kFar)) {
+        const std::size_t len = longest(i, distance);
+        if (len >= kMinMatch) {
+            match(i, len, distance);
+            i += len;
+        } else {
+            ++i;
+        }
+    }
     while (i + 8 <= end) {
-        const std::uint64_t equal =
-            ~NonZeroBytes(LoadLittle64(data + i) ^ LoadLittle64(data + i - kDistance)) &
-            0x8080808080808080ULL;
-        const std::uint64_t starts = equal & (equal >> 8) & (equal >> 16) & 0x0000808080808080ULL;
-        if (!starts) {
+        const std::uint64_t word = LoadLittle64(data + i);
+        const std::uint64_t found =
+            starts(word ^ LoadLittle64(data + i - kNear)) | starts(word ^ LoadLittle64(data + i - kFar));
+        if (!found) {
             i += kGroup;
             continue;
         }
-        i += static_cast<std::size_t>(std::countr_zero(starts)) / 8;
-        const std::size_t len = RepeatLength(data + i, std::min(kMaxMatch, end - i));
-        match(i, len);
+        i += static_cast<std::size_t>(std::countr_zero(found)) / 8;
+        const std::size_t len = longest(i, distance);
+        match(i, len, distance);
         i += len;
     }
     while (i < end) {
-        const std::size_t len = RepeatLength(data + i, std::min(kMaxMatch, end - i));
+        const std::size_t len = longest(i, distance);
         if (len >= kMinMatch) {
-            match(i, len);
+            match(i, len, distance);
             i += len;
         } else {
             ++i;
@@ -302,16 +339,21 @@ void WriteDynamicBlock(BitWriter& writer, const DynamicBlock& block, const std::
     }
 
     // Every token's whole bit string, with its width in the low five bits: a literal's code, or a length
-    // code, its extra bits and the distance code (at most 14 + 5 + 1 bits).
+    // code, its extra bits and the distance code with its extra bit (at most 14 + 5 + 3 bits).
     std::array<std::uint32_t, kTokenKinds> entry{};
     for (int t = 0; t < 256; ++t) entry[t] = block.codes[t] << 5 | block.lengths[t];
     const auto& lengthSymbols = LengthSymbols();
     for (std::size_t len = kMinMatch; len <= kMaxMatch; ++len) {
         const LengthSymbol& ls = lengthSymbols[len];
         const int codeWidth = block.lengths[ls.symbol];
-        const std::uint32_t bits = block.codes[ls.symbol] | (std::uint32_t{ls.extraValue} << codeWidth) |
-                                   (kDistanceBits << (codeWidth + ls.extraBits));
-        entry[256 + len - kMinMatch] = bits << 5 | static_cast<std::uint32_t>(codeWidth + ls.extraBits + 1);
+        const std::uint32_t lengthBits = block.codes[ls.symbol] | (std::uint32_t{ls.extraValue} << codeWidth);
+        const int lengthWidth = codeWidth + ls.extraBits;
+        const auto token = [&](std::uint32_t distanceBits, int distanceWidth) {
+            const std::uint32_t bits = lengthBits | (distanceBits << lengthWidth);
+            return bits << 5 | static_cast<std::uint32_t>(lengthWidth + distanceWidth);
+        };
+        entry[256 + len - kMinMatch] = token(kNearDistanceBits, kNearDistanceWidth);
+        entry[kFarTokens + len - kMinMatch] = token(kFarDistanceBits, kFarDistanceWidth);
     }
     const auto add = [&](std::size_t token) {
         out.Add(entry[token] >> 5, static_cast<int>(entry[token] & 31));
@@ -329,7 +371,7 @@ void WriteDynamicBlock(BitWriter& writer, const DynamicBlock& block, const std::
     std::size_t at = start;
     for (const Match& m : matches) {
         literals(at, m.at);
-        add(256 + m.length - kMinMatch);
+        add((m.distance == kNear ? 256 : kFarTokens) + m.length - kMinMatch);
         out.Drain();
         at = m.at + m.length;
     }

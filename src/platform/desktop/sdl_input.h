@@ -1,0 +1,75 @@
+// Desktop input through SDL: the mouse as the primary pointer and one touch, real touches as touches,
+// Ctrl + wheel (what touchpad pinches send) as a two-finger pinch and Shift + wheel as a two-finger turn,
+// Escape and the window's close button as the back key.
+#pragma once
+
+#include <SDL2/SDL_events.h>
+
+#include <map>
+
+#include "host/input.h"
+
+struct SDL_Window;
+
+namespace kivo {
+
+// Turns SDL events into the host's frame input, in screen pixels with their lower-left origin. Kept apart
+// from the event queue so that it can be fed made-up events.
+class SdlInputTranslator {
+  public:
+    // The screen is frameWidth x frameHeight pixels, shown letterboxed in the window.
+    SdlInputTranslator(int frameWidth, int frameHeight)
+        : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
+
+    // The window's size in the units of its mouse events.
+    void SetWindowSize(int width, int height);
+    void Handle(const SDL_Event& event);
+    // The input of the frame that begins now, from the events handled since the last call.
+    InputState Frame();
+    // True once the window was asked to close.
+    bool closeRequested() const { return closeRequested_; }
+
+    // How far apart the two made-up fingers of a pinch start, how much one wheel step changes that
+    // distance, and how far one step turns them.
+    static constexpr float kPinchStartDistance = 400;
+    static constexpr float kPinchStepFactor = 1.1f;
+    static constexpr float kTurnStepDegrees = 10;
+
+  private:
+    struct Finger {
+        int id = 0;
+        Vec2 position, previous;
+        bool began = false, ended = false;
+    };
+    Vec2 ToScreen(float windowX, float windowY) const;
+    void WheelGesture(float steps);
+
+    int frameWidth_, frameHeight_;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    Vec2 pointer_, pointerBefore_;
+    bool mouseHeld_ = false, mouseReleasePending_ = false, mouseBegan_ = false;
+    bool pointerWasTouch_ = false;  // the mouse's touch was down last frame: it ends in this one
+    bool escapeHeld_ = false, escapeReleasePending_ = false, backPulse_ = false;
+    bool ctrl_ = false, shift_ = false;
+    std::map<SDL_FingerID, Finger> fingers_;
+    int nextFingerId_ = 1;
+    // The made-up two-finger gesture: its centre, the distance between the fingers and their angle.
+    bool gesture_ = false, gestureBegan_ = false, gestureEnding_ = false;
+    Vec2 gestureCentre_;
+    float gestureDistance_ = 0, gestureAngle_ = 0, gestureDistanceBefore_ = 0, gestureAngleBefore_ = 0;
+    bool closeRequested_ = false;
+};
+
+// The program's input source: drains SDL's event queue at the start of every frame.
+class SdlInput : public InputSource {
+  public:
+    SdlInput(SDL_Window* window, int frameWidth, int frameHeight);
+    InputState Poll() override;
+    bool closeRequested() const { return translator_.closeRequested(); }
+
+  private:
+    SDL_Window* window_;
+    SdlInputTranslator translator_;
+};
+
+}  // namespace kivo
