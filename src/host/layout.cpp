@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "host/field_io.h"
+#include "host/layout_document.h"
 #include "host/scene.h"
 #include "host/schema.h"
 
@@ -49,27 +49,25 @@ Result<LayoutDocument> Parse(const std::string& file, const std::string& text, c
         return Result<LayoutDocument>::Error(file + ": line " + std::to_string(line) +
                                              ": nested deeper than " + std::to_string(kMaxLayoutDepth) +
                                              " levels");
-    auto json = std::make_shared<nlohmann::json>();
     try {
-        *json = nlohmann::json::parse(text);
+        doc.json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         // Also a number no double holds (1e400), which the parser reports as out of range.
         return Result<LayoutDocument>::Error(file + ": not valid JSON: " + e.what());
     } catch (const std::exception& e) {
         return Result<LayoutDocument>::Error(file + ": cannot be read: " + e.what());
     }
-    if (!json->is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
-    if (json->contains("screen") && (*json)["screen"] != screen)
-        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + (*json)["screen"].dump() +
+    if (!doc.json.is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
+    if (doc.json.contains("screen") && doc.json["screen"] != screen)
+        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + doc.json["screen"].dump() +
                                              ", not '" + screen + "'");
-    doc.json = std::move(json);
     return doc;
 }
 
 }  // namespace
 
 class LayoutBuilder {
-  public:
+public:
     LayoutBuilder(Scene& scene, const LayoutDocument& doc) : scene_(scene) {
         ctx_.file = doc.file;
         ctx_.assets = scene.services().assets;
@@ -92,7 +90,7 @@ class LayoutBuilder {
         return std::move(roots_);
     }
 
-  private:
+private:
     Result<std::unique_ptr<Node>> BuildNode(const Json& j, Node* parent) {
         ctx_.component.clear();
         ctx_.field.clear();
@@ -123,14 +121,12 @@ class LayoutBuilder {
         }
         ctx_.field.clear();
         if (j.contains("components")) {
-            if (!j["components"].is_array())
-                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
+            if (!j["components"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
             for (const Json& c : j["components"])
                 if (Status s = BuildComponent(c, *node); !s) return Result<std::unique_ptr<Node>>(s);
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array())
-                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
+            if (!j["children"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
             for (const Json& c : j["children"]) {
                 auto child = BuildNode(c, node.get());
                 if (!child) return child;
@@ -210,13 +206,11 @@ class LayoutBuilder {
 
 Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const LayoutDocument& doc) {
     LayoutBuilder builder(scene, doc);
-    if (!doc.json) return Result<std::vector<std::unique_ptr<Node>>>::Error(doc.file + ": an empty layout");
-    return builder.Build(*doc.json);
+    return builder.Build(doc.json);
 }
 
 Result<LayoutDocument> FolderScreenSource::Find(const std::string& screen) const {
-    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos ||
-        screen.find("..") != std::string::npos)
+    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos || screen.find("..") != std::string::npos)
         return Result<LayoutDocument>::Error("'" + screen + "' is not a screen name");
     std::string file = folder_ + "/" + screen + ".json";
     std::ifstream in(file, std::ios::binary);

@@ -7,6 +7,7 @@
 
 #include "host/debug_log.h"
 #include "host/draw_list.h"
+#include "host/layout_document.h"
 #include "host/scene_renderer.h"
 #include "host/screen.h"
 #include "host/ui/touch_router.h"
@@ -20,10 +21,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Scene::Scene(Services& services, const ComponentRegistry& registry, const ScreenSource& screens)
-    : services_(services),
-      registry_(registry),
-      screens_(screens),
-      touches_(std::make_unique<TouchRouter>()) {}
+    : services_(services), registry_(registry), screens_(screens), touches_(std::make_unique<TouchRouter>()) {}
 
 Scene::~Scene() {
     // Tear down without callbacks into half-destroyed state: drop routines first, then the tree.
@@ -308,8 +306,7 @@ void Scene::ResumeSlot(RoutineSlot& slot) {
     try {
         slot.routine.Resume();
     } catch (const std::exception& e) {
-        Debug::LogError("a routine of " + (owner ? owner->type_->name : std::string("?")) +
-                        " failed: " + e.what());
+        Debug::LogError("a routine of " + (owner ? owner->type_->name : std::string("?")) + " failed: " + e.what());
         slot.cancelled = true;
     }
     slot.running = false;
@@ -409,8 +406,7 @@ void Scene::Frame(float dt) {
     FlushDestroys();
     if (services_.renderer) {
         const Screen* screen = services_.screen;
-        services_.renderer->Draw(
-            BuildDrawList(*this, screen ? screen->width() : 0, screen ? screen->height() : 0));
+        services_.renderer->Draw(BuildDrawList(*this, screen ? screen->width() : 0, screen ? screen->height() : 0));
     }
     if (draw_) draw_(*this);
     inEndOfFrame_ = true;

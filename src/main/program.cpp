@@ -13,6 +13,7 @@
 #include "host/assets.h"
 #include "host/debug_log.h"
 #include "host/layout.h"
+#include "host/layout_document.h"
 #include "host/scene.h"
 #include "host/screen.h"
 #include "main/builtin_assets.h"
@@ -27,6 +28,7 @@
 #include "platform/desktop/silent_audio_output.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
+#include "platform/vision/face_camera_tracker.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
 #define KIVO_DEFAULT_CONTENT_DIR "content"
@@ -75,24 +77,26 @@ std::string VisiblePanels(const Scene& scene) {
     if (auto* controller = scene.FindObjectOfType<ManagerScene>()) {
         for (const Ref<Node>* n : {&controller->SplashScreen, &controller->MainMenu}) add(*n);
         for (const Ref<Node>& panel : controller->SceneNumber) add(panel);
-        for (const Ref<Node>* n : {&controller->Interval, &controller->PopUpShare, &controller->PopUpSave,
-                                   &controller->PopUpShared, &controller->PopUpSaved, &controller->warning,
-                                   &controller->warningMalay, &controller->warningThai,
-                                   &controller->warningPilihanTattoo})
+        for (const Ref<Node>* n :
+             {&controller->Interval, &controller->PopUpShare, &controller->PopUpSave,
+              &controller->PopUpShared, &controller->PopUpSaved, &controller->warning,
+              &controller->warningMalay, &controller->warningThai, &controller->warningPilihanTattoo})
             add(*n);
     }
     return out.empty() ? "(none)" : out;
 }
 
+constexpr const char* kFaceScreen = "KivoFotoFaceAR";
+
 class NoInput : public InputSource {
-public:
+  public:
     InputState Poll() override { return {}; }
 };
 
 // The headless run draws nothing; its screen has a phone's portrait size. Photos need the renderer's
 // screen capture, which the headless program does not have: a capture logs that and stays blank.
 class HeadlessScreen : public Screen {
-public:
+  public:
     int width() const override { return 1080; }
     int height() const override { return 2400; }
     ScreenOrientation orientation() const override { return ScreenOrientation::Portrait; }
@@ -105,7 +109,12 @@ std::string Usage() {
            "  --content DIR  packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
            "  --screen NAME  the first screen (default KivoMainMenu)\n"
            "  --seconds S    how long to run headless (default 3)\n"
-           "  --fps N        frames per second of the fixed time step (default 30)\n";
+           "  --fps N        frames per second of the fixed time step (default 30)\n"
+           "  --camera SPEC       the rear camera: v4l2:/dev/videoN, video:PATH, still:PATH, folder:PATH, "
+           "demo\n"
+           "                      or a plain path (default auto: the webcam if there is one, else demo)\n"
+           "  --face-camera SPEC  face mode's front camera, the same forms (default auto)\n"
+           "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n";
 }
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
@@ -118,11 +127,15 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps") {
+        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" ||
+                   a == "--camera" || a == "--face-camera" || a == "--face-model") {
             auto v = value();
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
             if (a == "--screen") o.screen = *v;
+            if (a == "--camera") o.camera = *v;
+            if (a == "--face-camera") o.faceCamera = *v;
+            if (a == "--face-model") o.faceModel = *v;
             if (a == "--seconds") {
                 auto n = ParseNumber(a, *v, kMaxSeconds);
                 if (!n) return n.status();
@@ -167,6 +180,16 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     DesktopGallery gallery;
     DesktopShareSheet shareSheet;
 
+    // Headless runs step the face tracker: each frame tracks one camera frame, the same on every run.
+    vision::FaceTrackerSettings faceSettings;
+    faceSettings.frontCamera = options.faceCamera;
+    faceSettings.rearCamera = options.camera;
+    if (!options.faceModel.empty()) faceSettings.modelPath = options.faceModel;
+    faceSettings.demoPortrait = folders.streamingAssetsPath + "/faces/astronaut.png";
+    faceSettings.stepMode = true;
+    faceSettings.stepSeconds = 1.0 / options.fps;
+    vision::CameraFaceTracker faceTracker(faceSettings);
+
     Services services;
     services.files = &files;
     services.folders = folders;
@@ -179,6 +202,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.png = &png;
     services.gallery = &gallery;
     services.shareSheet = &shareSheet;
+    services.faceTracker = &faceTracker;
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);
@@ -210,10 +234,24 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
     const float dt = 1.0f / float(options.fps);
     const int frames = int(options.seconds * options.fps + 0.5);
+    bool faceLaunchedHere = false;
     for (int f = 0; f < frames; ++f) {
+        // The shipped face screen does not carry the face components yet, which launch the tracker when
+        // they start; until it does, the program launches it while that screen is shown.
+        const bool onFaceScreen = scene.activeScreen() == kFaceScreen;
+        if (onFaceScreen && !faceLaunchedHere && !faceTracker.running()) {
+            faceTracker.Launch();
+            faceLaunchedHere = true;
+        } else if (!onFaceScreen && faceLaunchedHere) {
+            faceTracker.Shutdown();
+            faceLaunchedHere = false;
+        }
+        faceTracker.Poll();
         scene.Frame(dt);
         out << "frame " << std::setw(4) << scene.frameCount() << "  t=" << std::fixed << std::setprecision(3)
-            << scene.time() << "  " << scene.activeScreen() << "  visible: " << VisiblePanels(scene) << "\n";
+            << scene.time() << "  " << scene.activeScreen() << "  visible: " << VisiblePanels(scene);
+        if (faceLaunchedHere || faceTracker.running()) out << "  " << faceTracker.StateLine();
+        out << "\n";
     }
     out.flush();
     Debug::SetSink(nullptr);

@@ -14,13 +14,19 @@ struct ProgramOptions {
     std::string screen = "KivoMainMenu";
     double seconds = 3.0;
     int fps = 30;
+    // Camera specs: the rear camera (the card scanner's, and face mode's rear) and face mode's front one;
+    // "auto" is the webcam when there is one, else the demo feed.
+    std::string camera = "auto";
+    std::string faceCamera = "auto";
+    std::string faceModel;  // the 68-point landmark model; empty: the Debian package's
     bool help = false;
 };
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args);
 std::string Usage();
 
-// Runs headless for the given time, printing one line per frame: the screen shown and its visible panels.
+// Runs headless for the given time, printing one line per frame: the screen shown and its visible panels,
+// and while face mode tracks, the face tracker's state.
 // Returns the process exit code; a broken shipped layout refuses the start with the reason.
 int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 

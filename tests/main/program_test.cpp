@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/layout.h"
+#include "host/layout_document.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -34,7 +35,7 @@ TEST(ShippedLayouts, EveryScreenLoadsWithEveryNameItUses) {
 }
 
 class Program : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("kivo-program-" + std::to_string(::getpid()));
         fs::remove_all(root);
@@ -62,16 +63,19 @@ protected:
 TEST_F(Program, TheSplashGivesWayToTheMainMenuAfter1_6Seconds) {
     ASSERT_EQ(Run({"--seconds", "2", "--fps", "10"}), 0) << err.str();
     std::string text = out.str();
-    EXPECT_NE(text.find("frame   16  t=1.600  KivoMainMenu  visible: SplashScreen\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("frame   17  t=1.700  KivoMainMenu  visible: MainMenu, Home\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("frame   16  t=1.600  KivoMainMenu  visible: SplashScreen\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("frame   17  t=1.700  KivoMainMenu  visible: MainMenu, Home\n"), std::string::npos)
+        << text;
 }
 
 TEST_F(Program, RefusesToStartWithABrokenShippedLayoutAndSaysWhy) {
     std::ofstream(root / "content" / "screens" / "KivoScanTatoo.json")
         << R"({"nodes":[{"name":"Canvas","components":[{"type":"ManagerScene","Interval":"Canvas/Missing"}]}]})";
     EXPECT_EQ(Run({"--seconds", "1"}), 1);
-    EXPECT_NE(err.str().find("KivoScanTatoo.json: node 'Canvas': component 'ManagerScene': field 'Interval': no node "
-                             "at path 'Canvas/Missing'"),
+    EXPECT_NE(err.str().find(
+                  "KivoScanTatoo.json: node 'Canvas': component 'ManagerScene': field 'Interval': no node "
+                  "at path 'Canvas/Missing'"),
               std::string::npos)
         << err.str();
     EXPECT_TRUE(out.str().empty());
@@ -136,6 +140,28 @@ TEST_F(Program, RefusesToStartWithAMissingOrDamagedAssetFileAndNamesIt) {
     EXPECT_TRUE(out.str().empty());
 }
 
+// The face screen headless with the face demo feed: each frame's line says the face is tracked; without a
+// landmark model face mode is idle and the program runs on.
+TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
+    fs::copy(fs::path(KIVO_CONTENT_DIR) / "faces", root / "content" / "faces");
+    ASSERT_EQ(Run({"--screen", "KivoFotoFaceAR", "--face-camera", "demo", "--seconds", "1"}), 0) << err.str();
+    std::istringstream lines(out.str());
+    int tracked = 0, frames = 0;
+    for (std::string line; std::getline(lines, line); ++frames)
+        tracked += line.find("  face tracked (") != std::string::npos;
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(tracked, 30) << out.str();
+
+    out.str("");
+    ASSERT_EQ(
+        Run({"--screen", "KivoFotoFaceAR", "--face-model", (root / "none.dat").string(), "--seconds", "0.1"}),
+        0);
+    EXPECT_NE(out.str().find("frame    3  t=0.100  KivoFotoFaceAR  visible: warningPilihanTattoo  face idle "
+                             "(no landmark model)\n"),
+              std::string::npos)
+        << out.str();
+}
+
 TEST(ProgramArguments, AreCheckedWithAReason) {
     EXPECT_EQ(ParseArguments({"--seconds", "x"}).message(),
               "--seconds needs a positive number up to 86400, got 'x'");
@@ -147,6 +173,13 @@ TEST(ProgramArguments, AreCheckedWithAReason) {
     EXPECT_EQ(ParseArguments({"--bogus"}).message(), "unknown argument '--bogus'");
     EXPECT_EQ(ParseArguments({"--screen"}).message(), "--screen needs a value");
     EXPECT_TRUE(ParseArguments({"--help"})->help);
+    EXPECT_EQ(ParseArguments({"--face-camera"}).message(), "--face-camera needs a value");
+    auto cameras =
+        ParseArguments({"--camera", "v4l2:/dev/video2", "--face-camera", "demo", "--face-model", "m.dat"});
+    ASSERT_TRUE(cameras.ok());
+    EXPECT_EQ(cameras->camera, "v4l2:/dev/video2");
+    EXPECT_EQ(cameras->faceCamera, "demo");
+    EXPECT_EQ(cameras->faceModel, "m.dat");
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
     EXPECT_TRUE(host.log.Texts(LogLevel::Error).empty());
 }
 
-// The main camera draws the world, the controls' camera the interface over it, a sticker copy included.
-TEST(ShippedPhotoScreens, TheMainAndInterfaceCamerasKeepTheirContentApart) {
+// The main camera draws the world, the controls' camera the interface over it, a sticker copy included,
+// and the sticker takes its drag through its picture on the canvas.
+TEST(ShippedPhotoScreens, TheInterfaceCameraDrawsTheCanvasApartFromTheMainOneAndAStickerThereIsDragged) {
     TestHost host;
     host.AddShippedScreens();
     host.Open(screens::kFotoKarakter);
@@ -87,6 +88,18 @@ TEST(ShippedPhotoScreens, TheMainAndInterfaceCamerasKeepTheirContentApart) {
     }
     EXPECT_TRUE(stickerDrawn) << "the copy of the sticker template is on the interface layer";
     EXPECT_TRUE(frame.overlay.empty());
+
+    // Touched through its picture on the canvas, the sticker follows the pointer.
+    host.Step();  // the pointer is up
+    const Vec3 at = sticker->position();
+    host.input.state.pointer = {at.x + 10, at.y};
+    host.input.state.pointerHeld = true;
+    host.Step();
+    host.input.state.pointer = {at.x + 110, at.y - 300};
+    host.Step();
+    host.input.state.pointerHeld = false;
+    host.Step();
+    EXPECT_EQ(sticker->position(), (Vec3{at.x + 100, at.y - 300, at.z}));
 }
 
 TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {

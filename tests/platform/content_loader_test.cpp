@@ -10,6 +10,7 @@
 #include <set>
 
 #include "host/layout.h"
+#include "host/layout_document.h"
 #include "host/mesh.h"
 #include "host/sprite_sheet.h"
 #include "host/texture.h"

@@ -9,16 +9,15 @@
 #include <iterator>
 #include <string>
 
+#include "support/run_tool.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const fs::path kTool = fs::path(KIVO_BINARY_DIR) / "tools" / "kivo-save" / "kivo-save";
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using kivo::testing::Slurp;
 
 class KivoSaveTest : public testing::Test {
   protected:
@@ -30,19 +29,9 @@ class KivoSaveTest : public testing::Test {
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    struct Run {
-        int exit;
-        std::string out;
-        std::string err;
-    };
+    using Run = kivo::testing::ToolRun;
 
-    // Runs the tool through the shell with its output kept; paths are quoted with In().
-    Run Tool(const std::string& args) {
-        const std::string command =
-            kTool.string() + " " + args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
-    }
+    Run Tool(const std::string& args) { return kivo::testing::RunTool(kTool, args, dir); }
 
     std::string In(const std::string& name) const {
         std::string quoted = "'";

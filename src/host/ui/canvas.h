@@ -28,7 +28,8 @@ class Canvas : public Component {
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0;
     // The camera whose pass draws this interface (among its other content, if the camera's mask holds the
-    // widgets' layers); none draws it over everything, after every camera.
+    // widgets' layers); none draws it over everything, after every camera, and so does a camera that has
+    // been destroyed, so the interface stays in sight. While the camera is hidden the interface is not drawn.
     Ref<Camera> camera;
 };
 

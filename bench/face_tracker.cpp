@@ -1,0 +1,147 @@
+// The face tracker on one core at 640 × 480: a tracked frame (landmarks, mapping, smoothing, pose), a
+// re-detection frame, the whole-frame search, and loading the landmark model (time and memory), each
+// beside the plainer method it was chosen against, with the ratio.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <stdexcept>
+
+#include "platform/vision/face_demo_feed.h"
+#include "platform/vision/face_landmarks.h"
+#include "platform/vision/face_pose.h"
+#include "platform/vision/face_tracking.h"
+
+namespace {
+
+using namespace kivo::vision;
+using Clock = std::chrono::steady_clock;
+
+const cv::Size kFrame(640, 480);
+const cv::Matx33d kCamera(600, 0, 320, 0, 600, 240, 0, 0, 1);
+
+const FaceLandmarker& Model() {
+    static const std::unique_ptr<FaceLandmarker> model = [] {
+        auto loaded = FaceLandmarker::Load(kDefaultFaceModelPath);
+        if (!loaded) throw std::runtime_error(loaded.message());
+        return std::move(*loaded);
+    }();
+    return *model;
+}
+
+// Two seconds of the demo feed's motion, sped up twice so every frame moves, played forth and back so
+// the loop has no jump.
+const std::vector<cv::Mat>& Frames() {
+    static const std::vector<cv::Mat> frames = [] {
+        const cv::Mat portrait = cv::imread(KIVO_CONTENT_DIR "/faces/astronaut.png", cv::IMREAD_COLOR);
+        if (portrait.empty()) throw std::runtime_error("no portrait in " KIVO_CONTENT_DIR "/faces");
+        std::vector<cv::Mat> out(60);
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const double step = double(i < 30 ? i : 59 - i);
+            DrawPortrait(portrait, kFrame, DemoPlacement(2 * step / 30, kFrame), out[i]);
+        }
+        return out;
+    }();
+    return frames;
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The plain way: the detector over the whole frame and the landmarks in its largest box, every frame.
+double DetectEveryFrameSeconds() {
+    const auto start = Clock::now();
+    int runs = 0;
+    for (const cv::Mat& frame : Frames()) {
+        cv::Mat grey;
+        cv::cvtColor(frame, grey, cv::COLOR_BGR2GRAY);
+        auto boxes = Model().Detect(grey);
+        if (!boxes.empty()) benchmark::DoNotOptimize(Model().Fit(grey, boxes[0]));
+        if (++runs == 10) break;
+    }
+    return Seconds(Clock::now() - start) / runs;
+}
+
+// Runs the tracker over the frames, pose included; `redetectEvery` 1 re-detects on every frame.
+void TrackFrames(benchmark::State& state, int redetectEvery) {
+    FaceTrackingSettings settings;
+    settings.redetectEveryFrames = redetectEvery;
+    FaceTrackingCore core(Model(), settings);
+    const auto& frames = Frames();
+    if (!core.Process(frames[0], 1.0 / 30).tracked) state.SkipWithError("the portrait was not found");
+    const double plain = DetectEveryFrameSeconds();
+    std::size_t i = 1;
+    std::optional<HeadPose> pose;
+    const auto start = Clock::now();
+    for (auto _ : state) {
+        const FaceFrameResult& r = core.Process(frames[i++ % frames.size()], 1.0 / 30);
+        if (r.tracked) pose = SolveHeadPose(r.points, kCamera, pose);
+        benchmark::DoNotOptimize(pose);
+    }
+    const double each = Seconds(Clock::now() - start) / double(state.iterations());
+    state.counters["tracked_share"] = double(core.stats().tracked) / double(core.stats().frames);
+    state.counters["redetections_per_frame"] =
+        double(core.stats().redetections) / double(core.stats().frames);
+    state.counters["detect_every_frame_ms"] = plain * 1e3;
+    state.counters["times_faster"] = plain / each;
+}
+
+void BM_FaceTrackedFrame(benchmark::State& state) {
+    TrackFrames(state, 1 << 30);
+}
+BENCHMARK(BM_FaceTrackedFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FaceRedetectionFrame(benchmark::State& state) {
+    TrackFrames(state, 1);
+}
+BENCHMARK(BM_FaceRedetectionFrame)->Unit(benchmark::kMillisecond);
+
+// Finding a face with no track: the coarse pass (the frame at 400 pixels wide) with the landmark check,
+// beside the detector at full size.
+void BM_FaceWholeFrameSearch(benchmark::State& state) {
+    cv::Mat grey;
+    cv::cvtColor(Frames()[0], grey, cv::COLOR_BGR2GRAY);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        FaceTrackingCore core(Model());
+        found += core.Process(grey, 1.0 / 30).tracked;
+    }
+    state.counters["found_share"] = double(found) / double(state.iterations());
+}
+BENCHMARK(BM_FaceWholeFrameSearch)->Unit(benchmark::kMillisecond);
+
+void BM_FaceDetector(benchmark::State& state) {
+    cv::Mat grey;
+    cv::cvtColor(Frames()[0], grey, cv::COLOR_BGR2GRAY);
+    const double scale = double(state.range(0)) / 640.0;
+    for (auto _ : state) benchmark::DoNotOptimize(Model().Detect(grey, scale));
+}
+BENCHMARK(BM_FaceDetector)->Arg(640)->Arg(400)->Arg(320)->Unit(benchmark::kMillisecond);
+
+long ResidentKilobytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+void BM_FaceModelLoad(benchmark::State& state) {
+    long grown = 0;
+    for (auto _ : state) {
+        const long before = ResidentKilobytes();
+        auto model = FaceLandmarker::Load(kDefaultFaceModelPath);
+        if (!model) state.SkipWithError(model.message().c_str());
+        grown = std::max(grown, ResidentKilobytes() - before);
+        benchmark::DoNotOptimize(model);
+    }
+    std::ifstream file(kDefaultFaceModelPath, std::ios::binary | std::ios::ate);
+    state.counters["resident_MB"] = double(grown) / 1024;
+    state.counters["file_MB"] = double(file.tellg()) / (1024 * 1024);
+}
+BENCHMARK(BM_FaceModelLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

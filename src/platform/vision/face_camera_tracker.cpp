@@ -1,0 +1,307 @@
+// The desktop face tracker: camera sessions on a worker thread (or stepped), the preview-start contract,
+// and the reads of the app, all taken from the newest finished camera frame.
+#include "platform/vision/face_camera_tracker.h"
+
+#include <chrono>
+#include <filesystem>
+#include <opencv2/core.hpp>
+
+#include "host/debug_log.h"
+#include "platform/vision/face_demo_feed.h"
+
+namespace kivo::vision {
+
+namespace {
+
+constexpr const char* kDefaultWebcam = "/dev/video0";
+// The front camera the launch opens: what the app asks of a front camera when it switches to one.
+const cv::Size kLaunchSize(640, 480);
+constexpr int kLaunchFramesPerSecond = 30;
+
+cv::Matx33d ToMatrix(std::span<const float, 9> k) {
+    return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
+}
+
+}  // namespace
+
+// ---- one camera set-up: its source, its tracking and the hand-over of finished frames
+
+class CameraFaceTracker::Camera {
+  public:
+    Camera(const FaceTrackerSettings& settings, const FaceLandmarker& landmarker, std::string spec,
+           cv::Size size, int framesPerSecond, bool mirror)
+        : settings_(settings),
+          core_(landmarker, settings.tracking),
+          spec_(std::move(spec)),
+          size_(size),
+          framesPerSecond_(std::max(1, framesPerSecond)),
+          mirror_(mirror) {
+        if (!settings_.stepMode) worker_ = std::thread([this] { Work(); });
+    }
+    ~Camera() {
+        stop_ = true;
+        if (worker_.joinable()) worker_.join();
+    }
+
+    // Step mode: reads and tracks one frame now.
+    void Step() {
+        if (!opened_ && !Open()) return;
+        if (!failed_) ReadAndTrack(settings_.stepSeconds);
+    }
+
+    // Swaps the newest finished frame into `into` if one is waiting; never waits for the worker.
+    bool TakeNewest(Finished& into) {
+        std::unique_lock lock(handOver_, std::try_to_lock);
+        if (!lock.owns_lock() || !hasReady_) return false;
+        std::swap(ready_, into);
+        hasReady_ = false;
+        return true;
+    }
+
+    // The failure to report, once, on the frame loop; empty when there is none (or it was taken).
+    std::string TakeFailure() {
+        if (!failed_ || failureTaken_) return {};
+        failureTaken_ = true;
+        std::lock_guard lock(handOver_);
+        return failure_;
+    }
+    bool failed() const { return failed_; }
+
+  private:
+    bool Open() {
+        opened_ = true;
+        auto source = OpenSource();
+        if (!source) {
+            Fail(source.message());
+            return false;
+        }
+        source_ = std::move(*source);
+        return true;
+    }
+
+    Result<std::unique_ptr<FrameSource>> OpenSource() {
+        std::string spec = spec_;
+        if (spec == "auto") {
+            std::error_code ec;
+            if (std::filesystem::exists(kDefaultWebcam, ec)) {
+                auto webcam = OpenFrameSource(std::string("v4l2:") + kDefaultWebcam);
+                if (webcam) return webcam;
+            }
+            spec = "demo";
+        }
+        if (spec == "demo") return OpenFaceDemoFeed(settings_.demoPortrait, size_);
+        return OpenFrameSource(spec);
+    }
+
+    void Fail(const std::string& message) {
+        std::lock_guard lock(handOver_);
+        failure_ = message;
+        failed_ = true;
+    }
+
+    void Work() {
+        if (!Open()) return;
+        using Clock = std::chrono::steady_clock;
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / framesPerSecond_));
+        auto due = Clock::now();
+        auto previous = due;
+        while (!stop_ && !failed_) {
+            std::this_thread::sleep_until(due);
+            const auto now = Clock::now();
+            due = std::max(due + period, now);
+            ReadAndTrack(std::chrono::duration<double>(now - previous).count());
+            previous = now;
+        }
+    }
+
+    void ReadAndTrack(double dtSeconds) {
+        if (Status s = source_->Read(frame_, dtSeconds); !s) {
+            Fail(s.message());
+            return;
+        }
+        const cv::Mat* picture = &frame_.bgr;
+        if (mirror_) {
+            cv::flip(frame_.bgr, mirrored_, 1);
+            picture = &mirrored_;
+        }
+        const double sinceLast = sequenceSeen_ ? frame_.seconds - lastSeconds_ : 0;
+        lastSeconds_ = frame_.seconds;
+        sequenceSeen_ = true;
+        back_.face = core_.Process(*picture, sinceLast);
+        back_.stats = core_.stats();
+        back_.sequence = frame_.sequence;
+        ToLivePixels(*picture, back_.pixels);
+        std::lock_guard lock(handOver_);
+        std::swap(back_, ready_);
+        hasReady_ = true;
+    }
+
+    const FaceTrackerSettings& settings_;
+    FaceTrackingCore core_;
+    std::string spec_;
+    cv::Size size_;
+    int framesPerSecond_;
+    bool mirror_;
+
+    std::unique_ptr<FrameSource> source_;
+    bool opened_ = false;
+    CameraFrame frame_;
+    cv::Mat mirrored_;
+    bool sequenceSeen_ = false;
+    double lastSeconds_ = 0;
+
+    std::mutex handOver_;
+    Finished back_, ready_;
+    bool hasReady_ = false;
+    std::string failure_;
+    std::atomic<bool> failed_ = false;
+    bool failureTaken_ = false;
+
+    std::atomic<bool> stop_ = false;
+    std::thread worker_;
+};
+
+// ---- the tracker
+
+CameraFaceTracker::CameraFaceTracker(FaceTrackerSettings settings)
+    : settings_(std::move(settings)),
+      placeholder_(MakePlaceholderPicture()) {
+    lastPose_ = HeadPose{}.ColumnMajor();
+}
+
+CameraFaceTracker::~CameraFaceTracker() {
+    CloseCamera();
+}
+
+void CameraFaceTracker::SetPreviewStartHandler(PreviewStartHandler handler) {
+    handler_ = std::move(handler);
+}
+
+const FaceLandmarker* CameraFaceTracker::Model() {
+    if (landmarker_) return landmarker_.get();
+    if (!modelError_.empty()) return nullptr;  // reported once already
+    auto loaded = FaceLandmarker::Load(settings_.modelPath);
+    if (!loaded) {
+        modelError_ = loaded.message();
+        Debug::LogError("face tracker: " + modelError_ + "; face mode stays idle");
+        return nullptr;
+    }
+    landmarker_ = std::move(*loaded);
+    return landmarker_.get();
+}
+
+int CameraFaceTracker::Launch() {
+    if (!Model()) return -1;
+    OpenCamera(kLaunchSize, kLaunchFramesPerSecond, true);
+    return 0;
+}
+
+void CameraFaceTracker::SetupCamera(int width, int height, int framesPerSecond, bool frontCamera) {
+    CloseCamera();
+    if (handler_) handler_(placeholder_, 0);
+    if (Model()) OpenCamera(cv::Size(width, height), framesPerSecond, frontCamera);
+}
+
+void CameraFaceTracker::Shutdown() {
+    CloseCamera();
+}
+
+void CameraFaceTracker::OpenCamera(cv::Size size, int framesPerSecond, bool front) {
+    CloseCamera();
+    const std::string& spec = front ? settings_.frontCamera : settings_.rearCamera;
+    camera_ = std::make_unique<Camera>(settings_, *landmarker_, spec, size, framesPerSecond, front);
+}
+
+void CameraFaceTracker::CloseCamera() {
+    camera_.reset();
+    live_.Stop();
+    liveStarted_ = false;
+    front_.sequence = 0;
+    front_.face = {};
+    front_.stats = {};
+    pose_ = {};
+}
+
+void CameraFaceTracker::Poll() {
+    if (!camera_) return;
+    if (settings_.stepMode) camera_->Step();
+    if (std::string failure = camera_->TakeFailure(); !failure.empty())
+        Debug::LogError("face tracker: " + failure + "; face mode shows no camera");
+    if (!camera_->TakeNewest(front_)) return;
+    if (!liveStarted_) {
+        live_.Start(front_.pixels.size);
+        liveStarted_ = true;
+        live_.Show(front_.pixels);
+        if (handler_) handler_(live_.texture(), 0);
+        return;
+    }
+    live_.Show(front_.pixels);
+}
+
+int CameraFaceTracker::GetTrackPoints(std::span<float, 60> points) {
+    if (!front_.face.tracked) return 0;
+    const float height = float(front_.pixels.size.height);
+    for (std::size_t i = 0; i < front_.face.points.size(); ++i) {
+        points[2 * i] = front_.face.points[i].x;
+        points[2 * i + 1] = height - front_.face.points[i].y;
+    }
+    return 1;
+}
+
+void CameraFaceTracker::Calibrate(std::span<const float, 9> intrinsics, float width, float height,
+                                  float& fovx, float& fovy) {
+    const cv::Vec2f fov = FieldsOfView(ToMatrix(intrinsics), width, height);
+    fovx = fov[0];
+    fovy = fov[1];
+}
+
+void CameraFaceTracker::GetHeadPose(std::span<float, 16> pose, std::span<const float, 9> intrinsics) {
+    const cv::Matx33d K = ToMatrix(intrinsics);
+    if (front_.face.tracked && (pose_.sequence != front_.sequence || pose_.intrinsics != K)) {
+        // The previous frame's pose seeds this one when it was solved for the same camera.
+        const bool sameCamera = pose_.intrinsics == K;
+        auto solved = SolveHeadPose(front_.face.points, K, sameCamera ? pose_.pose : std::nullopt);
+        pose_.sequence = front_.sequence;
+        pose_.intrinsics = K;
+        if (solved) {
+            pose_.pose = solved;
+            lastPose_ = solved->ColumnMajor();
+            faceScale_ = FaceScale(front_.face.points, K, *solved);
+        }
+    }
+    std::copy(lastPose_.begin(), lastPose_.end(), pose.begin());
+}
+
+void CameraFaceTracker::GetFaceScale(float& x, float& y, float& z) {
+    if (front_.face.tracked && pose_.sequence != front_.sequence) {
+        // Not asked for a pose this frame: solve one through a plain camera of the picture's size.
+        const cv::Size size = front_.pixels.size;
+        const double f = std::max(size.width, size.height);
+        const cv::Matx33d K(f, 0, size.width / 2.0, 0, f, size.height / 2.0, 0, 0, 1);
+        if (auto solved = SolveHeadPose(front_.face.points, K))
+            faceScale_ = FaceScale(front_.face.points, K, *solved);
+    }
+    x = faceScale_[0];
+    y = faceScale_[1];
+    z = faceScale_[2];
+}
+
+int CameraFaceTracker::GetMouthOpen(float& openness) {
+    openness = front_.face.tracked ? front_.face.mouthOpenness : 0;
+    if (!front_.face.tracked) return -1;
+    return front_.face.mouthOpen ? 1 : 0;
+}
+
+std::string CameraFaceTracker::StateLine() const {
+    if (!modelError_.empty()) return "face idle (no landmark model)";
+    if (!camera_) return "face idle";
+    if (camera_->failed()) return "face idle (camera failed)";
+    if (front_.sequence == 0) return "face starting";
+    const FaceTrackingStats& s = front_.stats;
+    return std::string(front_.face.tracked ? "face tracked" : "face searching") + " (camera frame " +
+           std::to_string(front_.sequence) + ", tracked " + std::to_string(s.tracked) + ", detections " +
+           std::to_string(s.detections) + ", re-detections " + std::to_string(s.redetections) + ")";
+}
+
+}  // namespace kivo::vision

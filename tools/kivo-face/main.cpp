@@ -1,0 +1,96 @@
+// kivo-face: prints every face of a picture, largest first, with its thirty landmark points; can draw them.
+#include <cstdio>
+#include <iostream>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <string>
+
+#include "platform/vision/face_landmarks.h"
+
+namespace {
+
+using namespace kivo::vision;
+
+constexpr const char* kUsage =
+    "usage: kivo-face [--face-model PATH] [--draw OUT.png] PICTURE\n"
+    "  Prints one line per face, largest first: its box (x y w h) and its thirty points (sixty numbers),\n"
+    "  in pixels of the picture with the origin at its top-left corner.\n"
+    "  --face-model PATH  the 68-point landmark model (default "
+    "/usr/share/dlib/shape_predictor_68_face_landmarks.dat)\n"
+    "  --draw OUT.png     also writes the picture with the boxes and the numbered points drawn\n"
+    "Exit status: 0 a face was found, 1 none, 2 bad input.\n";
+
+int Fail(const std::string& message) {
+    std::cerr << "kivo-face: " << message << "\n";
+    return 2;
+}
+
+void Draw(cv::Mat& picture, const std::vector<FoundFace>& faces) {
+    const double size = std::max(picture.cols, picture.rows) / 1000.0;
+    for (const FoundFace& face : faces) {
+        cv::rectangle(picture, face.box, cv::Scalar(255, 160, 0), std::max(1, int(2 * size)));
+        const TrackShape points = ToTrackShape(face.shape);
+        for (int i = 0; i < kTrackPointCount; ++i) {
+            const cv::Point2f p = points[std::size_t(i)];
+            const bool mouthPair = i == kMouthUpper || i == kMouthLower;
+            cv::circle(picture, p, std::max(1, int(2.5 * size)),
+                       mouthPair ? cv::Scalar(0, 0, 255) : cv::Scalar(0, 255, 0), cv::FILLED, cv::LINE_AA);
+            cv::putText(picture, std::to_string(i), p + cv::Point2f(3, -3), cv::FONT_HERSHEY_PLAIN,
+                        0.6 * size + 0.3, cv::Scalar(0, 255, 255), 1, cv::LINE_AA);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string picturePath, drawPath, modelPath = kDefaultFaceModelPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--draw" || a == "--face-model") {
+            if (i + 1 >= argc) return Fail(a + " needs a value\n" + kUsage);
+            (a == "--draw" ? drawPath : modelPath) = argv[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            return Fail("unknown option " + a + "\n" + kUsage);
+        } else if (picturePath.empty()) {
+            picturePath = a;
+        } else {
+            return Fail(std::string("one picture at a time\n") + kUsage);
+        }
+    }
+    if (picturePath.empty()) return Fail(std::string("no picture given\n") + kUsage);
+
+    cv::Mat picture;
+    try {
+        picture = cv::imread(picturePath, cv::IMREAD_COLOR);
+    } catch (const cv::Exception&) {
+    }
+    if (picture.empty()) return Fail(picturePath + ": not a picture that decodes");
+    auto model = FaceLandmarker::Load(modelPath);
+    if (!model) return Fail(model.message());
+
+    cv::Mat grey;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    // Small pictures are searched enlarged, so faces down to about 50 pixels are found.
+    const double scale = std::max(1.0, 640.0 / std::max(picture.cols, picture.rows));
+    const std::vector<FoundFace> faces = (*model)->FindFaces(grey, scale);
+    for (const FoundFace& face : faces) {
+        std::printf("%d %d %d %d", face.box.x, face.box.y, face.box.width, face.box.height);
+        for (const cv::Point2f& p : ToTrackShape(face.shape)) std::printf(" %.1f %.1f", p.x, p.y);
+        std::printf("\n");
+    }
+    if (!drawPath.empty()) {
+        Draw(picture, faces);
+        bool written = false;
+        try {
+            written = cv::imwrite(drawPath, picture);
+        } catch (const cv::Exception&) {
+        }
+        if (!written) return Fail(drawPath + ": cannot write the drawn picture");
+    }
+    return faces.empty() ? 1 : 0;
+}
