@@ -234,23 +234,14 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
     const float dt = 1.0f / float(options.fps);
     const int frames = int(options.seconds * options.fps + 0.5);
-    bool faceLaunchedHere = false;
     for (int f = 0; f < frames; ++f) {
-        // The shipped face screen does not carry the face components yet, which launch the tracker when
-        // they start; until it does, the program launches it while that screen is shown.
-        const bool onFaceScreen = scene.activeScreen() == kFaceScreen;
-        if (onFaceScreen && !faceLaunchedHere && !faceTracker.running()) {
-            faceTracker.Launch();
-            faceLaunchedHere = true;
-        } else if (!onFaceScreen && faceLaunchedHere) {
-            faceTracker.Shutdown();
-            faceLaunchedHere = false;
-        }
+        // The face screen's components launch the tracker as they start and shut it down as they leave.
         faceTracker.Poll();
         scene.Frame(dt);
         out << "frame " << std::setw(4) << scene.frameCount() << "  t=" << std::fixed << std::setprecision(3)
             << scene.time() << "  " << scene.activeScreen() << "  visible: " << VisiblePanels(scene);
-        if (faceLaunchedHere || faceTracker.running()) out << "  " << faceTracker.StateLine();
+        if (scene.activeScreen() == kFaceScreen || faceTracker.running())
+            out << "  " << faceTracker.StateLine();
         out << "\n";
     }
     out.flush();

@@ -13,6 +13,7 @@
 #include "face/object_3d.h"
 #include "face/pilihan_face_ar_manager.h"
 #include "host/layout.h"
+#include "host/layout_document.h"
 #include "host/mesh.h"
 #include "host/mesh_holder.h"
 #include "host/mesh_renderer.h"
