@@ -47,7 +47,7 @@ HEAD_RADIUS = 70
 # The model camera's focal length in pixels of the camera picture. The head pose is solved through it, so the
 # piece lands on the face whatever it is; it only trades the head's distance against its size. 400 (a wide
 # webcam's: 77 degrees across 640 pixels) keeps a face 70 pixels wide within the 1000 units the renderer
-# draws (the shared portrait's face is tracked 560 mm away); the default of 5120 would put every face metres
+# draws (the shared portrait's face is tracked 550 mm away); the default of 5120 would put every face metres
 # away, beyond them.
 FOCAL_LENGTH = 400
 # The model camera and the face items are on a layer of their own, which only the model camera draws.
