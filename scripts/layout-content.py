@@ -251,8 +251,12 @@ def face_screen(layout):
     model_camera(layout)
     picture_frame(layout)
     tattoo_picker(layout)
-    # Last of the roots, so it starts after the two surfaces and takes the tracker's picture handler for both.
-    layout["nodes"].sort(key=lambda n: n["name"] == "FacePictureShare")
+    # Right after the picture frame, so it starts after the two surfaces and takes the tracker's picture
+    # handler for both.
+    nodes = layout["nodes"]
+    share = next(n for n in nodes if n["name"] == "FacePictureShare")
+    nodes.remove(share)
+    nodes.insert(next(i for i, n in enumerate(nodes) if n["name"] == "PictureFrame") + 1, share)
 
 
 def main():

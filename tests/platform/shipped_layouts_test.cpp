@@ -2,6 +2,7 @@
 // the way its behaviour reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -247,7 +248,11 @@ TEST(ShippedLayouts, TheFaceScreenHasEveryTattooInThePickerAndOnTheHead) {
     auto* share = face.Get<FacePictureShare>("FacePictureShare");
     ASSERT_TRUE(share);
     ASSERT_EQ(share->surfaces.size(), 2u);
-    EXPECT_EQ(face.roots.back()->name, "FacePictureShare") << "starts after the surfaces";
+    std::vector<std::string> roots;
+    for (const auto& r : face.roots) roots.push_back(r->name);
+    const auto frame = std::find(roots.begin(), roots.end(), "PictureFrame");
+    ASSERT_NE(frame, roots.end());
+    EXPECT_EQ(*std::next(frame), "FacePictureShare") << "starts after the surfaces";
 }
 
 }  // namespace
