@@ -278,8 +278,50 @@ def photo_screen(layout, sticker_editor):
         text(title, 52, WHITE)
 
 
+def see_through(node):
+    """A frame drawn over the camera picture that lets touches through to what is under it."""
+    component(node, "TouchArea", raycastTarget=False)
+
+
+def scanning_parts(layout):
+    """The nodes scripts/layout-scan.py and layout-content.py add to the scan screens."""
+    c = canvas(layout)
+    frame = find(c, "ScanFrame")
+    place(frame, (800, 800), anchor=(0.5, 0.5), pos=(0, 150))
+    see_through(frame)
+    info = find(c, "CharacterInformation")
+    place(find(info, "Portrait"), (220, 220), anchor=(0, 1), pos=(30, -20), pivot=(0, 1))
+    name = find(info, "Name")
+    place(name, (640, 100), anchor=(1, 1), pos=(-30, -130), pivot=(1, 1))
+    text(name, 56, WHITE)
+    for i, mode in enumerate(("NormalButton", "MultiButton", "ExtendedButton")):
+        button(find(c, mode), (120, 110), DARK, anchor=(1, 1), pos=(-40 - i * 140, -40), pivot=(1, 1))
+
+
+def face_parts(layout):
+    """The nodes scripts/layout-content.py adds to the face screen."""
+    c = canvas(layout)
+    frame = find(c, "FrameScan")
+    place(frame, (800, 800), anchor=(0.5, 0.5), pos=(0, 100))
+    see_through(frame)
+    button(find(c, "Controls/SwitchCameraButton"), (150, 110), DARK, anchor=(1, 1), pos=(-40, -40), pivot=(1, 1))
+    count = find(c, "TattooPicker/Count")
+    place(count, (300, 80), anchor=(1, 1), pos=(-30, -30), pivot=(1, 1))
+    text(count, 40, WHITE)
+
+
+def scan(layout):
+    scan_screen(layout)
+    scanning_parts(layout)
+
+
+def face(layout):
+    photo_screen(layout, False)
+    face_parts(layout)
+
+
 layout_edit.edit("KivoMainMenu", main_menu)
-layout_edit.edit("KivoScanMarker", scan_screen)
-layout_edit.edit("KivoScanTatoo", scan_screen)
+layout_edit.edit("KivoScanMarker", scan)
+layout_edit.edit("KivoScanTatoo", scan)
 layout_edit.edit("KivoFotoKarakter", lambda l: photo_screen(l, True))
-layout_edit.edit("KivoFotoFaceAR", lambda l: photo_screen(l, False))
+layout_edit.edit("KivoFotoFaceAR", face)

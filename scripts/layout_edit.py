@@ -1,5 +1,9 @@
 """Helpers the layout scripts share: the roster, find-or-add nodes and components in a shipped screen layout,
-bindings, and reading and writing a layout file in place."""
+bindings, and reading and writing a layout file in place.
+
+The layout scripts run in this order, each after the ones whose nodes it fills in: layout-collection-settings.py,
+layout-photo.py, layout-scan.py, layout-content.py, layout-screen-flow.py, layout-screen-space.py (what each
+writes: docs/architecture.md, "The shipped layouts and their scripts")."""
 
 import json
 import pathlib

@@ -91,8 +91,6 @@ std::string VisiblePanels(const Scene& scene) {
     return out.empty() ? "(none)" : out;
 }
 
-constexpr const char* kFaceScreen = "KivoFotoFaceAR";
-
 Result<std::pair<int, int>> ParseSize(const std::string& text) {
     int w = 0, h = 0;
     char x = 0, extra = 0;
@@ -307,19 +305,9 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     if (Status s = screenshots.Prepare(); !s) return failed(s.message());
 
     const float dt = 1.0f / float(options.fps);
-    bool faceLaunchedHere = false;
     // One frame of the program: the face tracker's camera, the scene, the finished picture on the window.
+    // The face screen's components launch the tracker as they start and shut it down as they leave.
     auto step = [&] {
-        // The shipped face screen does not carry the face components yet, which launch the tracker when
-        // they start; until it does, the program launches it while that screen is shown.
-        const bool onFaceScreen = scene.activeScreen() == kFaceScreen;
-        if (onFaceScreen && !faceLaunchedHere && !faceTracker.running()) {
-            faceTracker.Launch();
-            faceLaunchedHere = true;
-        } else if (!onFaceScreen && faceLaunchedHere) {
-            faceTracker.Shutdown();
-            faceLaunchedHere = false;
-        }
         faceTracker.Poll();
         scene.Frame(dt);
         (*display)->Present();
@@ -354,7 +342,8 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         step();
         out << "frame " << std::setw(4) << scene.frameCount() << "  t=" << std::fixed << std::setprecision(3)
             << scene.time() << "  " << scene.activeScreen() << "  visible: " << VisiblePanels(scene);
-        if (faceLaunchedHere || faceTracker.running()) out << "  " << faceTracker.StateLine();
+        if (scene.activeScreen() == screens::kFotoFaceAR || faceTracker.running())
+            out << "  " << faceTracker.StateLine();
         out << "\n";
         if ((*display)->closeRequested()) break;
         if (windowed) {
