@@ -23,6 +23,7 @@
 #include "platform/desktop/silent_audio_output.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
+#include "platform/vision/print_tracker.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
 #define KIVO_DEFAULT_CONTENT_DIR "content"
@@ -78,11 +79,14 @@ public:
 }  // namespace
 
 std::string Usage() {
-    return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N]\n"
+    return "usage: kivo [--content DIR] [--screen NAME] [--seconds S] [--fps N] [--camera SPEC]\n"
            "  --content DIR  packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
            "  --screen NAME  the first screen (default KivoMainMenu)\n"
            "  --seconds S    how long to run headless (default 3)\n"
-           "  --fps N        frames per second of the fixed time step (default 30)\n";
+           "  --fps N        frames per second of the fixed time step (default 30)\n"
+           "  --camera SPEC  the scan screens' camera: demo (default: a generated table with the loaded\n"
+           "                 prints sliding by), v4l2:/dev/videoN, video:PATH, still:PATH, folder:PATH or a\n"
+           "                 plain path to a picture, a video or a folder of pictures\n";
 }
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
@@ -95,10 +99,11 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps") {
+        } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" || a == "--camera") {
             auto v = value();
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
+            if (a == "--camera") o.camera = *v;
             if (a == "--screen") o.screen = *v;
             if (a == "--seconds" || a == "--fps") {
                 auto n = ParseNumber(a, *v);
@@ -130,6 +135,12 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     PngWriter png;
     DesktopGallery gallery;
     DesktopShareSheet shareSheet;
+    // Headless runs step the tracker with the frame loop's fixed time step, so a run is repeatable.
+    vision::PrintTrackerOptions trackerOptions;
+    trackerOptions.cameraSpec = options.camera;
+    trackerOptions.stepMode = true;
+    trackerOptions.stepSeconds = 1.0 / options.fps;
+    vision::PrintTracker imageTracker(trackerOptions);
 
     Services services;
     services.files = &files;
@@ -143,6 +154,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.png = &png;
     services.gallery = &gallery;
     services.shareSheet = &shareSheet;
+    services.imageTracker = &imageTracker;
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);

@@ -14,6 +14,8 @@ struct ProgramOptions {
     std::string screen = "KivoMainMenu";
     double seconds = 3.0;
     int fps = 30;
+    // Where the image tracker's pictures come from: "demo" or a camera source spec.
+    std::string camera = "demo";
     bool help = false;
 };
 

@@ -27,9 +27,11 @@ constexpr int kMinPrintScore = 75;
 
 PrintScore ScorePrint(const RecognitionData& data);
 
-// How many of a's features match b under one homography; above kTooAlikeInliers the detector could take one
-// for the other.
+// How many of a's features match b under one homography. Prints of one character share the figure and its
+// name banner, which match; what tells them apart is the rest of the print, which the detector's check
+// against the whole reference sees. A pair is too alike when more than kTooAlikeShare of the features of
+// one print match the other.
 int SimilarityInliers(const RecognitionData& a, const RecognitionData& b);
-constexpr int kTooAlikeInliers = 20;
+constexpr double kTooAlikeShare = 0.25;
 
 }  // namespace kivo::vision
