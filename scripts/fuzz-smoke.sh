@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A short, bounded fuzz run of the save file reader, part of the test command; the full log stays in
-# fuzz-build/smoke.log and is shown only when the run fails.
+# Short, bounded fuzz runs of the save file reader and the recognition-data reader, part of the test
+# command; the full logs stay in fuzz-build/ and are shown only when a run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$root/fuzz-build"
@@ -11,5 +11,16 @@ if "$root/scripts/fuzz.sh" "${KIVO_FUZZ_SECONDS:-25}" >"$log" 2>&1; then
 else
   tail -n 60 "$log"
   echo "fuzz: the save file reader failed; the input is in fuzz-build/ (see $log)"
+  exit 1
+fi
+
+# The recognition-data reader, a shorter round.
+log=$root/fuzz-build/recognition-data-smoke.log
+echo "== fuzz (recognition-data reader, ${KIVO_FUZZ_RD_SECONDS:-15} s)"
+if "$root/scripts/fuzz-recognition-data.sh" "${KIVO_FUZZ_RD_SECONDS:-15}" >"$log" 2>&1; then
+  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
+else
+  tail -n 60 "$log"
+  echo "fuzz: the recognition-data reader failed; the input is in fuzz-build/recognition-data/ (see $log)"
   exit 1
 fi

@@ -4,8 +4,11 @@
 set -euo pipefail
 tool=$1 prints=$2 out=$3
 mkdir -p "$out"
-status=0
-for print in "$prints"/*.png; do
+rm -f "$out/.made"
+
+# One print: its data, then its score, which must reach 75.
+make_one() {
+  local tool=$1 print=$2 out=$3 name width score
   name=$(basename "$print" .png)
   case "$name" in
     Kartu_*) width=0.063 ;;
@@ -16,9 +19,12 @@ for print in "$prints"/*.png; do
   if [ "$score" -lt 75 ]; then
     echo "make-recognition-data: $name scores $score, below 75:" >&2
     "$tool" score "$out/$name.kvrd" >&2
-    status=1
+    return 1
   fi
-done
-"$tool" check-set "$out" || status=1
-[ $status -eq 0 ] && touch "$out/.made"
-exit $status
+}
+export -f make_one
+jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+find "$prints" -maxdepth 1 -name '*.png' -print0 | sort -z |
+  xargs -0 -P "$jobs" -I{} bash -c 'make_one "$@"' _ "$tool" {} "$out"
+"$tool" check-set "$out"
+touch "$out/.made"

@@ -6,12 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <opencv2/calib3d.hpp>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/core.hpp>
-#include <opencv2/calib3d.hpp>
-#include <opencv2/imgproc.hpp>
 
 namespace kivo::vision::testing {
 
@@ -21,31 +20,34 @@ inline cv::Scalar RandomColour(cv::RNG& rng) {
 
 // Random shapes, lines and words: texture that changes with the seed and covers the whole picture.
 inline void Scatter(cv::Mat& picture, cv::RNG& rng, int shapes) {
-    static const char* kWords[] = {"KIVO", "Zephra", "Mosswen", "Vesper", "Nokta", "Orvel", "Cinder", "Brann"};
+    static const char* kWords[] = {"KIVO",  "Zephra", "Mosswen", "Vesper",
+                                   "Nokta", "Orvel",  "Cinder",  "Brann"};
     for (int i = 0; i < shapes; ++i) {
         const cv::Point c(rng.uniform(0, picture.cols), rng.uniform(0, picture.rows));
         const int r = rng.uniform(4, std::max(6, picture.cols / 8));
         switch (rng.uniform(0, 5)) {
             case 0:
-                cv::circle(picture, c, r, RandomColour(rng), rng.uniform(0, 2) ? -1 : rng.uniform(1, 5), cv::LINE_AA);
+                cv::circle(picture, c, r, RandomColour(rng), rng.uniform(0, 2) ? -1 : rng.uniform(1, 5),
+                           cv::LINE_AA);
                 break;
             case 1:
-                cv::rectangle(picture, c, c + cv::Point(rng.uniform(-r, r), rng.uniform(-r, r)), RandomColour(rng),
-                              rng.uniform(0, 2) ? -1 : 2);
+                cv::rectangle(picture, c, c + cv::Point(rng.uniform(-r, r), rng.uniform(-r, r)),
+                              RandomColour(rng), rng.uniform(0, 2) ? -1 : 2);
                 break;
             case 2:
                 cv::line(picture, c, c + cv::Point(rng.uniform(-2 * r, 2 * r), rng.uniform(-2 * r, 2 * r)),
                          RandomColour(rng), rng.uniform(1, 6), cv::LINE_AA);
                 break;
             case 3:
-                cv::putText(picture, kWords[rng.uniform(0, 8)], c, rng.uniform(0, 8), 0.4 + rng.uniform(0.0, 1.6),
-                            RandomColour(rng), rng.uniform(1, 3), cv::LINE_AA);
+                cv::putText(picture, kWords[rng.uniform(0, 8)], c, rng.uniform(0, 8),
+                            0.4 + rng.uniform(0.0, 1.6), RandomColour(rng), rng.uniform(1, 3), cv::LINE_AA);
                 break;
             default: {
                 std::vector<cv::Point> poly;
                 for (int k = 0; k < 3 + rng.uniform(0, 4); ++k)
                     poly.push_back(c + cv::Point(rng.uniform(-r, r), rng.uniform(-r, r)));
-                cv::fillPoly(picture, std::vector<std::vector<cv::Point>>{poly}, RandomColour(rng), cv::LINE_AA);
+                cv::fillPoly(picture, std::vector<std::vector<cv::Point>>{poly}, RandomColour(rng),
+                             cv::LINE_AA);
             }
         }
     }
@@ -76,8 +78,8 @@ inline cv::Mat ClutteredTable(std::uint64_t seed, cv::Size size = {640, 480}) {
 // The homography that shows a print of `print` pixels in a frame: covering `fill` of the frame's area,
 // tilted by `tiltDegrees` about an axis in the print's plane at `axisDegrees`, turned by `rollDegrees` in
 // the picture, its centre moved by `offset` (fractions of the frame) from the frame's centre.
-inline cv::Matx33d ViewOfPrint(cv::Size print, cv::Size frame, double fill, double tiltDegrees, double axisDegrees,
-                               double rollDegrees, cv::Point2d offset = {0, 0}) {
+inline cv::Matx33d ViewOfPrint(cv::Size print, cv::Size frame, double fill, double tiltDegrees,
+                               double axisDegrees, double rollDegrees, cv::Point2d offset = {0, 0}) {
     const double f = 550;  // a webcam's focal length at 640 pixels
     const double a = axisDegrees * CV_PI / 180, t = tiltDegrees * CV_PI / 180, r = rollDegrees * CV_PI / 180;
     // Rotation by t about the in-plane axis (cos a, sin a, 0) (Rodrigues), then by r about the view axis.
@@ -87,7 +89,9 @@ inline cv::Matx33d ViewOfPrint(cv::Size print, cv::Size frame, double fill, doub
     const cv::Matx33d roll(std::cos(r), -std::sin(r), 0, std::sin(r), std::cos(r), 0, 0, 0, 1);
     const cv::Matx33d rot = roll * tilt;
     const double w = print.width, h = print.height, z = 2.5 * std::max(w, h);
-    std::vector<cv::Point2f> from = {{-0.5f, -0.5f}, {float(w) - 0.5f, -0.5f}, {float(w) - 0.5f, float(h) - 0.5f},
+    std::vector<cv::Point2f> from = {{-0.5f, -0.5f},
+                                     {float(w) - 0.5f, -0.5f},
+                                     {float(w) - 0.5f, float(h) - 0.5f},
                                      {-0.5f, float(h) - 0.5f}};
     std::vector<cv::Point2f> to;
     for (const cv::Point2f& p : from) {

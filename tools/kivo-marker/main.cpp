@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <string>
-#include <vector>
-
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/vision/print_detector.h"
 #include "platform/vision/recognition_data_builder.h"
@@ -42,7 +41,8 @@ bool ReadPicture(const std::string& path, cv::Mat& picture) {
 kivo::Result<RecognitionData> DataOf(const std::string& path) {
     if (fs::path(path).extension() == ".kvrd") return ReadRecognitionDataFile(path);
     cv::Mat picture = cv::imread(path, cv::IMREAD_COLOR);
-    if (picture.empty()) return kivo::Result<RecognitionData>::Error(path + ": not a picture that can be read");
+    if (picture.empty())
+        return kivo::Result<RecognitionData>::Error(path + ": not a picture that can be read");
     kivo::Result<RecognitionData> data = BuildRecognitionData(picture, "print", 0.05f);
     if (!data) return kivo::Result<RecognitionData>::Error(path + ": " + data.message());
     data->name = fs::path(path).stem().string();
@@ -54,7 +54,8 @@ int Build(const std::vector<std::string>& args) {
     float width = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         auto next = [&]() -> std::string { return i + 1 < args.size() ? args[++i] : std::string(); };
-        if (args[i] == "--name") name = next();
+        if (args[i] == "--name")
+            name = next();
         else if (args[i] == "--width") {
             const std::string w = next();
             char* end = nullptr;
@@ -63,9 +64,12 @@ int Build(const std::vector<std::string>& args) {
                 std::cerr << "kivo-marker: --width needs a number of metres, got '" << w << "'\n";
                 return kBadInput;
             }
-        } else if (args[i] == "-o") out = next();
-        else if (image.empty()) image = args[i];
-        else return Usage();
+        } else if (args[i] == "-o")
+            out = next();
+        else if (image.empty())
+            image = args[i];
+        else
+            return Usage();
     }
     if (image.empty() || name.empty() || out.empty() || width == 0) return Usage();
     cv::Mat picture;
@@ -79,8 +83,8 @@ int Build(const std::vector<std::string>& args) {
         std::cerr << "kivo-marker: " << s.message() << "\n";
         return kBadInput;
     }
-    std::cout << out << ": " << name << ", " << data->keypoints.size() << " keypoints, " << data->trackPoints.size()
-              << " track points\n";
+    std::cout << out << ": " << name << ", " << data->keypoints.size() << " keypoints, "
+              << data->trackPoints.size() << " track points\n";
     return kOk;
 }
 
@@ -117,8 +121,10 @@ int CheckSet(const std::vector<std::string>& args) {
     std::vector<RecognitionData> set;
     for (const std::string& f : FilesIn(args[0])) {
         kivo::Result<RecognitionData> data = DataOf(f);
-        if (!data) std::cerr << "kivo-marker: skipped " << data.message() << "\n";
-        else set.push_back(std::move(*data));
+        if (!data)
+            std::cerr << "kivo-marker: skipped " << data.message() << "\n";
+        else
+            set.push_back(std::move(*data));
     }
     // The index shortlists the pairs worth a geometric check, as the detector would.
     TargetIndex index;
@@ -129,11 +135,15 @@ int CheckSet(const std::vector<std::string>& args) {
     std::vector<int> votes;
     for (std::size_t a = 0; a < set.size(); ++a) {
         index.Query(set[a].descriptors, 64, matches, votes);
-        for (std::size_t b = a + 1; b < set.size(); ++b) {
-            if (votes[b] < 10) continue;
-            const double share =
-                std::max(SimilarityInliers(set[a], set[b]) / double(set[a].keypoints.size()),
-                         SimilarityInliers(set[b], set[a]) / double(set[b].keypoints.size()));
+        for (std::size_t b = 0; b < set.size(); ++b) {
+            if (b == a || votes[b] < 20) continue;
+            std::vector<cv::Point2f> from, to;
+            for (const IndexMatch& m : matches) {
+                if (m.target != int(b)) continue;
+                from.push_back(set[a].keypoints[std::size_t(m.query)].pt);
+                to.push_back(set[b].keypoints[std::size_t(m.train)].pt);
+            }
+            const double share = SimilarityInliers(from, to) / double(set[a].keypoints.size());
             worst = std::max(worst, share);
             if (share > kTooAlikeShare) {
                 std::printf("%s %s %.0f %% of features match\n", set[a].name.c_str(), set[b].name.c_str(),
@@ -142,8 +152,9 @@ int CheckSet(const std::vector<std::string>& args) {
             }
         }
     }
-    std::printf("%zu prints, %d pairs too alike (above %.0f %% of features matching; the most alike pair: %.0f %%)\n",
-                set.size(), alike, kTooAlikeShare * 100, worst * 100);
+    std::printf(
+        "%zu prints, %d pairs too alike (above %.0f %% of features matching; the most alike pair: %.0f %%)\n",
+        set.size(), alike, kTooAlikeShare * 100, worst * 100);
     return alike ? kNothing : kOk;
 }
 
@@ -185,7 +196,8 @@ int Detect(const std::vector<std::string>& args) {
             std::printf(" %.2f %.2f", (c.x + 0.5) / scale, (c.y + 0.5) / scale);
         std::printf("\n");
     }
-    if (found.empty() && reason != NotFoundReason::None) std::cerr << "kivo-marker: nothing found (" << ToString(reason) << ")\n";
+    if (found.empty() && reason != NotFoundReason::None)
+        std::cerr << "kivo-marker: nothing found (" << ToString(reason) << ")\n";
     return found.empty() ? kNothing : kOk;
 }
 

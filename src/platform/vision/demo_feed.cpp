@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <opencv2/imgproc.hpp>
 
 #include "platform/vision/print_tracker.h"
@@ -38,8 +37,9 @@ cv::Mat MakeTable(std::uint64_t seed, cv::Size frame) {
                 cv::circle(table, c, rng.uniform(5, 40), Colour(rng), 3, cv::LINE_AA);
                 break;
             case 2: {  // a sheet of paper with lines
-                const cv::RotatedRect sheet(c, cv::Size2f(float(rng.uniform(80, 200)), float(rng.uniform(60, 160))),
-                                            float(rng.uniform(0, 180)));
+                const cv::RotatedRect sheet(
+                    c, cv::Size2f(float(rng.uniform(80, 200)), float(rng.uniform(60, 160))),
+                    float(rng.uniform(0, 180)));
                 cv::Point2f p[4];
                 sheet.points(p);
                 std::vector<cv::Point> poly(p, p + 4);
@@ -50,8 +50,8 @@ cv::Mat MakeTable(std::uint64_t seed, cv::Size frame) {
                 break;
             }
             default:  // a scrap of text
-                cv::putText(table, "notes", c, cv::FONT_HERSHEY_SIMPLEX, rng.uniform(0.5, 1.5), Colour(rng), 2,
-                            cv::LINE_AA);
+                cv::putText(table, "notes", c, cv::FONT_HERSHEY_SIMPLEX, rng.uniform(0.5, 1.5), Colour(rng),
+                            2, cv::LINE_AA);
         }
     }
     return table;
@@ -87,10 +87,12 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
         cv::Matx33d(1, 0, size_.width / 2.0, 0, 1, size_.height / 2.0, 0, 0, 1) *
         cv::Matx33d(std::cos(roll), -std::sin(roll), 0, std::sin(roll), std::cos(roll), 0, 0, 0, 1) *
         cv::Matx33d(1, 0, -centre.x, 0, 1, -centre.y, 0, 0, 1);
-    cv::warpPerspective(table_, frame.bgr, cv::Mat(tableToFrame), size_, cv::INTER_LINEAR, cv::BORDER_REFLECT);
+    cv::warpPerspective(table_, frame.bgr, cv::Mat(tableToFrame), size_, cv::INTER_LINEAR,
+                        cv::BORDER_REFLECT);
 
     // The prints of this slot, in a seeded order over the loaded prints sorted by name.
-    std::vector<LoadedPrints::Print> prints = prints_ ? prints_->Snapshot() : std::vector<LoadedPrints::Print>{};
+    std::vector<LoadedPrints::Print> prints =
+        prints_ ? prints_->Snapshot() : std::vector<LoadedPrints::Print>{};
     std::sort(prints.begin(), prints.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     const auto slot = std::uint64_t(t / kSlotSeconds);
     const double inSlot = t - double(slot) * kSlotSeconds;
@@ -99,7 +101,8 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     cv::RNG order(seed_);
     std::vector<std::size_t> shuffled(prints.size());
     for (std::size_t i = 0; i < shuffled.size(); ++i) shuffled[i] = i;
-    for (std::size_t i = shuffled.size(); i > 1; --i) std::swap(shuffled[i - 1], shuffled[std::size_t(order.uniform(0, int(i)))]);
+    for (std::size_t i = shuffled.size(); i > 1; --i)
+        std::swap(shuffled[i - 1], shuffled[std::size_t(order.uniform(0, int(i)))]);
 
     double motionBlur = 0;
     for (int k = 0; k < count; ++k) {
@@ -113,15 +116,17 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
         motionBlur = std::max(motionBlur, presence < 1 ? 1.2 : 0.0);
         const double restX = size_.width * (count == 1 ? 0.5 : 0.3 + 0.4 * k);
         const double restY = size_.height * (0.5 + slotRandom.uniform(-0.08, 0.08));
-        const double height = size_.height * (count == 1 ? slotRandom.uniform(0.55, 0.8) : slotRandom.uniform(0.45, 0.6));
+        const double height =
+            size_.height * (count == 1 ? slotRandom.uniform(0.55, 0.8) : slotRandom.uniform(0.45, 0.6));
         const double scale = height / print.reference.rows;
         const double turn = slotRandom.uniform(-0.4, 0.4) + 0.03 * std::sin(t * 1.3);
         const double tilt = slotRandom.uniform(0.0, 0.35);  // foreshortening of the top edge
         const double w = print.reference.cols * scale, h = print.reference.rows * scale;
-        std::vector<cv::Point2f> from = {{-0.5f, -0.5f},
-                                         {float(print.reference.cols) - 0.5f, -0.5f},
-                                         {float(print.reference.cols) - 0.5f, float(print.reference.rows) - 0.5f},
-                                         {-0.5f, float(print.reference.rows) - 0.5f}};
+        std::vector<cv::Point2f> from = {
+            {-0.5f, -0.5f},
+            {float(print.reference.cols) - 0.5f, -0.5f},
+            {float(print.reference.cols) - 0.5f, float(print.reference.rows) - 0.5f},
+            {-0.5f, float(print.reference.rows) - 0.5f}};
         const cv::Point2d local[4] = {{-w / 2 * (1 - tilt), -h / 2 * (1 - tilt / 2)},
                                       {w / 2 * (1 - tilt), -h / 2 * (1 - tilt / 2)},
                                       {w / 2, h / 2},
@@ -137,14 +142,17 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
         const double shrink = std::min(1.0, scale * 1.25);
         cv::resize(print.reference, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
         cv::cvtColor(small, colour, cv::COLOR_GRAY2BGR);
-        const double sx = double(print.reference.cols) / small.cols, sy = double(print.reference.rows) / small.rows;
-        const cv::Mat fromSmall = (cv::Mat_<double>(3, 3) << sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-        cv::warpPerspective(colour, frame.bgr, toFrame * fromSmall, size_, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+        const double sx = double(print.reference.cols) / small.cols,
+                     sy = double(print.reference.rows) / small.rows;
+        const cv::Mat fromSmall =
+            (cv::Mat_<double>(3, 3) << sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
+        cv::warpPerspective(colour, frame.bgr, toFrame * fromSmall, size_, cv::INTER_LINEAR,
+                            cv::BORDER_TRANSPARENT);
         // Now and then a thumb holds the print at its lower edge.
         if (slotRandom.uniform(0, 3) == 0) {
             const cv::Point2f edge = (to[2] + to[3]) * 0.5f;
-            cv::ellipse(frame.bgr, cv::Point(edge), cv::Size(int(w * 0.16), int(h * 0.12)), turn * 180 / kPi, 0, 360,
-                        cv::Scalar(120, 150, 205), -1, cv::LINE_AA);
+            cv::ellipse(frame.bgr, cv::Point(edge), cv::Size(int(w * 0.16), int(h * 0.12)), turn * 180 / kPi,
+                        0, 360, cv::Scalar(120, 150, 205), -1, cv::LINE_AA);
         }
     }
 

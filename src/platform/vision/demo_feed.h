@@ -18,7 +18,8 @@ class DemoFeed : public FrameSource {
     // Seconds between the arrival of one print (or pair) and the next; each stays about three seconds.
     static constexpr double kSlotSeconds = 4.0;
 
-    explicit DemoFeed(std::shared_ptr<const LoadedPrints> prints, std::uint64_t seed = 7, cv::Size size = {640, 480});
+    explicit DemoFeed(std::shared_ptr<const LoadedPrints> prints, std::uint64_t seed = 7,
+                      cv::Size size = {640, 480});
 
     Status Read(CameraFrame& frame, double dtSeconds) override;
     cv::Size frameSize() const override { return size_; }

@@ -3,7 +3,6 @@
 #include "platform/vision/features.h"
 
 #include <algorithm>
-
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -60,19 +59,62 @@ cv::Mat MakeReference(const cv::Mat& print) {
     const double scale = double(kReferenceLongSide) / std::max(gray.cols, gray.rows);
     cv::Mat reference;
     cv::resize(gray, reference,
-               cv::Size(std::max(1, int(gray.cols * scale + 0.5)), std::max(1, int(gray.rows * scale + 0.5))), 0, 0,
-               scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+               cv::Size(std::max(1, int(gray.cols * scale + 0.5)), std::max(1, int(gray.rows * scale + 0.5))),
+               0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
     return reference;
 }
 
 Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
-    static thread_local cv::Ptr<cv::ORB> orb = cv::ORB::create(count * 4, 1.2f, 10, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
-    orb->setMaxFeatures(count * 4);
-    return Extract(orb, referenceGray, cv::Mat(), count);
+    static thread_local cv::Ptr<cv::ORB> orb =
+        cv::ORB::create(count * 4, 1.2f, 10, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    // The print seen head-on, plus four views of it squeezed to half in one direction: what a print tilted
+    // by about 60 degrees looks like, which head-on features alone do not match.
+    const int frontal = count * 3 / 8;
+    const int perView = (count - frontal) / 4;
+    orb->setMaxFeatures(frontal * 4);
+    Features all = Extract(orb, referenceGray, cv::Mat(), frontal);
+    for (int view = 0; view < 4; ++view) {
+        const double angle = view * 45.0;
+        const cv::Point2f centre(referenceGray.cols / 2.f, referenceGray.rows / 2.f);
+        cv::Mat turn = cv::getRotationMatrix2D(centre, angle, 1.0);
+        cv::Matx33d squeeze =
+            cv::Matx33d(1, 0, 0, 0, 0.5, 0, 0, 0, 1) *
+            cv::Matx33d(turn.at<double>(0, 0), turn.at<double>(0, 1), turn.at<double>(0, 2),
+                        turn.at<double>(1, 0), turn.at<double>(1, 1), turn.at<double>(1, 2), 0, 0, 1);
+        // Shift the squeezed picture so all of it lands in the output.
+        std::vector<cv::Point2f> corners = {{0, 0},
+                                            {float(referenceGray.cols), 0},
+                                            {float(referenceGray.cols), float(referenceGray.rows)},
+                                            {0, float(referenceGray.rows)}},
+                                 moved;
+        cv::perspectiveTransform(corners, moved, cv::Mat(squeeze));
+        const cv::Rect box = cv::boundingRect(moved);
+        squeeze = cv::Matx33d(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1) * squeeze;
+        cv::Mat warped, inside;
+        cv::warpAffine(referenceGray, warped, cv::Mat(squeeze.get_minor<2, 3>(0, 0)), box.size(),
+                       cv::INTER_AREA);
+        cv::warpAffine(cv::Mat(referenceGray.size(), CV_8UC1, cv::Scalar(255)), inside,
+                       cv::Mat(squeeze.get_minor<2, 3>(0, 0)), box.size(), cv::INTER_NEAREST);
+        cv::erode(inside, inside, cv::Mat(), cv::Point(-1, -1), 3);
+        orb->setMaxFeatures(perView * 4);
+        Features f = Extract(orb, warped, inside, perView);
+        const cv::Matx33d back = squeeze.inv();
+        for (std::size_t i = 0; i < f.keypoints.size(); ++i) {
+            cv::KeyPoint k = f.keypoints[i];
+            const cv::Vec3d p = back * cv::Vec3d(k.pt.x, k.pt.y, 1);
+            k.pt = cv::Point2f(float(p[0] / p[2]), float(p[1] / p[2]));
+            if (k.pt.x < 0 || k.pt.y < 0 || k.pt.x > referenceGray.cols || k.pt.y > referenceGray.rows)
+                continue;
+            all.keypoints.push_back(k);
+            all.descriptors.push_back(f.descriptors.row(int(i)));
+        }
+    }
+    return all;
 }
 
 Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int count) {
-    static thread_local cv::Ptr<cv::ORB> orb = cv::ORB::create(count * 2, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    static thread_local cv::Ptr<cv::ORB> orb =
+        cv::ORB::create(count * 2, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
     orb->setMaxFeatures(count * 2);
     return Extract(orb, frameGray, mask, count);
 }

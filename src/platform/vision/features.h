@@ -3,16 +3,15 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 namespace kivo::vision {
 
 // The long side of the reference picture stored in recognition data, in pixels.
 constexpr int kReferenceLongSide = 480;
 // How many keypoints a reference keeps, spread over the print and its scales.
-constexpr int kReferenceKeypoints = 800;
+constexpr int kReferenceKeypoints = 1600;
 // How many keypoints detection takes from a camera frame.
 constexpr int kFrameKeypoints = 1000;
 constexpr int kTrackPoints = 120;
@@ -24,7 +23,8 @@ struct Features {
 
 // The print scaled to the reference size, in grey.
 cv::Mat MakeReference(const cv::Mat& print);
-// Keypoints of a reference over ten scales, at most `count`, chosen cell by cell so they cover the print.
+// Keypoints of a reference over ten scales, at most `count`, chosen cell by cell so they cover the print:
+// three eighths from the print seen head-on, the rest from four views of it seen at a steep angle.
 Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count = kReferenceKeypoints);
 // Keypoints of a camera frame where `mask` is non-zero (everywhere when it is empty), spread the same way.
 Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int count = kFrameKeypoints);

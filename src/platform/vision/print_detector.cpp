@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <numeric>
-
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -15,9 +14,9 @@ namespace kivo::vision {
 namespace {
 
 constexpr int kMaxMatchDistance = 64;
-constexpr int kMinVotes = 10;
+constexpr int kMinVotes = 8;
 constexpr int kMinInliers = 12;
-constexpr int kCandidates = 3;
+constexpr int kCandidates = 4;
 // Frames darker than this get a local contrast rescue before features are taken.
 constexpr double kDarkMean = 70;
 
@@ -66,8 +65,8 @@ FrameQuality MeasureQuality(const cv::Mat& gray) {
 }
 
 std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
-                                             const std::vector<Quad>& exclude, int maxResults, bool allowCopies,
-                                             NotFoundReason& reason) {
+                                             const std::vector<Quad>& exclude, int maxResults,
+                                             bool allowCopies, NotFoundReason& reason) {
     std::vector<Detection> found;
     const FrameQuality quality = MeasureQuality(gray);
     reason = NotFoundReason::None;
@@ -88,7 +87,8 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
         }
     }
     const Features frame = ExtractFrameFeatures(featureGray, mask);
-    if (frame.keypoints.size() >= 8) index_.Query(frame.descriptors, kMaxMatchDistance, matches_, votes_);
+    if (frame.keypoints.size() >= 8)
+        index_.Query(frame.descriptors, kMaxMatchDistance, matches_, votes_);
     else {
         matches_.clear();
         votes_.assign(targets.size(), 0);
@@ -96,7 +96,8 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
 
     std::vector<int> order(votes_.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return votes_[std::size_t(a)] > votes_[std::size_t(b)]; });
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return votes_[std::size_t(a)] > votes_[std::size_t(b)]; });
 
     std::vector<Quad> taken = exclude;
     bool anyCandidate = false;
@@ -115,11 +116,12 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
         for (int copy = 0; copy < (allowCopies ? maxResults : 1) && int(found.size()) < maxResults; ++copy) {
             if (int(from.size()) < kMinInliers) break;
             std::vector<unsigned char> inlierMask;
-            cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 2000, 0.995);
+            cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 500, 0.995);
             if (h.empty()) break;
             std::vector<cv::Point2f> inlierRef, restFrom, restTo;
             for (std::size_t i = 0; i < from.size(); ++i) {
-                if (inlierMask[i]) inlierRef.push_back(from[i]);
+                if (inlierMask[i])
+                    inlierRef.push_back(from[i]);
                 else {
                     restFrom.push_back(from[i]);
                     restTo.push_back(to[i]);
@@ -131,8 +133,9 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
             const Alignment refined = AlignToReference(target, gray, guess, 2);
             if (!refined.ok) break;
             const Quad outline = ProjectOutline(target, refined.homography);
-            const cv::Point2f centre = Project(refined.homography, cv::Point2f(target.data.reference.cols / 2.f,
-                                                                               target.data.reference.rows / 2.f));
+            const cv::Point2f centre =
+                Project(refined.homography,
+                        cv::Point2f(target.data.reference.cols / 2.f, target.data.reference.rows / 2.f));
             if (!InsideAny(taken, centre)) {
                 found.push_back({t, refined.homography, int(inlierRef.size())});
                 taken.push_back(outline);
@@ -143,10 +146,14 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
     }
 
     if (found.empty()) {
-        if (quality.meanBrightness < 25) reason = NotFoundReason::TooDark;
-        else if (quality.glare > 0.15) reason = NotFoundReason::TooMuchGlare;
-        else if (quality.sharpness < 15) reason = NotFoundReason::TooBlurred;
-        else if (anyCandidate) reason = NotFoundReason::PrintTooSmall;
+        if (quality.meanBrightness < 25)
+            reason = NotFoundReason::TooDark;
+        else if (quality.glare > 0.15)
+            reason = NotFoundReason::TooMuchGlare;
+        else if (quality.sharpness < 15)
+            reason = NotFoundReason::TooBlurred;
+        else if (anyCandidate)
+            reason = NotFoundReason::PrintTooSmall;
     }
     return found;
 }

@@ -3,9 +3,8 @@
 // the reference. Also measures why a frame shows nothing (dark, blurred, glare, print too small).
 #pragma once
 
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 #include "platform/vision/target.h"
 #include "platform/vision/target_index.h"

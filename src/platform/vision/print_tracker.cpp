@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-
 #include <opencv2/imgproc.hpp>
 
 #include "host/debug_log.h"
@@ -77,7 +76,8 @@ PrintTracker::~PrintTracker() {
 }
 
 Status PrintTracker::AddTrackerData(const std::string& path, bool androidAsset) {
-    if (androidAsset) return Status::Error(path + ": Android package assets are not available on this platform");
+    if (androidAsset)
+        return Status::Error(path + ": Android package assets are not available on this platform");
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return Status::Error("recognition data '" + path + "': no such file");
@@ -230,7 +230,8 @@ void PrintTracker::Step(double dtSeconds) {
     }
     if (frame.bgr.empty() || frame.bgr.type() != CV_8UC3) return;
 
-    CameraIntrinsics camera = DefaultIntrinsics(frame.bgr.cols, frame.bgr.rows, options_.horizontalFieldOfView);
+    CameraIntrinsics camera =
+        DefaultIntrinsics(frame.bgr.cols, frame.bgr.rows, options_.horizontalFieldOfView);
     const float zoom = std::clamp(float(zoom_), 0.0f, maxZoom_);
     cv::Mat picture = frame.bgr;
     if (zoom > 0) {

@@ -3,13 +3,13 @@
 // checksum last; the first fault is reported with its byte offset.
 #include "platform/vision/recognition_data.h"
 
+#include <libdeflate.h>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-
-#include <libdeflate.h>
 
 namespace kivo::vision {
 
@@ -113,7 +113,8 @@ std::vector<std::uint8_t> EncodeRecognitionData(const RecognitionData& data) {
     w.Put<std::uint16_t>(std::uint16_t(data.reference.rows));
     w.Put<std::uint32_t>(std::uint32_t(data.keypoints.size()));
     w.Put<std::uint32_t>(std::uint32_t(data.trackPoints.size()));
-    for (int y = 0; y < data.reference.rows; ++y) w.PutBytes(data.reference.ptr(y), std::size_t(data.reference.cols));
+    for (int y = 0; y < data.reference.rows; ++y)
+        w.PutBytes(data.reference.ptr(y), std::size_t(data.reference.cols));
     for (std::size_t i = 0; i < data.keypoints.size(); ++i) {
         const cv::KeyPoint& k = data.keypoints[i];
         w.Put<float>(k.pt.x);
@@ -154,11 +155,13 @@ Result<RecognitionData> DecodeRecognitionData(std::span<const std::uint8_t> byte
                2);
     if (r.Get(flags, "the flags") && flags != 0) r.Fail("unknown flags " + std::to_string(flags), 2);
     if (r.Get(declaredSize, "the file size") && declaredSize != bytes.size())
-        r.Fail("file size " + std::to_string(bytes.size()) + " differs from the " + std::to_string(declaredSize) +
-                   " bytes it declares (cut short or padded)",
+        r.Fail("file size " + std::to_string(bytes.size()) + " differs from the " +
+                   std::to_string(declaredSize) + " bytes it declares (cut short or padded)",
                4);
     if (r.Get(nameLength, "the name length") && (nameLength == 0 || nameLength > L::kMaxNameLength))
-        r.Fail("name length " + std::to_string(nameLength) + " outside 1 to " + std::to_string(L::kMaxNameLength), 1);
+        r.Fail("name length " + std::to_string(nameLength) + " outside 1 to " +
+                   std::to_string(L::kMaxNameLength),
+               1);
     if (!r.ok()) return fail();
 
     const std::uint8_t* nameBytes = r.Take(nameLength, "the name");
@@ -177,8 +180,8 @@ Result<RecognitionData> DecodeRecognitionData(std::span<const std::uint8_t> byte
                    " to " + std::to_string(L::kMaxWidthMetres) + " m",
                4);
     if (r.Get(refWidth, "the reference width") && (refWidth < L::kMinSide || refWidth > L::kMaxSide))
-        r.Fail("reference width " + std::to_string(refWidth) + " outside " + std::to_string(L::kMinSide) + " to " +
-                   std::to_string(L::kMaxSide),
+        r.Fail("reference width " + std::to_string(refWidth) + " outside " + std::to_string(L::kMinSide) +
+                   " to " + std::to_string(L::kMaxSide),
                2);
     if (r.Get(refHeight, "the reference height") && (refHeight < L::kMinSide || refHeight > L::kMaxSide))
         r.Fail("reference height " + std::to_string(refHeight) + " outside " + std::to_string(L::kMinSide) +
@@ -186,8 +189,8 @@ Result<RecognitionData> DecodeRecognitionData(std::span<const std::uint8_t> byte
                2);
     if (r.Get(keypointCount, "the keypoint count") &&
         (keypointCount < L::kMinKeypoints || keypointCount > L::kMaxKeypoints))
-        r.Fail("keypoint count " + std::to_string(keypointCount) + " outside " + std::to_string(L::kMinKeypoints) +
-                   " to " + std::to_string(L::kMaxKeypoints),
+        r.Fail("keypoint count " + std::to_string(keypointCount) + " outside " +
+                   std::to_string(L::kMinKeypoints) + " to " + std::to_string(L::kMaxKeypoints),
                4);
     if (r.Get(trackPointCount, "the track point count") &&
         (trackPointCount < L::kMinTrackPoints || trackPointCount > L::kMaxTrackPoints))
@@ -264,7 +267,8 @@ Result<RecognitionData> ReadRecognitionDataFile(const std::string& path) {
     // The largest file the limits allow, so a huge foreign file is refused before it is read.
     constexpr std::streamoff kMaxFileSize =
         std::streamoff(RecognitionDataLimits::kMaxSide) * RecognitionDataLimits::kMaxSide +
-        std::streamoff(RecognitionDataLimits::kMaxKeypoints) * 56 + RecognitionDataLimits::kMaxTrackPoints * 8 + 4096;
+        std::streamoff(RecognitionDataLimits::kMaxKeypoints) * 56 +
+        RecognitionDataLimits::kMaxTrackPoints * 8 + 4096;
     if (size < 0) return Result<RecognitionData>::Error(path + ": cannot read the file");
     if (size > kMaxFileSize)
         return Result<RecognitionData>::Error(path + ": not recognition data (" + std::to_string(size) +
@@ -287,7 +291,8 @@ Status WriteRecognitionDataFile(const RecognitionData& data, const std::string& 
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         if (!out.flush()) return Status::Error(path + ": cannot write the file");
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) return Status::Error(path + ": cannot write the file");
+    if (std::rename(temporary.c_str(), path.c_str()) != 0)
+        return Status::Error(path + ": cannot write the file");
     return Status::Ok();
 }
 

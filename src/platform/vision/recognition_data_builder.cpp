@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -23,10 +22,12 @@ std::string Percent(double share) {
 
 }  // namespace
 
-Result<RecognitionData> BuildRecognitionData(const cv::Mat& print, const std::string& name, float widthMetres) {
+Result<RecognitionData> BuildRecognitionData(const cv::Mat& print, const std::string& name,
+                                             float widthMetres) {
     using L = RecognitionDataLimits;
     if (!IsValidTrackableName(name))
-        return Result<RecognitionData>::Error("name '" + name + "' must be 1 to 100 letters, digits, '_' or '-'");
+        return Result<RecognitionData>::Error("name '" + name +
+                                              "' must be 1 to 100 letters, digits, '_' or '-'");
     if (!(widthMetres >= L::kMinWidthMetres && widthMetres <= L::kMaxWidthMetres))
         return Result<RecognitionData>::Error("width " + std::to_string(widthMetres) + " m outside " +
                                               std::to_string(L::kMinWidthMetres) + " to " +
@@ -53,8 +54,8 @@ Result<RecognitionData> BuildRecognitionData(const cv::Mat& print, const std::st
     data.descriptors = f.descriptors;
     data.trackPoints = PickTrackPoints(data.reference);
     if (data.trackPoints.size() < 20)
-        return Result<RecognitionData>::Error("the picture has only " + std::to_string(data.trackPoints.size()) +
-                                              " corners to follow");
+        return Result<RecognitionData>::Error("the picture has only " +
+                                              std::to_string(data.trackPoints.size()) + " corners to follow");
     return data;
 }
 
@@ -83,7 +84,8 @@ PrintScore ScorePrint(const RecognitionData& data) {
     int repeated = 0;
     for (int i = 0; i < data.descriptors.rows; ++i) {
         for (int j = 0; j < data.descriptors.rows; ++j) {
-            if (i == j || cv::norm(data.keypoints[std::size_t(i)].pt - data.keypoints[std::size_t(j)].pt) < 12)
+            if (i == j ||
+                cv::norm(data.keypoints[std::size_t(i)].pt - data.keypoints[std::size_t(j)].pt) < 12)
                 continue;
             if (HammingDistance(data.descriptors.ptr(i), data.descriptors.ptr(j)) < 40) {
                 ++repeated;
@@ -115,33 +117,15 @@ PrintScore ScorePrint(const RecognitionData& data) {
                         std::to_string(int(spreadPoints)) + "/30)");
     s.reasons.push_back(Percent(s.selfSimilarity) + " of features repeat elsewhere on the print (" +
                         std::to_string(int(uniquePoints)) + "/20)");
-    s.reasons.push_back(Percent(s.flatShare) + " of the print is flat (" + std::to_string(int(texturePoints)) +
-                        "/20)");
+    s.reasons.push_back(Percent(s.flatShare) + " of the print is flat (" +
+                        std::to_string(int(texturePoints)) + "/20)");
     return s;
 }
 
-int SimilarityInliers(const RecognitionData& a, const RecognitionData& b) {
-    std::vector<cv::Point2f> from, to;
-    for (int i = 0; i < a.descriptors.rows; ++i) {
-        int best = 256, second = 256, bestRow = -1;
-        for (int j = 0; j < b.descriptors.rows; ++j) {
-            const int d = HammingDistance(a.descriptors.ptr(i), b.descriptors.ptr(j));
-            if (d < best) {
-                second = best;
-                best = d;
-                bestRow = j;
-            } else if (d < second) {
-                second = d;
-            }
-        }
-        if (best <= 64 && second * 4 >= best * 5) {
-            from.push_back(a.keypoints[std::size_t(i)].pt);
-            to.push_back(b.keypoints[std::size_t(bestRow)].pt);
-        }
-    }
-    if (from.size() < 8) return int(from.size() / 2);
+int SimilarityInliers(const std::vector<cv::Point2f>& from, const std::vector<cv::Point2f>& to) {
+    if (from.size() < 8) return 0;
     std::vector<unsigned char> mask;
-    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, 2000, 0.995);
+    cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, mask, 500, 0.995);
     return h.empty() ? 0 : cv::countNonZero(mask);
 }
 

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 #include "platform/vision/recognition_data.h"
 
@@ -19,7 +18,9 @@ struct Target {
     std::vector<cv::Mat> pyramid;
     Quad outline;  // the reference's outer corners in its pixels (pixel centres at whole coordinates)
 
-    float heightMetres() const { return data.widthMetres * float(data.reference.rows) / float(data.reference.cols); }
+    float heightMetres() const {
+        return data.widthMetres * float(data.reference.rows) / float(data.reference.cols);
+    }
 };
 
 Target MakeTarget(RecognitionData data);

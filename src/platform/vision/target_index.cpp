@@ -8,10 +8,6 @@
 
 namespace kivo::vision {
 
-namespace {
-constexpr std::size_t kBuckets = std::size_t(1) << TargetIndex::kKeyBits;
-}
-
 TargetIndex::TargetIndex() {
     // The same bit subsets in every run: a fixed seed, distinct bits within a table.
     std::mt19937 random(20240611);
@@ -21,12 +17,11 @@ TargetIndex::TargetIndex() {
         std::shuffle(all.begin(), all.end(), random);
         bits_.insert(bits_.end(), all.begin(), all.begin() + kKeyBits);
     }
-    heads_.assign(kTables * kBuckets, -1);
+    tables_.resize(kTables);
 }
 
 void TargetIndex::Clear() {
-    std::fill(heads_.begin(), heads_.end(), -1);
-    next_.clear();
+    for (auto& t : tables_) t.clear();
     descriptors_.clear();
     entryTarget_.clear();
     entryRow_.clear();
@@ -35,8 +30,10 @@ void TargetIndex::Clear() {
 }
 
 std::size_t TargetIndex::memoryBytes() const {
-    return heads_.capacity() * 4 + next_.capacity() * 4 + descriptors_.capacity() + entryTarget_.capacity() * 4 +
-           entryRow_.capacity() * 4 + seen_.capacity() * 4;
+    std::size_t tables = 0;
+    for (const auto& t : tables_) tables += t.capacity() * 8;
+    return tables + descriptors_.capacity() + entryTarget_.capacity() * 4 + entryRow_.capacity() * 4 +
+           seen_.capacity() * 4;
 }
 
 std::uint32_t TargetIndex::Key(int table, const std::uint8_t* d) const {
@@ -48,17 +45,23 @@ std::uint32_t TargetIndex::Key(int table, const std::uint8_t* d) const {
 
 int TargetIndex::Add(const cv::Mat& descriptors) {
     const int slot = targets_++;
+    std::vector<std::uint64_t> added(std::size_t(descriptors.rows));
+    const std::uint32_t first = std::uint32_t(entryTarget_.size());
     for (int r = 0; r < descriptors.rows; ++r) {
-        const std::int32_t entry = std::int32_t(entryTarget_.size());
         const std::uint8_t* d = descriptors.ptr(r);
         descriptors_.insert(descriptors_.end(), d, d + 32);
         entryTarget_.push_back(slot);
         entryRow_.push_back(r);
-        for (int t = 0; t < kTables; ++t) {
-            std::int32_t& head = heads_[std::size_t(t) * kBuckets + Key(t, d)];
-            next_.push_back(head);
-            head = entry;
-        }
+    }
+    for (int t = 0; t < kTables; ++t) {
+        for (int r = 0; r < descriptors.rows; ++r)
+            added[std::size_t(r)] =
+                std::uint64_t(Key(t, descriptors.ptr(r))) << 32 | (first + std::uint32_t(r));
+        std::sort(added.begin(), added.end());
+        std::vector<std::uint64_t>& table = tables_[std::size_t(t)];
+        const std::size_t old = table.size();
+        table.insert(table.end(), added.begin(), added.end());
+        std::inplace_merge(table.begin(), table.begin() + std::ptrdiff_t(old), table.end());
     }
     seen_.assign(entryTarget_.size(), 0);
     stamp_ = 0;
@@ -69,8 +72,7 @@ void TargetIndex::Query(const cv::Mat& queries, int maxDistance, std::vector<Ind
                         std::vector<int>& votes) const {
     matches.clear();
     votes.assign(std::size_t(targets_), 0);
-    const std::size_t total = entryTarget_.size();
-    if (total == 0) return;
+    if (entryTarget_.empty()) return;
     struct Nearest {
         int target, entry, best, second;
     };
@@ -83,13 +85,17 @@ void TargetIndex::Query(const cv::Mat& queries, int maxDistance, std::vector<Ind
         }
         nearest.clear();
         for (int t = 0; t < kTables; ++t) {
-            for (std::int32_t e = heads_[std::size_t(t) * kBuckets + Key(t, d)]; e >= 0;
-                 e = next_[std::size_t(e) * kTables + std::size_t(t)]) {
+            const std::vector<std::uint64_t>& table = tables_[std::size_t(t)];
+            const std::uint64_t key = std::uint64_t(Key(t, d));
+            for (auto at = std::lower_bound(table.begin(), table.end(), key << 32);
+                 at != table.end() && (*at >> 32) == key; ++at) {
+                const int e = int(std::uint32_t(*at));
                 if (seen_[std::size_t(e)] == stamp_) continue;
                 seen_[std::size_t(e)] = stamp_;
                 const int distance = HammingDistance(d, descriptors_.data() + std::size_t(e) * 32);
                 const int target = entryTarget_[std::size_t(e)];
-                auto it = std::find_if(nearest.begin(), nearest.end(), [&](const Nearest& n) { return n.target == target; });
+                auto it = std::find_if(nearest.begin(), nearest.end(),
+                                       [&](const Nearest& n) { return n.target == target; });
                 if (it == nearest.end()) {
                     nearest.push_back({target, e, distance, 256});
                 } else if (distance < it->best) {
@@ -101,10 +107,15 @@ void TargetIndex::Query(const cv::Mat& queries, int maxDistance, std::vector<Ind
                 }
             }
         }
+        // Every target's nearest goes to the matches; the vote goes only to the targets nearest of all, so
+        // a descriptor that looks like something in many prints does not lift them all.
+        int nearestOfAll = maxDistance + 1;
+        for (const Nearest& n : nearest)
+            if (n.second * 4 >= n.best * 5) nearestOfAll = std::min(nearestOfAll, n.best);
         for (const Nearest& n : nearest) {
             if (n.best > maxDistance || n.second * 4 < n.best * 5) continue;
             matches.push_back({q, n.target, entryRow_[std::size_t(n.entry)], n.best});
-            ++votes[std::size_t(n.target)];
+            if (n.best == nearestOfAll) ++votes[std::size_t(n.target)];
         }
     }
 }

@@ -3,13 +3,12 @@
 // compared only with the few stored descriptors that share a key with it, so a query costs nearly the same
 // with 10 or 100 targets; each query keeps its nearest stored descriptor per target, which gives both the
 // votes that rank the targets and the matches that the geometric check of the best ones starts from.
-// Adding a target is appending to the tables: loading stays cheap per file.
+// Adding a target is one merge into each sorted table: loading stays cheap per file.
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <opencv2/core.hpp>
+#include <vector>
 
 namespace kivo::vision {
 
@@ -22,8 +21,8 @@ struct IndexMatch {
 
 class TargetIndex {
   public:
-    static constexpr int kTables = 12;
-    static constexpr int kKeyBits = 16;
+    static constexpr int kTables = 16;
+    static constexpr int kKeyBits = 24;
 
     TargetIndex();
     // Adds the descriptors of the next target; returns its slot (0, 1, ...).
@@ -34,17 +33,17 @@ class TargetIndex {
 
     // Matches of every query row, the nearest per target within `maxDistance`, kept only when that target
     // has no second descriptor nearly as near (which would make the match ambiguous). `votes` gets one
-    // entry per target: how many queries matched it.
+    // entry per target: how many queries matched it nearer than any other target.
     void Query(const cv::Mat& queries, int maxDistance, std::vector<IndexMatch>& matches,
                std::vector<int>& votes) const;
 
   private:
     std::uint32_t Key(int table, const std::uint8_t* descriptor) const;
 
-    std::vector<std::uint16_t> bits_;         // kTables * kKeyBits bit positions in 0..255
-    std::vector<std::int32_t> heads_;         // kTables * 2^kKeyBits first entries, -1 when empty
-    std::vector<std::int32_t> next_;          // entries * kTables: the next entry of the same bucket
-    std::vector<std::uint8_t> descriptors_;   // 32 bytes an entry
+    std::vector<std::uint16_t> bits_;  // kTables * kKeyBits bit positions in 0..255
+    // Per table, key << 32 | entry, sorted: a lookup is a binary search, an addition one merge.
+    std::vector<std::vector<std::uint64_t>> tables_;
+    std::vector<std::uint8_t> descriptors_;  // 32 bytes an entry
     std::vector<std::int32_t> entryTarget_;
     std::vector<std::int32_t> entryRow_;
     int targets_ = 0;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -39,7 +38,8 @@ Alignment AlignToReference(const Target& target, const cv::Mat& frameGray, const
 
     cv::Rect roi = cv::boundingRect(std::vector<cv::Point2f>(quad.begin(), quad.end()));
     const int margin = 8 << searchLevels;
-    roi = cv::Rect(roi.x - margin, roi.y - margin, roi.width + 2 * margin, roi.height + 2 * margin) & frameRect;
+    roi =
+        cv::Rect(roi.x - margin, roi.y - margin, roi.width + 2 * margin, roi.height + 2 * margin) & frameRect;
     if (roi.width < 16 || roi.height < 16) return result;
 
     std::vector<cv::Point2f> refPoints, guessPoints;
@@ -56,7 +56,8 @@ Alignment AlignToReference(const Target& target, const cv::Mat& frameGray, const
     const cv::Matx33d shift(1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1);
     cv::Mat warped, inside;
     const cv::Mat& source = target.pyramid[std::size_t(level)];
-    cv::warpPerspective(source, warped, shift * guess * toLevel, roi.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT);
+    cv::warpPerspective(source, warped, shift * guess * toLevel, roi.size(), cv::INTER_LINEAR,
+                        cv::BORDER_CONSTANT);
     cv::warpPerspective(cv::Mat(source.size(), CV_8UC1, cv::Scalar(255)), inside, shift * guess * toLevel,
                         roi.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT);
     const cv::Mat frameRoi = frameGray(roi);
@@ -75,7 +76,8 @@ Alignment AlignToReference(const Target& target, const cv::Mat& frameGray, const
     std::vector<cv::Point2f> found = guessPoints;
     std::vector<unsigned char> status;
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(matched, frameRoi, guessPoints, found, status, error, cv::Size(15, 15), searchLevels,
+    cv::calcOpticalFlowPyrLK(matched, frameRoi, guessPoints, found, status, error, cv::Size(15, 15),
+                             searchLevels,
                              cv::TermCriteria(cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 20, 0.02),
                              cv::OPTFLOW_USE_INITIAL_FLOW);
     std::vector<cv::Point2f> from, to;

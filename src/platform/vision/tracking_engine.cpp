@@ -2,7 +2,6 @@
 #include "platform/vision/tracking_engine.h"
 
 #include <algorithm>
-
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -84,8 +83,10 @@ cv::Matx33d TrackingEngine::CameraMotion(const cv::Mat& gray) const {
 EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const CameraIntrinsics& camera) {
     EngineFrame out;
     cv::Mat gray;
-    if (bgr.channels() == 3) cv::cvtColor(bgr, gray, cv::COLOR_BGR2GRAY);
-    else gray = bgr;
+    if (bgr.channels() == 3)
+        cv::cvtColor(bgr, gray, cv::COLOR_BGR2GRAY);
+    else
+        gray = bgr;
     ++frameIndex_;
 
     // Follow the prints already known, each against its own reference.
@@ -162,13 +163,14 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
             inst.smoothed[c].y = float(inst.filters[2 * c + 1].Filter(raw[c].y, seconds));
         }
         if (!inst.confirmed) continue;
-        const auto pose = PoseFromCorners(inst.smoothed, camera, target.data.widthMetres, target.heightMetres());
+        const auto pose =
+            PoseFromCorners(inst.smoothed, camera, target.data.widthMetres, target.heightMetres());
         if (!pose) continue;
         EngineItem item;
         item.target = inst.target;
         item.id = std::to_string(inst.serial);
         item.name = target.data.name;
-        item.status = inst.missedFrames == 0           ? TrackableStatus::Tracked
+        item.status = inst.missedFrames == 0                ? TrackableStatus::Tracked
                       : option_ == TrackingOption::Extended ? TrackableStatus::Extended
                                                             : TrackableStatus::Held;
         item.corners = inst.smoothed;

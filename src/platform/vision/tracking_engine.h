@@ -5,10 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <opencv2/core.hpp>
 #include <string>
 #include <vector>
-
-#include <opencv2/core.hpp>
 
 #include "host/image_tracker.h"
 #include "platform/vision/one_euro_filter.h"
@@ -34,7 +33,8 @@ struct EngineFrame {
 
 class TrackingEngine {
   public:
-    // Frames a print may go unseen and still be reported (held); in extended mode the limit is kExtendedSeconds.
+    // Frames a print may go unseen and still be reported (held); in extended mode the limit is
+    // kExtendedSeconds.
     static constexpr int kHeldFrames = 6;
     static constexpr double kExtendedSeconds = 2.0;
     static constexpr int kMaxMulti = 4;
