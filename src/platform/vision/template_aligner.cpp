@@ -58,8 +58,12 @@ Alignment AlignToReference(const Target& target, const cv::Mat& frameGray, const
     const cv::Mat& source = target.pyramid[std::size_t(level)];
     cv::warpPerspective(source, warped, shift * guess * toLevel, roi.size(), cv::INTER_LINEAR,
                         cv::BORDER_CONSTANT);
-    cv::warpPerspective(cv::Mat(source.size(), CV_8UC1, cv::Scalar(255)), inside, shift * guess * toLevel,
-                        roi.size(), cv::INTER_NEAREST, cv::BORDER_CONSTANT);
+    // Where the print lies in the region: its outline, drawn (cheaper than warping a mask, and the same).
+    inside = cv::Mat::zeros(roi.size(), CV_8UC1);
+    std::vector<cv::Point> outline;
+    for (const cv::Point2f& p : quad) outline.emplace_back(cvRound(p.x - roi.x), cvRound(p.y - roi.y));
+    cv::fillConvexPoly(inside, outline, cv::Scalar(255));
+    cv::erode(inside, inside, cv::Mat());
     const cv::Mat frameRoi = frameGray(roi);
 
     // Match the warped print's brightness and contrast to the frame's over the print, so the flow follows
