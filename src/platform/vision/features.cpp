@@ -67,18 +67,21 @@ cv::Mat MakeReference(const cv::Mat& print) {
 Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
     static thread_local cv::Ptr<cv::ORB> orb =
         cv::ORB::create(count * 4, 1.2f, 10, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
-    // The print seen head-on, plus four views of it squeezed to half in one direction: what a print tilted
-    // by about 60 degrees looks like, which head-on features alone do not match.
+    // The print seen head-on, plus eight views of it squeezed in one direction (four directions, to 0.71
+    // and to 0.5): what a print tilted by about 45 and 60 degrees looks like, which head-on features alone
+    // do not match.
+    constexpr int kViews = 8;
     const int frontal = count * 3 / 8;
-    const int perView = (count - frontal) / 4;
+    const int perView = (count - frontal) / kViews;
     orb->setMaxFeatures(frontal * 4);
     Features all = Extract(orb, referenceGray, cv::Mat(), frontal);
-    for (int view = 0; view < 4; ++view) {
-        const double angle = view * 45.0;
+    for (int view = 0; view < kViews; ++view) {
+        const double angle = (view % 4) * 45.0;
+        const double squeezed = view < 4 ? 0.5 : 0.71;
         const cv::Point2f centre(referenceGray.cols / 2.f, referenceGray.rows / 2.f);
         cv::Mat turn = cv::getRotationMatrix2D(centre, angle, 1.0);
         cv::Matx33d squeeze =
-            cv::Matx33d(1, 0, 0, 0, 0.5, 0, 0, 0, 1) *
+            cv::Matx33d(1, 0, 0, 0, squeezed, 0, 0, 0, 1) *
             cv::Matx33d(turn.at<double>(0, 0), turn.at<double>(0, 1), turn.at<double>(0, 2),
                         turn.at<double>(1, 0), turn.at<double>(1, 1), turn.at<double>(1, 2), 0, 0, 1);
         // Shift the squeezed picture so all of it lands in the output.

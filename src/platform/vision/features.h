@@ -11,7 +11,7 @@ namespace kivo::vision {
 // The long side of the reference picture stored in recognition data, in pixels.
 constexpr int kReferenceLongSide = 480;
 // How many keypoints a reference keeps, spread over the print and its scales.
-constexpr int kReferenceKeypoints = 1600;
+constexpr int kReferenceKeypoints = 2000;
 // How many keypoints detection takes from a camera frame.
 constexpr int kFrameKeypoints = 1000;
 constexpr int kTrackPoints = 120;
@@ -24,7 +24,7 @@ struct Features {
 // The print scaled to the reference size, in grey.
 cv::Mat MakeReference(const cv::Mat& print);
 // Keypoints of a reference over ten scales, at most `count`, chosen cell by cell so they cover the print:
-// three eighths from the print seen head-on, the rest from four views of it seen at a steep angle.
+// three eighths from the print seen head-on, the rest from eight views of it seen at 45 and 60 degrees.
 Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count = kReferenceKeypoints);
 // Keypoints of a camera frame where `mask` is non-zero (everywhere when it is empty), spread the same way.
 Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int count = kFrameKeypoints);
