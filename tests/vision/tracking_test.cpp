@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <opencv2/imgcodecs.hpp>
 #include <set>
+#include <thread>
 
 #include "platform/vision/print_pose.h"
 #include "platform/vision/print_tracker.h"
@@ -372,6 +374,35 @@ TEST(Tracking, TrackerStateComesFromOneFrameWithItsPicture) {
     EXPECT_FLOAT_EQ(state->intrinsics.fx, 2 * kCamera.fx);
     tracker.DestroyTracker();
     EXPECT_EQ(tracker.loadedCount(), 0);
+}
+
+TEST(Tracking, TheWorkerTracksWhileTheFrameLoopOnlyPicksUpStates) {
+    PrintTracker tracker(PrintTrackerOptions{});
+    const RecognitionData& data = Prints().data[0];
+    ASSERT_TRUE(
+        tracker.AddTrackerData(std::string(KIVO_CONTENT_DIR) + "/markers/" + data.name + ".kvrd", false));
+    ASSERT_TRUE(tracker.LoadTrackerData());
+    ASSERT_TRUE(tracker.StartTracker(TrackerType::Image));
+    ASSERT_EQ(tracker.camera().Start(), ResultCode::Success);
+    // The demo feed shows the one loaded print within its first slot; poll as a frame loop would.
+    std::uint64_t lastSequence = 0;
+    bool seen = false;
+    for (int poll = 0; poll < 2000 && !seen; ++poll) {
+        const std::optional<TrackingState> state = tracker.UpdateTrackingState();
+        ASSERT_TRUE(state);
+        EXPECT_GE(state->frameSequence, lastSequence) << "states arrive in frame order";
+        lastSequence = state->frameSequence;
+        if (state->result.count() > 0) {
+            seen = true;
+            EXPECT_EQ(state->result.item(0).name, data.name);
+            EXPECT_TRUE(state->cameraImage);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(seen);
+    tracker.camera().Stop();
+    tracker.StopTracker();
+    EXPECT_FALSE(tracker.UpdateTrackingState());
 }
 
 TEST(Tracking, ADarkFrameIsRescuedAndABlackOneSaysTooDark) {
