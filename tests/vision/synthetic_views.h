@@ -14,6 +14,15 @@
 
 namespace kivo::vision::testing {
 
+// A well-mixed seed (splitmix64): OpenCV's generator seeded with neighbouring numbers starts with
+// neighbouring draws, which would sample a sweep's cases along one line.
+inline std::uint64_t Mixed(std::uint64_t seed) {
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 inline cv::Scalar RandomColour(cv::RNG& rng) {
     return cv::Scalar(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
 }
@@ -55,7 +64,7 @@ inline void Scatter(cv::Mat& picture, cv::RNG& rng, int shapes) {
 
 // A print of 600 x 840 pixels (a card's shape), different for every seed.
 inline cv::Mat SyntheticPrint(std::uint64_t seed, cv::Size size = {600, 840}) {
-    cv::RNG rng(seed * 7919 + 17);
+    cv::RNG rng(Mixed(seed * 7919 + 17));
     cv::Mat print(size, CV_8UC3, RandomColour(rng) * 0.5 + cv::Scalar(100, 100, 100));
     Scatter(print, rng, 260);
     cv::rectangle(print, cv::Rect(0, 0, size.width, size.height), RandomColour(rng), 12);
@@ -64,7 +73,7 @@ inline cv::Mat SyntheticPrint(std::uint64_t seed, cv::Size size = {600, 840}) {
 
 // A table top with objects on it: the background of camera frames, and a frame with no print at all.
 inline cv::Mat ClutteredTable(std::uint64_t seed, cv::Size size = {640, 480}) {
-    cv::RNG rng(seed * 104729 + 3);
+    cv::RNG rng(Mixed(seed * 104729 + 3));
     cv::Mat table(size, CV_8UC3);
     const cv::Scalar wood(40 + rng.uniform(0, 60), 70 + rng.uniform(0, 60), 110 + rng.uniform(0, 60));
     for (int y = 0; y < size.height; ++y) {
@@ -120,7 +129,7 @@ inline void ApplyLook(cv::Mat& frame, const Look& look, std::uint64_t seed) {
     if (look.blurSigma > 0) cv::GaussianBlur(frame, frame, cv::Size(0, 0), look.blurSigma);
     if (look.noiseSigma > 0) {
         cv::Mat noise(frame.size(), CV_16SC3);
-        cv::RNG rng(seed);
+        cv::RNG rng(Mixed(seed));
         rng.fill(noise, cv::RNG::NORMAL, 0, look.noiseSigma);
         cv::Mat wide;
         frame.convertTo(wide, CV_16SC3);

@@ -99,7 +99,7 @@ TEST(Tracking, FindsThePrintsThroughKnownHomographies) {
             for (int r = 0; r < repeats; ++r, ++serial) {
                 const std::size_t which = std::size_t(serial * 37) % Prints().pictures.size();
                 const cv::Mat& print = Prints().pictures[which];
-                cv::RNG rng(std::uint64_t(serial) + 1);
+                cv::RNG rng(Mixed(std::uint64_t(serial)));
                 const double limit = std::max(0.0, 0.5 - std::sqrt(fill) / 2);
                 const cv::Matx33d h =
                     ViewOfPrint(print.size(), {640, 480}, fill, angle, rng.uniform(0.0, 360.0),
@@ -168,7 +168,7 @@ TEST(Tracking, FindsNothingInFramesWithoutAPrint) {
         const cv::Mat photo = cv::imread(path, cv::IMREAD_COLOR);
         if (photo.empty()) continue;
         for (int k = 0; k < (kSanitized ? 2 : 60); ++k) {
-            cv::RNG rng(std::uint64_t(k) + 11);
+            cv::RNG rng(Mixed(std::uint64_t(k) + 11));
             const double share = rng.uniform(0.4, 1.0);
             const cv::Size crop(int(photo.cols * share), int(photo.rows * share));
             const cv::Rect r(rng.uniform(0, photo.cols - crop.width + 1),
