@@ -33,6 +33,8 @@
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/vision/face_camera_tracker.h"
+#include "platform/vision/frame_source.h"
+#include "platform/vision/print_tracker.h"
 #include "script/script_runner.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
@@ -153,8 +155,9 @@ std::string Usage() {
            "  --screenshot DIR write the screen as a PNG into DIR once a second of program time and at the end\n"
            "  --script FILE    play a script's steps instead of running for --seconds (docs/scripts.md)\n"
            "  --language id|en the interface language, chosen on the first start and kept afterwards\n"
-           "  --camera SPEC    the rear camera: v4l2:/dev/videoN, video:PATH, still:PATH, folder:PATH, demo\n"
-           "                   or a plain path (default auto: the webcam if there is one, else demo)\n"
+           "  --camera SPEC    the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN, video:PATH,\n"
+           "                   still:PATH, folder:PATH, a plain path, or demo (a generated table with the\n"
+           "                   loaded prints sliding by); default auto: the webcam if there is one, else demo\n"
            "  --face-camera SPEC  face mode's front camera, the same forms (default auto)\n"
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
            "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two fingers;\n"
@@ -255,6 +258,12 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     faceSettings.stepMode = !(*display)->windowed();
     faceSettings.stepSeconds = 1.0 / options.fps;
     vision::CameraFaceTracker faceTracker(faceSettings);
+    // The scan screens' tracker: headless runs step it too, one camera frame per frame.
+    vision::PrintTrackerOptions trackerOptions;
+    trackerOptions.cameraSpec = vision::ResolveCameraSpec(options.camera);
+    trackerOptions.stepMode = !(*display)->windowed();
+    trackerOptions.stepSeconds = 1.0 / options.fps;
+    vision::PrintTracker imageTracker(trackerOptions);
 
     Services services;
     services.files = &files;
@@ -271,6 +280,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.gallery = &gallery;
     services.shareSheet = &shareSheet;
     services.faceTracker = &faceTracker;
+    services.imageTracker = &imageTracker;
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);
