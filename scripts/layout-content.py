@@ -27,7 +27,7 @@ import json
 import sys
 
 import layout_edit
-from layout_edit import call, child, component, edit
+from layout_edit import call, child, component, edit, root
 
 CAST = layout_edit.cast()
 STICKERS = json.loads((layout_edit.CONTENT / "stickers.json").read_text(encoding="utf-8"))
@@ -55,19 +55,6 @@ FACE_LAYER = 8
 
 OWNED, NOT_OWNED = "CollectionOwned", "CollectionNotOwned"
 SCREENS = ["KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"]
-
-
-def root(layout, name, **values):
-    """The root node called `name`, added at the end when missing."""
-    for n in layout["nodes"]:
-        if n["name"] == name:
-            break
-    else:
-        n = {"name": name}
-        layout["nodes"].append(n)
-    n.update(values)
-    return n
-
 
 def existing(layout, path):
     """The node at `path` from the roots, or None."""

@@ -11,7 +11,7 @@ name and type and overwritten, everything else is kept. Its output is committed.
 import json
 
 import layout_edit
-from layout_edit import call, child, component
+from layout_edit import call, child, component, root
 
 CAST = layout_edit.SCREENS.parent / "cast.json"
 
@@ -20,16 +20,6 @@ def marker_names(kind):
     cast = json.loads(CAST.read_text(encoding="utf-8"))["characters"]
     field, word = ("cards", "Kartu") if kind == "card" else ("tattoos", "Tattoo")
     return [f"{word}_{c['token']}_{n}" for c in cast for n in range(1, c[field] + 1)]
-
-
-def root(layout, name):
-    for n in layout["nodes"]:
-        if n["name"] == name:
-            return n
-    n = {"name": name}
-    layout["nodes"].append(n)
-    return n
-
 
 def scan_screen(kind):
     def change(layout):

@@ -18,6 +18,23 @@ def cast():
     return json.loads((CONTENT / "cast.json").read_text(encoding="utf-8"))["characters"]
 
 
+def root(layout, name, first=False, **values):
+    """The root node called `name`, added (at the start with `first`, else at the end) when missing;
+    `values` replace its own."""
+    for n in layout["nodes"]:
+        if n["name"] == name:
+            n.update(values)
+            return n
+    n = {"name": name, **values}
+    layout["nodes"].insert(0, n) if first else layout["nodes"].append(n)
+    return n
+
+
+def find_root(layout, name):
+    """The root node called `name`, or None."""
+    return next((n for n in layout["nodes"] if n["name"] == name), None)
+
+
 def child(node, name, active=None, **values):
     """The child called `name`, added at the end when missing; `values` (position, tag, ...) replace its own."""
     children = node.setdefault("children", [])
