@@ -259,7 +259,7 @@ def photo_screen(layout, sticker_editor):
         place(palette, (1000, 300), anchor=(0, 0), pivot=(0, 1), pos=tuple(palette["position"][:2]))
         # The board keeps no rectangle: its stickers sit at their world positions, which are screen pixels
         # from the lower-left corner, as the controls' camera sees them.
-        drop(find(editor, "Board"), "RectTransform")
+        drop(find(c, "Board"), "RectTransform")
         bin_node = find(editor, "Bin")
         place(bin_node, (160, 160), anchor=(0, 0), pivot=(0.5, 0.5), pos=tuple(bin_node["position"][:2]))
         paint(bin_node, PINK)
