@@ -22,6 +22,10 @@ constexpr const char* kUsage =
     "         corner, y up, as the scripts' points) lies within TOLERANCE (default 40) of RRGGBB per "
     "channel\n"
     "       kivo-picture not-colour FILE X Y RRGGBB [TOLERANCE]   the opposite\n"
+    "       kivo-picture count FILE RRGGBB TOLERANCE MINIMUM\n"
+    "         exit 0 when at least MINIMUM pixels lie within TOLERANCE of RRGGBB per channel (a thing that "
+    "may\n"
+    "         be anywhere in the picture, such as a mask on a moving face)\n"
     "       kivo-picture mouth-open PORTRAIT FOLDER FRAMES [OPENING]\n"
     "         writes FOLDER/frame-000.png ... : the portrait with its jaw and lower lip moved down step by\n"
     "         step, closed first and open by OPENING (default 0.35) of the nose-to-chin distance last\n"
@@ -62,6 +66,24 @@ int CheckColour(bool wanted, const std::vector<std::string>& args) {
                   int(std::lround(seen[2])), wanted ? "wanted" : "not wanted", args[3].c_str());
     std::cout << line << (near == wanted ? "" : " (failed)") << "\n";
     return near == wanted ? 0 : 1;
+}
+
+int CountColour(const std::vector<std::string>& args) {
+    if (args.size() != 4) return Fail(std::string("count takes FILE RRGGBB TOLERANCE MINIMUM\n") + kUsage);
+    const cv::Mat picture = cv::imread(args[0], cv::IMREAD_COLOR);
+    if (picture.empty()) return Fail(args[0] + " is not a readable picture");
+    cv::Vec3d rgb;
+    if (!ParseColour(args[1], rgb)) return Fail("colour " + args[1] + " is not RRGGBB");
+    const double tolerance = std::stod(args[2]);
+    const long minimum = std::stol(args[3]);
+    const cv::Scalar low(rgb[2] - tolerance, rgb[1] - tolerance, rgb[0] - tolerance);
+    const cv::Scalar high(rgb[2] + tolerance, rgb[1] + tolerance, rgb[0] + tolerance);
+    cv::Mat near;
+    cv::inRange(picture, low, high, near);
+    const long count = cv::countNonZero(near);
+    std::cout << args[0] << ": " << count << " pixels near " << args[1] << ", wanted at least " << minimum
+              << (count >= minimum ? "" : " (failed)") << "\n";
+    return count >= minimum ? 0 : 1;
 }
 
 // Moves the pixels below the mouth down: each row under the upper lip's line is read from higher up, by a
@@ -140,6 +162,7 @@ int main(int argc, char** argv) {
     try {
         if (command == "colour") return CheckColour(true, args);
         if (command == "not-colour") return CheckColour(false, args);
+        if (command == "count") return CountColour(args);
         if (command == "mouth-open") return MouthOpen(args);
         if (command == "--help" || command == "-h") {
             std::cout << kUsage;
