@@ -71,7 +71,8 @@ TEST(Animators, ShowOrHideTheirNodeForStatesWithAPose) {
     animator->hideStates = {"Close"};
     drawer->SetActive(false);
     host.Step(1);
-    for (auto [state, shown] : {std::pair{"Open", true}, {"Wiggle", true}, {"Close", false}, {"Wiggle", false}}) {
+    for (auto [state, shown] :
+         {std::pair{"Open", true}, {"Wiggle", true}, {"Close", false}, {"Wiggle", false}}) {
         animator->Play(state);
         EXPECT_EQ(drawer->activeSelf(), shown) << state;
     }
