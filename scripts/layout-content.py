@@ -202,7 +202,9 @@ def tattoo_picker(layout):
     component(child(canvas, "FrameScan"), "SpriteImage", sheet="Interface", sprite="ScanFrame")
     child(canvas, "Loading", active=False)
     drawer = child(canvas, "TattooPicker")
-    component(drawer, "Animator", states=["OpenTempatSticker", "CloseTempatSticker"])
+    # The drawer starts hidden; its opening shows it and its closing hides it.
+    component(drawer, "Animator", states=["OpenTempatSticker", "CloseTempatSticker"],
+              showStates=["OpenTempatSticker"], hideStates=["CloseTempatSticker"])
     component(child(drawer, "Grid"), "GridLayoutGroup", cellSize=[110, 110], spacing=[10, 10], columns=8)
     count = child(drawer, "Count")
     component(count, "Label", text=f"0/{len(face_items())}")

@@ -259,7 +259,7 @@ def photo_screen(layout, sticker_editor):
         place(palette, (1000, 300), anchor=(0, 0), pivot=(0, 1), pos=tuple(palette["position"][:2]))
         # The board keeps no rectangle: its stickers sit at their world positions, which are screen pixels
         # from the lower-left corner, as the controls' camera sees them.
-        drop(find(editor, "Board"), "RectTransform")
+        drop(find(c, "Board"), "RectTransform")
         bin_node = find(editor, "Bin")
         place(bin_node, (160, 160), anchor=(0, 0), pivot=(0.5, 0.5), pos=tuple(bin_node["position"][:2]))
         paint(bin_node, PINK)
@@ -276,6 +276,12 @@ def photo_screen(layout, sticker_editor):
         title = find(picker, "Title")
         place(title, (900, 100), anchor=(0.5, 1), pos=(0, -20), pivot=(0.5, 1))
         text(title, 52, WHITE)
+        # The tattoo buttons fill rows from the top-left corner under the title; without a rectangle the
+        # grid had no place and its buttons were neither drawn nor touchable.
+        place(find(picker, "Grid"), (W - 80, 540), anchor=(0, 1), pos=(40, -140), pivot=(0, 1))
+        # The button that opens and closes the drawer is drawn over it, so the drawer's rows never cover it.
+        c["children"].remove(choose)
+        c["children"].insert(c["children"].index(picker) + 1, choose)
 
 
 def see_through(node):

@@ -12,7 +12,7 @@ import layout_edit
 from layout_edit import call, child, component, edit, root
 
 # The canvas parts of a photo, in drawing order; the pop-ups and the rest of the canvas come after them.
-PHOTO_PARTS = ["Controls", "ShutterEffect", "Previews", "StickerEditor", "FinalFoto"]
+PHOTO_PARTS = ["Controls", "ShutterEffect", "Previews", "Board", "StickerEditor", "FinalFoto"]
 
 SFX = call("Canvas", "ManagerScene", "PlaySFXButton")
 
@@ -106,14 +106,17 @@ def sticker_board(layout, canvas):
 
     component(root(layout, "StickerManager"), "StickerManager", Sticker="Templates/PaletteButton",
               TempatSticker="Canvas/StickerEditor/ListSticker", DragableObject="Templates/BoardSticker",
-              canvasUI="Canvas/StickerEditor/Board", CameraUI="UICamera",
+              canvasUI="Canvas/Board", CameraUI="UICamera",
               listSticker=["Zephra", "Star", "Heart", "Cloud"])
 
     editor = child(canvas, "StickerEditor", active=False)
     button(child(child(editor, "AddStickerChoice"), "AddStickerButton"), photo("AddSticker"))
     component(child(editor, "ListSticker", active=False, position=[60, 600, 0]), "GridLayoutGroup",
               cellSize=[90, 90], spacing=[12, 12], columns=8)
-    child(editor, "Board")
+    # The stickers' board lies outside the editor: finishing hides the editor's controls before the final
+    # capture, and the stickers placed must stay in that picture.
+    editor["children"] = [c for c in editor.get("children", []) if c["name"] != "Board"]
+    child(canvas, "Board")
     bin_node = child(editor, "Bin", position=[960, 240, 0])
     component(bin_node, "BoxCollider", size=[160, 160, 10], isTrigger=True)
     component(bin_node, "DeleteSticker", StickerManager="StickerManager")

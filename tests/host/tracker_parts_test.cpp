@@ -62,6 +62,22 @@ TEST(Animators, PlayNamedStatesPerLayerAndRefuseUnknownOnes) {
     EXPECT_TRUE(host.log.Contains("animator on 'panel' has no state 'ScanLost'"));
 }
 
+TEST(Animators, ShowOrHideTheirNodeForStatesWithAPose) {
+    TestHost host;
+    Node* drawer = host.scene->CreateNode("drawer");
+    auto* animator = drawer->AddComponent<Animator>();
+    animator->states = {"Open", "Close", "Wiggle"};
+    animator->showStates = {"Open"};
+    animator->hideStates = {"Close"};
+    drawer->SetActive(false);
+    host.Step(1);
+    for (auto [state, shown] :
+         {std::pair{"Open", true}, {"Wiggle", true}, {"Close", false}, {"Wiggle", false}}) {
+        animator->Play(state);
+        EXPECT_EQ(drawer->activeSelf(), shown) << state;
+    }
+}
+
 TEST(SpriteImages, ShowSpritesOfTheirSheetByName) {
     TestHost host;
     auto* image = host.scene->CreateNode("portrait")->AddComponent<SpriteImage>();

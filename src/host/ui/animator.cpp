@@ -15,6 +15,11 @@ void Animator::Play(const std::string& stateName, int layer, float normalizedTim
     }
     layers_[layer] = Playing{stateName, normalizedTime, scene().time()};
     ++playCount_;
+    const auto names = [&](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), stateName) != list.end();
+    };
+    if (names(showStates)) node().SetActive(true);
+    if (names(hideStates)) node().SetActive(false);
 }
 
 std::string Animator::currentState(int layer) const {

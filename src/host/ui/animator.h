@@ -13,10 +13,15 @@ namespace kivo {
 class Animator : public Component {
   public:
     static constexpr std::string_view kTypeName = "Animator";
-    static void Describe(Schema<Animator>& s) { s.Field("states", &Animator::states); }
+    static void Describe(Schema<Animator>& s) {
+        s.Field("states", &Animator::states)
+            .Field("showStates", &Animator::showStates)
+            .Field("hideStates", &Animator::hideStates);
+    }
 
     // Plays `stateName` on `layer` from `normalizedTime` (0 is its start, 1 its end). A state the
-    // controller does not have changes nothing and writes a warning.
+    // controller does not have changes nothing and writes a warning. A state in showStates shows the node,
+    // one in hideStates hides it: a drawer's opening and closing are seen, not only recorded.
     void Play(const std::string& stateName, int layer = 0, float normalizedTime = 0);
 
     // The state playing on a layer, empty when none was played there.
@@ -29,6 +34,8 @@ class Animator : public Component {
 
     // The states of the controller, by name.
     std::vector<std::string> states;
+    // The states whose pose shows the node, and those whose pose hides it.
+    std::vector<std::string> showStates, hideStates;
 
   private:
     struct Playing {

@@ -12,4 +12,8 @@ bool Button::Press() {
     return true;
 }
 
+void Button::OnPointerDown(const PointerEvent&) {
+    if (interactable && isActiveAndEnabled()) UiSelection::Select(&node());
+}
+
 }  // namespace kivo

@@ -1,0 +1,175 @@
+// kivo-picture: checks the colour of a saved picture around a point, and makes a face sequence whose mouth
+// opens (the portrait's jaw and lower lip warped downward through their landmarks) for the face journeys.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/vision/face_landmarks.h"
+
+namespace {
+
+using namespace kivo::vision;
+
+constexpr const char* kUsage =
+    "usage: kivo-picture colour FILE X Y RRGGBB [TOLERANCE]\n"
+    "         exit 0 when the mean colour of the 5x5 pixels around X Y (from the picture's lower-left\n"
+    "         corner, y up, as the scripts' points) lies within TOLERANCE (default 40) of RRGGBB per "
+    "channel\n"
+    "       kivo-picture not-colour FILE X Y RRGGBB [TOLERANCE]   the opposite\n"
+    "       kivo-picture count FILE RRGGBB TOLERANCE MINIMUM\n"
+    "         exit 0 when at least MINIMUM pixels lie within TOLERANCE of RRGGBB per channel (a thing that "
+    "may\n"
+    "         be anywhere in the picture, such as a mask on a moving face)\n"
+    "       kivo-picture mouth-open PORTRAIT FOLDER FRAMES [OPENING]\n"
+    "         writes FOLDER/frame-000.png ... : the portrait with its jaw and lower lip moved down step by\n"
+    "         step, closed first and open by OPENING (default 0.35) of the nose-to-chin distance last\n"
+    "Exit status: 0 yes / written, 1 no, 2 bad input.\n";
+
+int Fail(const std::string& message) {
+    std::cerr << "kivo-picture: " << message << "\n";
+    return 2;
+}
+
+bool ParseColour(const std::string& text, cv::Vec3d& rgb) {
+    if (text.size() != 6 || text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    const unsigned long v = std::stoul(text, nullptr, 16);
+    rgb = cv::Vec3d(double((v >> 16) & 255), double((v >> 8) & 255), double(v & 255));
+    return true;
+}
+
+int CheckColour(bool wanted, const std::vector<std::string>& args) {
+    if (args.size() < 4 || args.size() > 5)
+        return Fail(std::string("colour takes FILE X Y RRGGBB [TOLERANCE]\n") + kUsage);
+    const cv::Mat picture = cv::imread(args[0], cv::IMREAD_COLOR);
+    if (picture.empty()) return Fail(args[0] + " is not a readable picture");
+    cv::Vec3d expected;
+    if (!ParseColour(args[3], expected)) return Fail("colour " + args[3] + " is not RRGGBB");
+    const int x = std::stoi(args[1]), y = picture.rows - 1 - std::stoi(args[2]);
+    const double tolerance = args.size() == 5 ? std::stod(args[4]) : 40.0;
+    if (x < 2 || y < 2 || x + 2 >= picture.cols || y + 2 >= picture.rows)
+        return Fail("point " + args[1] + " " + args[2] + " lies outside the " + std::to_string(picture.cols) +
+                    "x" + std::to_string(picture.rows) + " picture");
+    const cv::Scalar bgr = cv::mean(picture(cv::Rect(x - 2, y - 2, 5, 5)));
+    const cv::Vec3d seen(bgr[2], bgr[1], bgr[0]);
+    bool near = true;
+    for (int c = 0; c < 3; ++c) near = near && std::abs(seen[c] - expected[c]) <= tolerance;
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %s %s: saw %02X%02X%02X, %s %s", args[0].c_str(), args[1].c_str(),
+                  args[2].c_str(), int(std::lround(seen[0])), int(std::lround(seen[1])),
+                  int(std::lround(seen[2])), wanted ? "wanted" : "not wanted", args[3].c_str());
+    std::cout << line << (near == wanted ? "" : " (failed)") << "\n";
+    return near == wanted ? 0 : 1;
+}
+
+int CountColour(const std::vector<std::string>& args) {
+    if (args.size() != 4) return Fail(std::string("count takes FILE RRGGBB TOLERANCE MINIMUM\n") + kUsage);
+    const cv::Mat picture = cv::imread(args[0], cv::IMREAD_COLOR);
+    if (picture.empty()) return Fail(args[0] + " is not a readable picture");
+    cv::Vec3d rgb;
+    if (!ParseColour(args[1], rgb)) return Fail("colour " + args[1] + " is not RRGGBB");
+    const double tolerance = std::stod(args[2]);
+    const long minimum = std::stol(args[3]);
+    const cv::Scalar low(rgb[2] - tolerance, rgb[1] - tolerance, rgb[0] - tolerance);
+    const cv::Scalar high(rgb[2] + tolerance, rgb[1] + tolerance, rgb[0] + tolerance);
+    cv::Mat near;
+    cv::inRange(picture, low, high, near);
+    const long count = cv::countNonZero(near);
+    std::cout << args[0] << ": " << count << " pixels near " << args[1] << ", wanted at least " << minimum
+              << (count >= minimum ? "" : " (failed)") << "\n";
+    return count >= minimum ? 0 : 1;
+}
+
+// Moves the pixels below the mouth down: each row under the upper lip's line is read from higher up, by a
+// shift growing from nothing at the inner upper lip to `drop` at the lower lip and holding to the chin, then
+// fading back to nothing below the chin; sideways the shift fades out past the jaw's sides. The gap opened
+// between the lips is filled dark, as an open mouth shows.
+cv::Mat OpenMouth(const cv::Mat& portrait, const FaceShape& shape, double drop) {
+    const float lipTop = shape[62].y, lipLow = shape[66].y, chin = shape[8].y;
+    const float left = shape[4].x, right = shape[12].x, mouthLeft = shape[48].x, mouthRight = shape[54].x;
+    const float fadeBelow = std::max(1.0f, (chin - lipTop) * 0.6f);
+    cv::Mat mapX(portrait.size(), CV_32F), mapY(portrait.size(), CV_32F);
+    for (int y = 0; y < portrait.rows; ++y) {
+        float vertical = 0;
+        if (y > lipTop && y <= lipLow + drop)
+            vertical = float(std::min(1.0, (y - lipTop) / std::max(1.0, lipLow + drop - lipTop)));
+        else if (y > lipLow + drop && y <= chin + drop)
+            vertical = 1;
+        else if (y > chin + drop)
+            vertical = std::max(0.0f, 1 - float(y - chin - drop) / fadeBelow);
+        for (int x = 0; x < portrait.cols; ++x) {
+            const float halfWidth = (right - left) / 2, centre = (right + left) / 2;
+            const float across = std::max(0.0f, 1 - std::pow(std::abs(x - centre) / halfWidth, 4.0f));
+            mapX.at<float>(y, x) = float(x);
+            mapY.at<float>(y, x) = float(y - drop * vertical * across);
+        }
+    }
+    cv::Mat opened;
+    cv::remap(portrait, opened, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    if (drop >= 1) {
+        // The inside of the mouth: an ellipse between the corners, from the upper lip to the moved lower lip.
+        const cv::Point2f centre((mouthLeft + mouthRight) / 2,
+                                 lipTop + float(drop) / 2 + (lipLow - lipTop) / 2);
+        const cv::Size2f size((mouthRight - mouthLeft) * 0.72f, float(drop));
+        cv::ellipse(opened, cv::RotatedRect(centre, size, 0), cv::Scalar(30, 20, 60), cv::FILLED,
+                    cv::LINE_AA);
+    }
+    return opened;
+}
+
+int MouthOpen(const std::vector<std::string>& args) {
+    if (args.size() < 3 || args.size() > 4)
+        return Fail(std::string("mouth-open takes PORTRAIT FOLDER FRAMES [OPENING]\n") + kUsage);
+    const cv::Mat portrait = cv::imread(args[0], cv::IMREAD_COLOR);
+    if (portrait.empty()) return Fail(args[0] + " is not a readable picture");
+    const int frames = std::stoi(args[2]);
+    const double opening = args.size() == 4 ? std::stod(args[3]) : 0.35;
+    if (frames < 2) return Fail("a sequence needs two frames or more");
+    auto landmarker = FaceLandmarker::Load(kDefaultFaceModelPath);
+    if (!landmarker) return Fail(landmarker.message());
+    cv::Mat grey;
+    cv::cvtColor(portrait, grey, cv::COLOR_BGR2GRAY);
+    const std::vector<FoundFace> faces = (*landmarker)->FindFaces(grey);
+    if (faces.empty()) return Fail("no face in " + args[0]);
+    const FaceShape& shape = faces.front().shape;
+    const double full = opening * (shape[8].y - shape[33].y);
+    std::error_code error;
+    std::filesystem::create_directories(args[1], error);
+    if (error) return Fail("cannot make " + args[1] + ": " + error.message());
+    for (int i = 0; i < frames; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%03d.png", i);
+        const cv::Mat frame = OpenMouth(portrait, shape, full * i / (frames - 1));
+        if (!cv::imwrite(args[1] + name, frame)) return Fail("cannot write " + args[1] + name);
+    }
+    std::cout << frames << " frames in " << args[1] << ", the mouth opening by up to " << std::lround(full)
+              << " pixels\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return Fail(std::string("no command\n") + kUsage);
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    try {
+        if (command == "colour") return CheckColour(true, args);
+        if (command == "not-colour") return CheckColour(false, args);
+        if (command == "count") return CountColour(args);
+        if (command == "mouth-open") return MouthOpen(args);
+        if (command == "--help" || command == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    } catch (const std::exception& e) {  // std::stoi and friends on a malformed number
+        return Fail(std::string("bad number: ") + e.what());
+    }
+    return Fail("unknown command " + command + "\n" + kUsage);
+}
