@@ -15,7 +15,9 @@ run_suite() {
   ctest --test-dir "$root/$dir" --output-on-failure -j "$jobs" || return 1
 }
 run_suite build -DKIVO_BUILD_BENCH=ON || status=1
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# Mesa's software renderer runs single-threaded here: the leak checker stops every thread at exit, and
+# llvmpipe's worker threads have made that stop crash now and then.
+LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug || status=1
 if [ -x "$root/scripts/fuzz-smoke.sh" ]; then
   "$root/scripts/fuzz-smoke.sh" || status=1
