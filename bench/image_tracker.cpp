@@ -20,7 +20,8 @@ using namespace kivo::vision;
 
 std::vector<std::string> MarkerFiles() {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(KIVO_GENERATED_CONTENT_DIR) + "/markers"))
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(KIVO_GENERATED_CONTENT_DIR) + "/markers"))
         if (e.path().extension() == ".kvrd") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     return files;

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "run/screen_names.h"
 #include "host/assets.h"
 #include "host/debug_log.h"
 #include "host/layout.h"
@@ -15,6 +14,7 @@
 #include "host/services.h"
 #include "main/builtin_assets.h"
 #include "main/components.h"
+#include "run/screen_names.h"
 
 namespace {
 

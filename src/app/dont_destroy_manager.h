@@ -9,7 +9,7 @@
 namespace kivo {
 
 class DontDestroyManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "DontDestroyManager";
 
     void Awake() override;

@@ -5,7 +5,9 @@
 
 namespace kivo {
 
-void LoadingManager::Start() { StartRoutine(Loading()); }
+void LoadingManager::Start() {
+    StartRoutine(Loading());
+}
 
 Routine LoadingManager::Loading() {
     for (;;) {

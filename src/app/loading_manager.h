@@ -9,10 +9,11 @@
 namespace kivo {
 
 class LoadingManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "LoadingManager";
     static void Describe(Schema<LoadingManager>& s) {
-        s.Field("LoadingSlider", &LoadingManager::LoadingSlider).Field("SetelahLoading", &LoadingManager::SetelahLoading);
+        s.Field("LoadingSlider", &LoadingManager::LoadingSlider)
+            .Field("SetelahLoading", &LoadingManager::SetelahLoading);
     }
 
     void Start() override;
@@ -21,7 +22,7 @@ public:
     Ref<Slider> LoadingSlider;
     Ref<Node> SetelahLoading;
 
-private:
+  private:
     Routine Loading();
 };
 

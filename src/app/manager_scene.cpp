@@ -78,10 +78,18 @@ void ManagerScene::PlaySFXButton() {
     if (SFXButton) SFXButton->Play();
 }
 
-void ManagerScene::closeWarning() { SetActiveIfPresent(warningPilihanTattoo.get(), false); }
-void ManagerScene::tutupWarning() { SetActiveIfPresent(warning.get(), false); }
-void ManagerScene::tutupWarningMalay() { SetActiveIfPresent(warningMalay.get(), false); }
-void ManagerScene::tutupWarningThai() { SetActiveIfPresent(warningThai.get(), false); }
+void ManagerScene::closeWarning() {
+    SetActiveIfPresent(warningPilihanTattoo.get(), false);
+}
+void ManagerScene::tutupWarning() {
+    SetActiveIfPresent(warning.get(), false);
+}
+void ManagerScene::tutupWarningMalay() {
+    SetActiveIfPresent(warningMalay.get(), false);
+}
+void ManagerScene::tutupWarningThai() {
+    SetActiveIfPresent(warningThai.get(), false);
+}
 
 void ManagerScene::OpenPopUp(int PopUP) {
     switch (PopUP) {
@@ -139,7 +147,9 @@ Routine ManagerScene::IeOpenSelectedScene(int nomorScene) {
     SetActiveIfPresent(Interval.get(), false);
 }
 
-void ManagerScene::PindahScene(std::string NamaScene) { scene().LoadScreen(NamaScene); }
+void ManagerScene::PindahScene(std::string NamaScene) {
+    scene().LoadScreen(NamaScene);
+}
 
 void ManagerScene::ToggleDeck(Toggle* chosenToggle, Node* ToggleGO) {
     if (chosenToggle && ToggleGO) ToggleGO->SetActive(chosenToggle->isOn());

@@ -14,7 +14,7 @@
 namespace kivo {
 
 class ManagerScene : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ManagerScene";
     static void Describe(Schema<ManagerScene>& s);
 
@@ -55,7 +55,7 @@ public:
     // True when the program starts; cleared the first time the main menu starts.
     static bool FirstTimeOpenApps;
 
-private:
+  private:
     Routine IeSplashScreen();
     Routine IeOpenSelectedScene(int nomorScene);
     Routine IeOpenShared();

@@ -12,10 +12,12 @@
 namespace kivo {
 
 class SaveManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "SaveManager";
     static void Describe(Schema<SaveManager>& s) {
-        s.Field("testDebug", &SaveManager::testDebug).Op("loadData", &SaveManager::loadData).Op("saveData", &SaveManager::saveData);
+        s.Field("testDebug", &SaveManager::testDebug)
+            .Op("loadData", &SaveManager::loadData)
+            .Op("saveData", &SaveManager::saveData);
     }
 
     void Awake() override { loadData(); }
@@ -33,7 +35,7 @@ public:
     // The JSON copy of the record written last, a debug aid nothing reads.
     std::string testDebug;
 
-private:
+  private:
     SaveFile* File();
     void ReadAgainBeforeSaving(SaveFile& file);
     std::unique_ptr<SaveFile> file_;

@@ -8,7 +8,9 @@
 
 namespace kivo {
 
-void ClickedFaceAR::OnEnable() { StartRoutine(PersiapanButtonFaceAR()); }
+void ClickedFaceAR::OnEnable() {
+    StartRoutine(PersiapanButtonFaceAR());
+}
 
 Routine ClickedFaceAR::PersiapanButtonFaceAR() {
     co_await WaitForSeconds{0.1};

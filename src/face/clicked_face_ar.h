@@ -12,7 +12,7 @@
 namespace kivo {
 
 class ClickedFaceAR : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "ClickedFaceAR";
     static void Describe(Schema<ClickedFaceAR>& s) { s.Op("PilihFaceAR", &ClickedFaceAR::PilihFaceAR); }
 
@@ -24,7 +24,7 @@ public:
     Ref<FaceARManager> faceARManager;
     std::optional<std::string> NamaSementara1;
 
-private:
+  private:
     Routine PersiapanButtonFaceAR();
 };
 

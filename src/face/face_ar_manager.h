@@ -11,7 +11,7 @@
 namespace kivo {
 
 class FaceARManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "FaceARManager";
     static void Describe(Schema<FaceARManager>& s) {
         s.Field("ListFaceAR", &FaceARManager::ListFaceAR)

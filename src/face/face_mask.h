@@ -16,7 +16,7 @@
 namespace kivo {
 
 class FaceMask : public FaceTrackingSurface {
-public:
+  public:
     static constexpr std::string_view kTypeName = "FaceMask";
     static void Describe(Schema<FaceMask>& s) {
         s.Field("faceMask", &FaceMask::faceMask);
@@ -34,7 +34,7 @@ public:
     std::shared_ptr<Mesh> _mesh;
     std::vector<Vec3> _vertices;  // rewritten in place every frame
 
-private:
+  private:
     bool meshUsable_ = false;
 };
 

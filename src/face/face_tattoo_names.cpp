@@ -15,6 +15,8 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
-bool IsTattooEntry(std::string_view entry) { return entry.substr(0, entry.find('_')) == "Tattoo"; }
+bool IsTattooEntry(std::string_view entry) {
+    return entry.substr(0, entry.find('_')) == "Tattoo";
+}
 
 }  // namespace kivo::face

@@ -12,10 +12,14 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
 
 // A collection entry is a tattoo when the text before its first "_" is exactly "Tattoo".
 bool IsTattooEntry(std::string_view entry);
-inline std::string TattooSpriteName(std::string_view entry) { return ReplaceAll(entry, "Tattoo_", "TO_"); }
+inline std::string TattooSpriteName(std::string_view entry) {
+    return ReplaceAll(entry, "Tattoo_", "TO_");
+}
 inline std::string CollectionEntryOf(std::string_view spriteName) {
     return ReplaceAll(spriteName, "TO_", "Tattoo_");
 }
-inline std::string FaceItemName(std::string_view spriteName) { return ReplaceAll(spriteName, "TO_", ""); }
+inline std::string FaceItemName(std::string_view spriteName) {
+    return ReplaceAll(spriteName, "TO_", "");
+}
 
 }  // namespace kivo::face

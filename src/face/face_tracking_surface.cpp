@@ -10,7 +10,9 @@
 
 namespace kivo {
 
-FaceTracker* FaceTrackingSurface::tracker() const { return services().faceTracker; }
+FaceTracker* FaceTrackingSurface::tracker() const {
+    return services().faceTracker;
+}
 
 bool FaceTrackingSurface::landscape() const {
     const Screen* screen = services().screen;
@@ -25,10 +27,10 @@ void FaceTrackingSurface::StartTracker() {
         return;
     }
     // The tracker outlives the screen; a handler left behind by a destroyed surface is never called.
-    t->SetPreviewStartHandler([self = Ref<FaceTrackingSurface>(this)](const std::shared_ptr<Texture>& preview,
-                                                                      int rotate) {
-        if (FaceTrackingSurface* surface = self.get()) surface->initCameraTexture(preview, rotate);
-    });
+    t->SetPreviewStartHandler(
+        [self = Ref<FaceTrackingSurface>(this)](const std::shared_ptr<Texture>& preview, int rotate) {
+            if (FaceTrackingSurface* surface = self.get()) surface->initCameraTexture(preview, rotate);
+        });
     if (t->Launch() < 0)
         Debug::LogError("Failed to initialize tracker.");
     else
@@ -58,7 +60,9 @@ void FaceTrackingSurface::SetUp(const CameraSetup& setup) {
         t->SetupCamera(setup.width, setup.height, setup.framesPerSecond, setup.frontCamera);
 }
 
-void FaceTrackingSurface::ChangeCamera() { StartRoutine(IeChangeCamera()); }
+void FaceTrackingSurface::ChangeCamera() {
+    StartRoutine(IeChangeCamera());
+}
 
 Routine FaceTrackingSurface::IeChangeCamera() {
     SetActiveIfPresent(loadingScene.get(), true);

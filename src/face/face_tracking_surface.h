@@ -17,7 +17,7 @@ namespace kivo {
 class Texture;
 
 class FaceTrackingSurface : public Component {
-public:
+  public:
     // The preview-start handler: called by the tracker with each new picture (placeholder or live).
     virtual void initCameraTexture(const std::shared_ptr<Texture>& preview, int rotate) = 0;
 
@@ -42,7 +42,7 @@ public:
     static constexpr int kTargetFrameRate = 60;
     static constexpr int kLandmarkCount = 30;
 
-protected:
+  protected:
     template <typename T>
     static void DescribeTracking(Schema<T>& s) {
         s.Field("loadingScene", &T::loadingScene)
@@ -58,7 +58,7 @@ protected:
     // camera's orthographic size to half the picture's height (landscape) or width (otherwise).
     void PresentPicture(const std::shared_ptr<Texture>& preview, int rotate);
 
-private:
+  private:
     Routine IeChangeCamera();
     void SetUp(const CameraSetup& setup);
 };

@@ -18,7 +18,7 @@
 namespace kivo {
 
 class HeadAnchoredModel : public FaceTrackingSurface {
-public:
+  public:
     void Start() override;
     void Update() override;
     void initCameraTexture(const std::shared_ptr<Texture>& preview, int rotate) override;
@@ -49,7 +49,7 @@ public:
     static constexpr std::size_t kMouthDotA = 28, kMouthDotB = 29;
     static constexpr float kMouthOpenDistance = 13;
 
-protected:
+  protected:
     explicit HeadAnchoredModel(bool& faceDetected) : faceDetected_(faceDetected) {}
 
     template <typename T>
@@ -64,7 +64,7 @@ protected:
         DescribeTracking(s);
     }
 
-private:
+  private:
     void SearchingForFace();
     void FaceFound();
     bool& faceDetected_;

@@ -9,7 +9,7 @@
 namespace kivo {
 
 class Object3D final : public HeadAnchoredModel {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Object3D";
     static void Describe(Schema<Object3D>& s) { DescribeModel(s); }
     Object3D() : HeadAnchoredModel(faceDetected) {}
@@ -19,7 +19,7 @@ public:
 };
 
 class Object3D1 final : public HeadAnchoredModel {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Object3D1";
     static void Describe(Schema<Object3D1>& s) { DescribeModel(s); }
     Object3D1() : HeadAnchoredModel(faceDetected) {}

@@ -35,7 +35,9 @@ void PilihanFaceARManager::Describe(Schema<PilihanFaceARManager>& s) {
         .Op("CheatButton", &PilihanFaceARManager::CheatButton);
 }
 
-void PilihanFaceARManager::Start() { prepareFaceAR(); }
+void PilihanFaceARManager::Start() {
+    prepareFaceAR();
+}
 
 void PilihanFaceARManager::prepareFaceAR() {
     if (!PilihhanAR || !TempatPilihanFaceAR) {

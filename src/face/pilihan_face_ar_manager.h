@@ -17,7 +17,7 @@
 namespace kivo {
 
 class PilihanFaceARManager : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "PilihanFaceARManager";
     static void Describe(Schema<PilihanFaceARManager>& s);
 
@@ -42,7 +42,7 @@ public:
     // The width of every tattoo picture; its height follows at the sprite's shape.
     static constexpr float kPictureWidth = 100;
 
-private:
+  private:
     // Builds every button in one step, then lets the grid arrange them.
     void prepareFaceAR();
     void MakeButton(const std::string& spriteName, bool usable);

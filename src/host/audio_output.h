@@ -6,7 +6,7 @@
 namespace kivo {
 
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     // Starts `clip` from its beginning on the voice `voice` (one per player), replacing what it played.
     virtual void Play(const void* voice, const AudioClip& clip, float volume) = 0;

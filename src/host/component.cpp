@@ -8,9 +8,13 @@ namespace kivo {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const { return node_->scene(); }
+Scene& Component::scene() const {
+    return node_->scene();
+}
 
-Services& Component::services() const { return node_->scene().services(); }
+Services& Component::services() const {
+    return node_->scene().services();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -18,10 +22,16 @@ void Component::SetEnabled(bool enabled) {
     if (node_ && node_->activeInHierarchy()) node_->scene().SetComponentEnabled(*this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && node_ && node_->activeInHierarchy();
+}
 
-void Component::StartRoutine(Routine routine) { scene().StartRoutine(*this, std::move(routine)); }
+void Component::StartRoutine(Routine routine) {
+    scene().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopAllRoutines() { scene().StopRoutines(*this); }
+void Component::StopAllRoutines() {
+    scene().StopRoutines(*this);
+}
 
 }  // namespace kivo

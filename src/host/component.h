@@ -19,7 +19,7 @@ struct ComponentType;
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     Node& node() const { return *node_; }
@@ -45,7 +45,7 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
 
-private:
+  private:
     friend class Node;
     friend class Scene;
     Node* node_ = nullptr;

@@ -11,9 +11,13 @@ void Debug::Write(LogLevel level, std::string_view line) {
     if (g_sink) g_sink->Write(level, line);
 }
 
-void Debug::SetSink(DebugLog* sink) { g_sink = sink; }
+void Debug::SetSink(DebugLog* sink) {
+    g_sink = sink;
+}
 
-DebugLog* Debug::Sink() { return g_sink; }
+DebugLog* Debug::Sink() {
+    return g_sink;
+}
 
 std::vector<std::string> RecordingLog::Texts() const {
     std::vector<std::string> out;

@@ -11,19 +11,21 @@ enum class LogLevel { Info, Warning, Error };
 
 // Where log lines go. The program writes them to the terminal; tests keep them to read back.
 class DebugLog {
-public:
+  public:
     virtual ~DebugLog() = default;
     virtual void Write(LogLevel level, std::string_view line) = 0;
 };
 
 // A log that keeps every line, in order.
 class RecordingLog : public DebugLog {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
     };
-    void Write(LogLevel level, std::string_view line) override { lines_.push_back({level, std::string(line)}); }
+    void Write(LogLevel level, std::string_view line) override {
+        lines_.push_back({level, std::string(line)});
+    }
     const std::vector<Line>& Lines() const { return lines_; }
     std::vector<std::string> Texts() const;
     std::vector<std::string> Texts(LogLevel level) const;
@@ -31,14 +33,14 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
 };
 
 // The app-wide entry point. Plain classes (the notification center, codecs) log through it too, so it is
 // the one service reached without a scene; the program and the test host choose its sink.
 class Debug {
-public:
+  public:
     static void Log(std::string_view line) { Write(LogLevel::Info, line); }
     static void LogWarning(std::string_view line) { Write(LogLevel::Warning, line); }
     static void LogError(std::string_view line) { Write(LogLevel::Error, line); }

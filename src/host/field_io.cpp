@@ -197,7 +197,8 @@ Status ReadField(const Json& j, Event& out, LoadContext& ctx) {
         for (auto& [key, _] : b.items())
             if (key != "target" && key != "component" && key != "op" && key != "args" && key != "dynamic")
                 return ctx.Fail("unknown binding key '" + key + "'");
-        if (!b["component"].is_string() || !b["op"].is_string()) return ctx.Fail("component and op are names");
+        if (!b["component"].is_string() || !b["op"].is_string())
+            return ctx.Fail("component and op are names");
         std::string typeName = b["component"].get<std::string>();
         const ComponentType* type = ctx.registry ? ctx.registry->Find(typeName) : nullptr;
         if (!type) return ctx.Fail("unknown component type '" + typeName + "'");
@@ -268,9 +269,15 @@ Status ReadArg(const Json& j, Value& v, LoadContext& ctx, auto sample) {
 }
 }  // namespace
 
-Status ArgTraits<int>::Read(const Json& j, Value& v, LoadContext& ctx) { return ReadArg(j, v, ctx, int{}); }
-Status ArgTraits<float>::Read(const Json& j, Value& v, LoadContext& ctx) { return ReadArg(j, v, ctx, float{}); }
-Status ArgTraits<bool>::Read(const Json& j, Value& v, LoadContext& ctx) { return ReadArg(j, v, ctx, bool{}); }
+Status ArgTraits<int>::Read(const Json& j, Value& v, LoadContext& ctx) {
+    return ReadArg(j, v, ctx, int{});
+}
+Status ArgTraits<float>::Read(const Json& j, Value& v, LoadContext& ctx) {
+    return ReadArg(j, v, ctx, float{});
+}
+Status ArgTraits<bool>::Read(const Json& j, Value& v, LoadContext& ctx) {
+    return ReadArg(j, v, ctx, bool{});
+}
 Status ArgTraits<std::string>::Read(const Json& j, Value& v, LoadContext& ctx) {
     return ReadArg(j, v, ctx, std::string{});
 }

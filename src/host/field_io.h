@@ -91,8 +91,7 @@ concept NamedEnum = std::is_enum_v<E> && requires(E e) {
 Status ReadEnumValue(const Json& j, int& out, std::span<const std::string_view> names, LoadContext& ctx);
 
 template <typename E>
-    requires std::is_enum_v<E>
-Status ReadField(const Json& j, E& out, LoadContext& ctx) {
+requires std::is_enum_v<E> Status ReadField(const Json& j, E& out, LoadContext& ctx) {
     int v = 0;
     std::span<const std::string_view> names;
     if constexpr (NamedEnum<E>) names = EnumNames(E{});
@@ -102,8 +101,7 @@ Status ReadField(const Json& j, E& out, LoadContext& ctx) {
 }
 
 template <typename T>
-    requires std::derived_from<T, Component>
-Status ReadField(const Json& j, Ref<T>& out, LoadContext& ctx) {
+requires std::derived_from<T, Component> Status ReadField(const Json& j, Ref<T>& out, LoadContext& ctx) {
     return ReadNodePath(j, ctx, [&out, &ctx](Node* n) {
         if (!n) {
             out = nullptr;
@@ -124,8 +122,8 @@ Status ReadList(const Json& j, LoadContext& ctx, const std::function<void(std::s
                 const std::function<Status(const Json&, std::size_t)>& item);
 
 template <typename A>
-    requires std::derived_from<A, Asset>
-Status ReadField(const Json& j, std::shared_ptr<A>& out, LoadContext& ctx) {
+requires std::derived_from<A, Asset> Status ReadField(const Json& j, std::shared_ptr<A>& out,
+                                                      LoadContext& ctx) {
     std::string name;
     if (Status s = ReadAssetName(j, A::kKind, name, ctx); !s) return s;
     out = name.empty() || !ctx.assets ? nullptr : ctx.assets->Find<A>(name);
@@ -150,9 +148,11 @@ template <typename T>
 void CopyField(T& dst, const T& src, const Remap&) {
     dst = src;
 }
-inline void CopyField(Ref<Node>& dst, const Ref<Node>& src, const Remap& r) { dst = r.MapNode(src.get()); }
+inline void CopyField(Ref<Node>& dst, const Ref<Node>& src, const Remap& r) {
+    dst = r.MapNode(src.get());
+}
 template <typename T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 void CopyField(Ref<T>& dst, const Ref<T>& src, const Remap& r) {
     dst = static_cast<T*>(r.MapComponent(src.get()));
 }
@@ -196,7 +196,7 @@ struct ArgTraits<Node*> {
     static Node* From(const Value& v) { return std::get<Ref<Node>>(v).get(); }
 };
 template <typename T>
-    requires std::derived_from<T, Component>
+requires std::derived_from<T, Component>
 struct ArgTraits<T*> {
     static Status Read(const Json& j, Value& v, LoadContext& ctx) {
         return ReadNodePath(j, ctx, [&v](Node* n) {

@@ -18,7 +18,7 @@ using Bytes = std::vector<std::uint8_t>;
 enum class FileState { Missing, Present };
 
 class FileSystem {
-public:
+  public:
     static constexpr std::size_t kNoLimit = std::numeric_limits<std::size_t>::max();
 
     virtual ~FileSystem() = default;

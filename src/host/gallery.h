@@ -9,7 +9,7 @@
 namespace kivo {
 
 class Gallery {
-public:
+  public:
     virtual ~Gallery() = default;
     // Stores a picture file (its encoded bytes, e.g. a PNG) in the named album, making the album when it
     // is missing. In the file-name pattern (e.g. "My img {0}.png") every "{0}" becomes the smallest whole

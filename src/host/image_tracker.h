@@ -74,7 +74,8 @@ struct CameraIntrinsics {
     // The vertical field of view in degrees for a drawing camera whose viewport shows the whole picture.
     float VerticalFieldOfView() const;
     // A projection (column by column, into clip space with x, y, z in -1..1 and the view along +z of the
-    // camera frame above) that puts a camera-frame point where the picture shows it, principal point included.
+    // camera frame above) that puts a camera-frame point where the picture shows it, principal point
+    // included.
     Mat4 Projection(float nearPlane, float farPlane) const;
 };
 

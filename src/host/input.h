@@ -28,14 +28,14 @@ struct InputState {
 };
 
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual InputState Poll() = 0;
 };
 
 // The frame's input as components read it; "down" and "up" hold only on the frame the state changed.
 class Input {
-public:
+  public:
     void BeginFrame(InputState now);
 
     int touchCount() const { return int(now_.touches.size()); }
@@ -48,7 +48,7 @@ public:
     bool GetMouseButtonDown() const { return now_.pointerHeld && !before_.pointerHeld; }
     bool GetMouseButtonUp() const { return !now_.pointerHeld && before_.pointerHeld; }
 
-private:
+  private:
     static bool Held(const InputState& s, KeyCode k);
     InputState now_, before_;
 };

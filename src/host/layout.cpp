@@ -59,15 +59,15 @@ Result<LayoutDocument> Parse(const std::string& file, const std::string& text, c
     }
     if (!doc.json.is_object()) return Result<LayoutDocument>::Error(file + ": a layout is a JSON object");
     if (doc.json.contains("screen") && doc.json["screen"] != screen)
-        return Result<LayoutDocument>::Error(file + ": the layout is for screen " + doc.json["screen"].dump() +
-                                             ", not '" + screen + "'");
+        return Result<LayoutDocument>::Error(file + ": the layout is for screen " +
+                                             doc.json["screen"].dump() + ", not '" + screen + "'");
     return doc;
 }
 
 }  // namespace
 
 class LayoutBuilder {
-public:
+  public:
     LayoutBuilder(Scene& scene, const LayoutDocument& doc) : scene_(scene) {
         ctx_.file = doc.file;
         ctx_.assets = scene.services().assets;
@@ -90,7 +90,7 @@ public:
         return std::move(roots_);
     }
 
-private:
+  private:
     Result<std::unique_ptr<Node>> BuildNode(const Json& j, Node* parent) {
         ctx_.component.clear();
         ctx_.field.clear();
@@ -121,12 +121,14 @@ private:
         }
         ctx_.field.clear();
         if (j.contains("components")) {
-            if (!j["components"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
+            if (!j["components"].is_array())
+                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"components\" must be a list"));
             for (const Json& c : j["components"])
                 if (Status s = BuildComponent(c, *node); !s) return Result<std::unique_ptr<Node>>(s);
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array()) return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
+            if (!j["children"].is_array())
+                return Result<std::unique_ptr<Node>>(ctx_.Fail("\"children\" must be a list"));
             for (const Json& c : j["children"]) {
                 auto child = BuildNode(c, node.get());
                 if (!child) return child;
@@ -210,7 +212,8 @@ Result<std::vector<std::unique_ptr<Node>>> BuildLayout(Scene& scene, const Layou
 }
 
 Result<LayoutDocument> FolderScreenSource::Find(const std::string& screen) const {
-    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos || screen.find("..") != std::string::npos)
+    if (screen.empty() || screen.find_first_of("/\\") != std::string::npos ||
+        screen.find("..") != std::string::npos)
         return Result<LayoutDocument>::Error("'" + screen + "' is not a screen name");
     std::string file = folder_ + "/" + screen + ".json";
     std::ifstream in(file, std::ios::binary);

@@ -3,8 +3,8 @@
 //   { "screen": "KivoMainMenu",
 //     "nodes": [ { "name": "Canvas", "active": true, "tag": "", "position": [0,0,0], "rotation": [0,0,0],
 //                  "scale": [1,1,1],
-//                  "components": [ { "type": "ManagerScene", "enabled": true, "Interval": "Canvas/Interval" } ],
-//                  "children": [ ... ] } ] }
+//                  "components": [ { "type": "ManagerScene", "enabled": true, "Interval": "Canvas/Interval" }
+//                  ], "children": [ ... ] } ] }
 //
 // Node references are paths from the layout's roots; component references are the path of the node that
 // carries the component; assets are names; events are lists of
@@ -27,7 +27,7 @@ struct LayoutDocument;
 
 // Finds the layout of a screen by name.
 class ScreenSource {
-public:
+  public:
     virtual ~ScreenSource() = default;
     virtual Result<LayoutDocument> Find(const std::string& screen) const = 0;
     // The names of all screens that have a layout; an error when they cannot be listed.
@@ -36,23 +36,23 @@ public:
 
 // Layouts in a folder, one "<screen>.json" each.
 class FolderScreenSource : public ScreenSource {
-public:
+  public:
     explicit FolderScreenSource(std::string folder) : folder_(std::move(folder)) {}
     Result<LayoutDocument> Find(const std::string& screen) const override;
     Result<std::vector<std::string>> Names() const override;
 
-private:
+  private:
     std::string folder_;
 };
 
 // Layouts held as text, for tests and generated content.
 class MemoryScreenSource : public ScreenSource {
-public:
+  public:
     void Add(const std::string& screen, std::string jsonText) { texts_[screen] = std::move(jsonText); }
     Result<LayoutDocument> Find(const std::string& screen) const override;
     Result<std::vector<std::string>> Names() const override;
 
-private:
+  private:
     std::map<std::string, std::string> texts_;
 };
 

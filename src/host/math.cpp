@@ -128,7 +128,9 @@ float Mat4::ColumnLength(int c) const {
     return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[3] * v[3]);
 }
 
-Mat4 Mat4::RotationZ(float degrees) { return TRS({}, Quat::AngleAxis(degrees, {0, 0, 1}), {1, 1, 1}); }
+Mat4 Mat4::RotationZ(float degrees) {
+    return TRS({}, Quat::AngleAxis(degrees, {0, 0, 1}), {1, 1, 1});
+}
 
 Vec3 Mat4::MultiplyPoint(Vec3 p) const {
     const Mat4& a = *this;

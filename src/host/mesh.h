@@ -18,7 +18,7 @@ struct Bounds {
 };
 
 class Mesh : public Asset {
-public:
+  public:
     static constexpr const char* kKind = "mesh";
     explicit Mesh(std::string name, std::vector<Vec3> vertices = {})
         : Asset(std::move(name)), vertices_(std::move(vertices)) {
@@ -43,7 +43,7 @@ public:
     std::vector<Color> colors;
     std::vector<int> triangles;  // three vertex indices per triangle
 
-private:
+  private:
     std::vector<Vec3> vertices_;
     Bounds bounds_;
     bool dynamic_ = false;

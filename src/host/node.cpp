@@ -9,7 +9,9 @@
 namespace kivo {
 
 namespace {
-float SafeDivide(float a, float b) { return b == 0.f ? 0.f : a / b; }
+float SafeDivide(float a, float b) {
+    return b == 0.f ? 0.f : a / b;
+}
 }  // namespace
 
 Node::Node(Scene& scene, std::string name) : name(std::move(name)), scene_(&scene) {}
@@ -64,7 +66,9 @@ Node* Node::Find(std::string_view path) const {
     return const_cast<Node*>(at);
 }
 
-std::string Node::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
+std::string Node::Path() const {
+    return parent_ ? parent_->Path() + "/" + name : name;
+}
 
 bool Node::IsChildOf(const Node& ancestor) const {
     for (const Node* p = this; p; p = p->parent_)
@@ -93,7 +97,8 @@ void Node::SetParent(Node* parent, bool keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
-        localScale = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y), SafeDivide(worldScale.z, ps.z)};
+        localScale = {SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
+                      SafeDivide(worldScale.z, ps.z)};
     }
     bool after = activeInHierarchy();
     if (before != after) {
@@ -123,13 +128,17 @@ void Node::SetPosition(Vec3 world) {
     localPosition = {SafeDivide(d.x, s.x), SafeDivide(d.y, s.y), SafeDivide(d.z, s.z)};
 }
 
-Quat Node::rotation() const { return parent_ ? (parent_->rotation() * localRotation).Normalized() : localRotation; }
+Quat Node::rotation() const {
+    return parent_ ? (parent_->rotation() * localRotation).Normalized() : localRotation;
+}
 
 void Node::SetRotation(Quat world) {
     localRotation = parent_ ? (parent_->rotation().Inverse() * world).Normalized() : world;
 }
 
-Vec3 Node::lossyScale() const { return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale; }
+Vec3 Node::lossyScale() const {
+    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale) : localScale;
+}
 
 Component* Node::AddComponent(const ComponentType& type) {
     if (!type.make) throw std::logic_error("component type '" + type.name + "' cannot be made");

@@ -8,7 +8,7 @@
 namespace kivo {
 
 class Object {
-public:
+  public:
     Object() : alive_(std::make_shared<bool>(true)) {}
     virtual ~Object() { *alive_ = false; }
     Object(const Object&) = delete;
@@ -18,22 +18,21 @@ public:
     bool alive() const { return *alive_; }
     const std::shared_ptr<bool>& aliveToken() const { return alive_; }
 
-protected:
+  protected:
     void MarkDestroyed() { *alive_ = false; }
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
 };
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p), alive_(p ? p->aliveToken() : nullptr) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return alive_ && *alive_ ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -43,7 +42,7 @@ public:
     friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<bool> alive_;
 };

@@ -8,7 +8,7 @@ namespace kivo {
 inline constexpr const char* kCameraPermission = "android.permission.CAMERA";
 
 class Permissions {
-public:
+  public:
     virtual ~Permissions() = default;
     virtual bool HasUserAuthorizedPermission(const std::string& permission) const = 0;
     // Asks the user; the answer arrives later, if ever, and is not reported here.

@@ -8,7 +8,7 @@
 namespace kivo {
 
 class PngEncoder {
-public:
+  public:
     virtual ~PngEncoder() = default;
     // The bytes of a PNG file holding the whole picture as 8-bit RGB. An error, naming the picture's size,
     // for a picture without pixels or one whose pixel buffer does not match its size.

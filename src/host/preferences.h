@@ -6,7 +6,7 @@
 namespace kivo {
 
 class Preferences {
-public:
+  public:
     virtual ~Preferences() = default;
     virtual float GetFloat(const std::string& key, float defaultValue) const = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;

@@ -8,7 +8,7 @@
 namespace kivo {
 
 class [[nodiscard]] Status {
-public:
+  public:
     static Status Ok() { return Status(); }
     static Status Error(std::string message) { return Status(std::move(message)); }
     bool ok() const { return !error_; }
@@ -18,7 +18,7 @@ public:
         return error_ ? *error_ : none;
     }
 
-private:
+  private:
     Status() = default;
     explicit Status(std::string m) : error_(std::move(m)) {}
     std::optional<std::string> error_;
@@ -26,7 +26,7 @@ private:
 
 template <typename T>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     Result(Status error) : error_(std::move(error)) {}
     static Result Error(std::string message) { return Result(Status::Error(std::move(message))); }
@@ -41,7 +41,7 @@ public:
     const std::string& message() const { return error_.message(); }
     Status status() const { return ok() ? Status::Ok() : error_; }
 
-private:
+  private:
     std::optional<T> value_;
     Status error_ = Status::Ok();
 };

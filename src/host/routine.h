@@ -22,13 +22,15 @@ struct WaitForEndOfFrame {};
 enum class WaitKind { None, Seconds, Frame, EndOfFrame };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double seconds = 0;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -70,7 +72,7 @@ public:
     WaitKind wait() const { return h_ ? h_.promise().wait : WaitKind::None; }
     double waitSeconds() const { return h_ ? h_.promise().seconds : 0; }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     void Reset() {
         if (h_) h_.destroy();

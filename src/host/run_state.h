@@ -7,7 +7,7 @@
 namespace kivo {
 
 class RunState {
-public:
+  public:
     // Registers a reset; returns a value so it can initialise a static in a source file.
     static bool OnReset(std::function<void()> reset);
     static void ResetRun();

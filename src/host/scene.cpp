@@ -21,7 +21,10 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 Scene::Scene(Services& services, const ComponentRegistry& registry, const ScreenSource& screens)
-    : services_(services), registry_(registry), screens_(screens), touches_(std::make_unique<TouchRouter>()) {}
+    : services_(services),
+      registry_(registry),
+      screens_(screens),
+      touches_(std::make_unique<TouchRouter>()) {}
 
 Scene::~Scene() {
     // Tear down without callbacks into half-destroyed state: drop routines first, then the tree.
@@ -306,7 +309,8 @@ void Scene::ResumeSlot(RoutineSlot& slot) {
     try {
         slot.routine.Resume();
     } catch (const std::exception& e) {
-        Debug::LogError("a routine of " + (owner ? owner->type_->name : std::string("?")) + " failed: " + e.what());
+        Debug::LogError("a routine of " + (owner ? owner->type_->name : std::string("?")) +
+                        " failed: " + e.what());
         slot.cancelled = true;
     }
     slot.running = false;
@@ -406,7 +410,8 @@ void Scene::Frame(float dt) {
     FlushDestroys();
     if (services_.renderer) {
         const Screen* screen = services_.screen;
-        services_.renderer->Draw(BuildDrawList(*this, screen ? screen->width() : 0, screen ? screen->height() : 0));
+        services_.renderer->Draw(
+            BuildDrawList(*this, screen ? screen->width() : 0, screen ? screen->height() : 0));
     }
     if (draw_) draw_(*this);
     inEndOfFrame_ = true;

@@ -27,7 +27,7 @@ namespace kivo {
 class TouchRouter;
 
 class Scene {
-public:
+  public:
     Scene(Services& services, const ComponentRegistry& registry, const ScreenSource& screens);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -95,7 +95,7 @@ public:
     void Deactivate(Node& node);
     void SetComponentEnabled(Component& c, bool enabled);
 
-private:
+  private:
     struct RoutineSlot {
         Routine routine;
         Ref<Component> owner;
@@ -146,8 +146,8 @@ private:
     Input input_;
     std::unique_ptr<TouchRouter> touches_;
     std::vector<std::unique_ptr<Node>> roots_;
-    std::vector<Ref<Component>> components_;   // creation order
-    std::vector<Ref<Component>> updaters_;     // creation order, only types with Update
+    std::vector<Ref<Component>> components_;  // creation order
+    std::vector<Ref<Component>> updaters_;    // creation order, only types with Update
     std::vector<Ref<Component>> pendingStarts_;
     std::list<std::unique_ptr<RoutineSlot>> routines_;
     std::vector<Ref<Node>> destroyQueue_;

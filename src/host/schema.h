@@ -3,7 +3,8 @@
 //
 //     static constexpr std::string_view kTypeName = "ManagerScene";
 //     static void Describe(Schema<ManagerScene>& s) {
-//         s.Field("Interval", &ManagerScene::Interval).Op("openSelectedScene", &ManagerScene::openSelectedScene);
+//         s.Field("Interval", &ManagerScene::Interval).Op("openSelectedScene",
+//         &ManagerScene::openSelectedScene);
 //     }
 //
 // A value that code sets through a setter (which clamps it or lets others follow) is declared with
@@ -68,71 +69,67 @@ constexpr std::size_t ParamKind() {
 
 template <typename T>
 class Schema {
-public:
+  public:
     explicit Schema(ComponentType& type) : type_(type) {}
 
     template <typename C, typename M>
-        requires std::derived_from<T, C>
-    Schema& Field(std::string name, M C::*member) {
-        type_.fields.push_back(FieldInfo{
-            std::move(name),
-            [member](Component& c, const Json& j, LoadContext& ctx) {
-                return ReadField(j, static_cast<T&>(c).*member, ctx);
-            },
-            [member](Component& dst, const Component& src, const Remap& remap) {
-                CopyField(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
-            }});
+    requires std::derived_from<T, C> Schema& Field(std::string name, M C::*member) {
+        type_.fields.push_back(FieldInfo{std::move(name),
+                                         [member](Component& c, const Json& j, LoadContext& ctx) {
+                                             return ReadField(j, static_cast<T&>(c).*member, ctx);
+                                         },
+                                         [member](Component& dst, const Component& src, const Remap& remap) {
+                                             CopyField(static_cast<T&>(dst).*member,
+                                                       static_cast<const T&>(src).*member, remap);
+                                         }});
         return *this;
     }
 
     // A field kept in a record the component holds by shared pointer, for values that must stay readable
     // after the component's node is gone. A copy made by Instantiate gets the values, not the record.
     template <typename C, typename R, typename M>
-        requires std::derived_from<T, C>
-    Schema& Field(std::string name, std::shared_ptr<R> C::*record, M R::*member) {
-        type_.fields.push_back(FieldInfo{
-            std::move(name),
-            [record, member](Component& c, const Json& j, LoadContext& ctx) {
-                return ReadField(j, (*(static_cast<T&>(c).*record)).*member, ctx);
-            },
-            [record, member](Component& dst, const Component& src, const Remap& remap) {
-                CopyField((*(static_cast<T&>(dst).*record)).*member,
-                          (*(static_cast<const T&>(src).*record)).*member, remap);
-            }});
+    requires std::derived_from<T, C> Schema& Field(std::string name, std::shared_ptr<R> C::*record,
+                                                   M R::*member) {
+        type_.fields.push_back(
+            FieldInfo{std::move(name),
+                      [record, member](Component& c, const Json& j, LoadContext& ctx) {
+                          return ReadField(j, (*(static_cast<T&>(c).*record)).*member, ctx);
+                      },
+                      [record, member](Component& dst, const Component& src, const Remap& remap) {
+                          CopyField((*(static_cast<T&>(dst).*record)).*member,
+                                    (*(static_cast<const T&>(src).*record)).*member, remap);
+                      }});
         return *this;
     }
 
     // A value read into the getter's current value, then handed to the setter; a copy is the setter given
     // the original's value.
     template <typename C, typename V, typename S>
-        requires std::derived_from<T, C>
-    Schema& Property(std::string name, V (C::*get)() const, void (C::*set)(S)) {
+    requires std::derived_from<T, C> Schema& Property(std::string name, V (C::*get)() const,
+                                                      void (C::*set)(S)) {
         using Stored = std::decay_t<S>;
-        type_.fields.push_back(FieldInfo{
-            std::move(name),
-            [get, set](Component& c, const Json& j, LoadContext& ctx) {
-                T& self = static_cast<T&>(c);
-                Stored v = (self.*get)();
-                if (Status s = ReadField(j, v, ctx); !s) return s;
-                (self.*set)(v);
-                return Status::Ok();
-            },
-            [get, set](Component& dst, const Component& src, const Remap&) {
-                (static_cast<T&>(dst).*set)((static_cast<const T&>(src).*get)());
-            }});
+        type_.fields.push_back(FieldInfo{std::move(name),
+                                         [get, set](Component& c, const Json& j, LoadContext& ctx) {
+                                             T& self = static_cast<T&>(c);
+                                             Stored v = (self.*get)();
+                                             if (Status s = ReadField(j, v, ctx); !s) return s;
+                                             (self.*set)(v);
+                                             return Status::Ok();
+                                         },
+                                         [get, set](Component& dst, const Component& src, const Remap&) {
+                                             (static_cast<T&>(dst).*set)((static_cast<const T&>(src).*get)());
+                                         }});
         return *this;
     }
 
     template <typename C>
-        requires std::derived_from<T, C>
-    Schema& Check(Status (C::*check)() const) {
+    requires std::derived_from<T, C> Schema& Check(Status (C::*check)() const) {
         type_.checks.push_back([check](const Component& c) { return (static_cast<const T&>(c).*check)(); });
         return *this;
     }
 
     template <typename C, typename... Args>
-        requires std::derived_from<T, C>
-    Schema& Op(std::string name, void (C::*fn)(Args...)) {
+    requires std::derived_from<T, C> Schema& Op(std::string name, void (C::*fn)(Args...)) {
         OpInfo op;
         op.name = std::move(name);
         (op.params.push_back([](const Json& j, Value& v, LoadContext& ctx) {
@@ -147,7 +144,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     template <typename C, typename... Args, std::size_t... I>
     static void CallWith(T& self, void (C::*fn)(Args...), const std::vector<Value>& args,
                          std::index_sequence<I...>) {
@@ -172,7 +169,7 @@ const ComponentType& TypeOf() {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             t.make = [] { return std::unique_ptr<Component>(new T()); };
         t.wantsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        if constexpr (requires(Schema<T>& s) { T::Describe(s); }) {
+        if constexpr (requires(Schema<T> & s) { T::Describe(s); }) {
             Schema<T> s(t);
             T::Describe(s);
         }
@@ -183,7 +180,7 @@ const ComponentType& TypeOf() {
 
 // Component types by the name layouts use.
 class ComponentRegistry {
-public:
+  public:
     template <typename T>
     void Register() {
         Add(TypeOf<T>());

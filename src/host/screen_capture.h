@@ -17,7 +17,7 @@ struct ScreenRect {
 };
 
 class ScreenCapture {
-public:
+  public:
     virtual ~ScreenCapture() = default;
     // Copies the drawn pixels of the rectangle into a new picture of its size. Call it only after the
     // frame has been drawn (from a routine waiting for the end of the frame), or it reads an unfinished

@@ -16,7 +16,7 @@ struct ShareRequest {
 };
 
 class ShareSheet {
-public:
+  public:
     virtual ~ShareSheet() = default;
     // Opens the share sheet and returns at once; what the user then does is not observed. An error when
     // the file is missing or no share sheet could be opened (the app ignores it; it is for the log).

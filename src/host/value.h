@@ -41,7 +41,7 @@ struct EventBinding {
 
 // A widget event: bindings from the layout plus listeners added in code, called in that order.
 class Event {
-public:
+  public:
     Event() = default;
     // An event whose invocations pass values of these kinds (ValueKind), e.g. a slider's float.
     explicit Event(std::vector<std::size_t> passes) : valueKinds(std::move(passes)) {}
@@ -55,7 +55,7 @@ public:
     // anything else.
     std::vector<std::size_t> valueKinds;
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };
 

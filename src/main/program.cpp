@@ -7,12 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iomanip>
-#include <thread>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "app/manager_scene.h"
-#include "run/screen_names.h"
 #include "host/assets.h"
 #include "host/debug_log.h"
 #include "host/layout.h"
@@ -35,6 +34,7 @@
 #include "platform/vision/face_camera_tracker.h"
 #include "platform/vision/frame_source.h"
 #include "platform/vision/print_tracker.h"
+#include "run/screen_names.h"
 #include "script/script_runner.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
@@ -104,7 +104,7 @@ Result<std::pair<int, int>> ParseSize(const std::string& text) {
 
 // Screenshots of a run: one PNG when program time passes each whole second, and one at the end.
 class Screenshots {
-public:
+  public:
     Screenshots(std::string folder, ProgramDisplay& display, PngEncoder& png, FileSystem& files)
         : folder_(std::move(folder)), display_(display), png_(png), files_(files) {}
 
@@ -127,7 +127,7 @@ public:
         if (!folder_.empty()) Write("end-" + scene.activeScreen());
     }
 
-private:
+  private:
     void Write(const std::string& name) {
         const std::string path = folder_ + "/" + name + ".png";
         if (Status s = display_.WriteScreenshot(path, png_, files_); !s) Debug::LogError(s.message());
@@ -147,20 +147,25 @@ std::string Usage() {
            "            [--camera SPEC] [--face-camera SPEC] [--face-model PATH]\n"
            "  --window         open a window (the default when a display is there); fails without a display\n"
            "  --headless       draw without a window, through EGL (the default without a display)\n"
-           "  --content DIR    packaged assets folder (default: $KIVO_CONTENT or the build's content folder)\n"
+           "  --content DIR    packaged assets folder (default: $KIVO_CONTENT or the build's content "
+           "folder)\n"
            "  --screen NAME    the first screen (default KivoMainMenu)\n"
            "  --seconds S      how long to run (default: 3 headless; a window runs until it is closed)\n"
            "  --fps N          frames per second of the fixed time step (default 30)\n"
            "  --size WxH       the screen in pixels (default 1080x1920)\n"
-           "  --screenshot DIR write the screen as a PNG into DIR once a second of program time and at the end\n"
+           "  --screenshot DIR write the screen as a PNG into DIR once a second of program time and at the "
+           "end\n"
            "  --script FILE    play a script's steps instead of running for --seconds (docs/scripts.md)\n"
            "  --language id|en the interface language, chosen on the first start and kept afterwards\n"
-           "  --camera SPEC    the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN, video:PATH,\n"
+           "  --camera SPEC    the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN, "
+           "video:PATH,\n"
            "                   still:PATH, folder:PATH, a plain path, or demo (a generated table with the\n"
-           "                   loaded prints sliding by); default auto: the webcam if there is one, else demo\n"
+           "                   loaded prints sliding by); default auto: the webcam if there is one, else "
+           "demo\n"
            "  --face-camera SPEC  face mode's front camera, the same forms (default auto)\n"
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
-           "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two fingers;\n"
+           "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two "
+           "fingers;\n"
            "Escape is the back key, and closing the window presses it before the program ends.\n";
 }
 

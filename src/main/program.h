@@ -21,8 +21,8 @@ struct ProgramOptions {
     std::string camera = "auto";
     std::string faceCamera = "auto";
     std::string faceModel;  // the 68-point landmark model; empty: the Debian package's
-    std::string script;    // a script to play instead of the timed run (docs/scripts.md)
-    std::string language;  // "id" or "en", taken on the first start only; empty: the stored or the layouts'
+    std::string script;     // a script to play instead of the timed run (docs/scripts.md)
+    std::string language;   // "id" or "en", taken on the first start only; empty: the stored or the layouts'
     DisplayMode display = DisplayMode::Auto;
     int width = 1080, height = 1920;
     std::string screenshots;  // a folder for a PNG of the screen each second of program time and at the end

@@ -14,7 +14,7 @@ namespace kivo::testing {
 namespace {
 
 class ScreenFlow : public ::testing::Test {
-protected:
+  protected:
     ScreenFlow() {
         host.dt = 0.1f;
         host.AddShippedScreens();
@@ -181,8 +181,9 @@ TEST(LoadingPanel, FillsInFiftyStepsAndHandsOverAtTheEndOfTheLastFrame) {
     host.AddScreenFile("Loading", std::string(KIVO_SOURCE_DIR) + "/tests/app/loading_panel.json");
     host.Open("Loading");
     std::vector<float> values;
-    host.Get<Slider>("Canvas/Loading/Bar")->onValueChanged.AddListener(
-        [&](const std::vector<Value>& v) { values.push_back(std::get<float>(v[0])); });
+    host.Get<Slider>("Canvas/Loading/Bar")->onValueChanged.AddListener([&](const std::vector<Value>& v) {
+        values.push_back(std::get<float>(v[0]));
+    });
     bool nextShownWhileLoadingVisible = false;
     host.scene->SetDrawStep([&](Scene&) {
         if (host.At("Canvas/Next")->activeSelf() && host.At("Canvas/Loading")->activeSelf())
@@ -196,7 +197,8 @@ TEST(LoadingPanel, FillsInFiftyStepsAndHandsOverAtTheEndOfTheLastFrame) {
     EXPECT_EQ(values.back(), 1.0f);
     EXPECT_FLOAT_EQ(values.front(), 0.02f);
     EXPECT_TRUE(nextShownWhileLoadingVisible) << "Next shows in the frame the bar fills";
-    EXPECT_FALSE(host.At("Canvas/Loading")->activeSelf()) << "the loading panel hides at the end of that frame";
+    EXPECT_FALSE(host.At("Canvas/Loading")->activeSelf())
+        << "the loading panel hides at the end of that frame";
     host.At("Canvas/Loading")->SetActive(true);
     host.Step(5);
     EXPECT_EQ(values.size(), 50u) << "activating it again starts no new fill";

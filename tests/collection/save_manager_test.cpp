@@ -14,7 +14,7 @@ constexpr const char* kSave = "/data/kivo/save.dat";
 constexpr const char* kRoot = R"({"nodes":[{"name":"AudioManager","components":[{"type":"SaveManager"}]}]})";
 
 class SaveComponent : public ::testing::Test {
-protected:
+  protected:
     SaveComponent() { host.AddScreen("S", kRoot); }
     SaveManager* Open() {
         host.Open("S");

@@ -2,14 +2,13 @@
 // camera switch, leaving, and the mask following the landmarks.
 #include <gtest/gtest.h>
 
-#include "support/expect_near.h"
-
 #include <cmath>
 
 #include "face/face_mask.h"
 #include "face/object_3d.h"
 #include "face_screen.h"
 #include "host/camera.h"
+#include "support/expect_near.h"
 
 namespace kivo::testing {
 namespace {

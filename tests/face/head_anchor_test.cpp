@@ -2,8 +2,6 @@
 // pose and scale, the mouth, and the face items as the face is found and lost.
 #include <gtest/gtest.h>
 
-#include "support/expect_near.h"
-
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +9,7 @@
 #include "face/object_3d.h"
 #include "face_screen.h"
 #include "host/camera.h"
+#include "support/expect_near.h"
 
 namespace kivo::testing {
 namespace {
@@ -21,14 +20,16 @@ float FieldOfView(float size, float focalLength) {
 
 // Records "node:shown" and "node:hidden" as the nodes it sits on change, in one list.
 class VisibilityRecorder : public Component {
-public:
+  public:
     void OnEnable() override { events.push_back(node().name + ":shown"); }
     void OnDisable() override { events.push_back(node().name + ":hidden"); }
     static std::vector<std::string> events;
 };
 std::vector<std::string> VisibilityRecorder::events;
 
-Object3D& Model(const FaceScreen& f) { return *f.host.Get<Object3D>("PictureFrame/HeadSurface"); }
+Object3D& Model(const FaceScreen& f) {
+    return *f.host.Get<Object3D>("PictureFrame/HeadSurface");
+}
 FaceARManager& Items(const FaceScreen& f) {
     return *f.host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager");
 }
@@ -105,14 +106,32 @@ TEST_P(ModelCamera, FitsThePictureAndTakesTheFieldOfViewForTheOrientation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ModelCamera,
-    ::testing::Values(
-        ViewportCase{"LandscapeWiderThanThePicture", ScreenOrientation::LandscapeLeft, 1920, 1080, 640, 480,
-                     {0.125f, 0, 0.75f, 1}, true},
-        ViewportCase{"LandscapeOfThePicturesShape", ScreenOrientation::LandscapeRight, 1920, 1080, 1280, 720,
-                     {0, 0, 1, 1}, true},
-        ViewportCase{"Portrait", ScreenOrientation::Portrait, 1080, 1920, 640, 480, {0, 0, 1, 1}, false},
-        ViewportCase{"PortraitWithATallPicture", ScreenOrientation::PortraitUpsideDown, 1080, 1920, 480, 640,
-                     {0, 0, 1, 1}, false}),
+    ::testing::Values(ViewportCase{"LandscapeWiderThanThePicture",
+                                   ScreenOrientation::LandscapeLeft,
+                                   1920,
+                                   1080,
+                                   640,
+                                   480,
+                                   {0.125f, 0, 0.75f, 1},
+                                   true},
+                      ViewportCase{"LandscapeOfThePicturesShape",
+                                   ScreenOrientation::LandscapeRight,
+                                   1920,
+                                   1080,
+                                   1280,
+                                   720,
+                                   {0, 0, 1, 1},
+                                   true},
+                      ViewportCase{
+                          "Portrait", ScreenOrientation::Portrait, 1080, 1920, 640, 480, {0, 0, 1, 1}, false},
+                      ViewportCase{"PortraitWithATallPicture",
+                                   ScreenOrientation::PortraitUpsideDown,
+                                   1080,
+                                   1920,
+                                   480,
+                                   640,
+                                   {0, 0, 1, 1},
+                                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadAnchor, CalibratesWithTheLayoutsFocalLengthAndThePicturesCentre) {

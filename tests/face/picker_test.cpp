@@ -23,7 +23,9 @@ PilihanFaceARManager& Picker(const FaceScreen& f) {
 FaceARManager& Items(const FaceScreen& f) {
     return *f.host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager");
 }
-SpriteImage& PictureOf(Node& button) { return *button.GetChild(0)->GetComponent<SpriteImage>(); }
+SpriteImage& PictureOf(Node& button) {
+    return *button.GetChild(0)->GetComponent<SpriteImage>();
+}
 
 // Each button as "sprite usable|locked material", in the grid's order.
 Texts Buttons(const FaceScreen& f) {
@@ -59,28 +61,27 @@ TEST_P(PickerButtons, OwnedTattoosComeFirstThenTheRestLockedInListOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Collections, PickerButtons,
-    ::testing::Values(
-        Collection{"CardsAndTattoos",
-                   {"Kartu_Zephra_1", "Tattoo_Mosswen_1", "Tattoo_Zephra_2"},
-                   {"TO_Mosswen_1 usable OwnedTattoo", "TO_Zephra_2 usable OwnedTattoo",
-                    "TO_Aqualis_1 locked LockedTattoo", "TO_Bramble_3 locked LockedTattoo"},
-                   "2/70"},
-        Collection{"Empty",
-                   {},
-                   {"TO_Aqualis_1 locked LockedTattoo", "TO_Zephra_2 locked LockedTattoo",
-                    "TO_Mosswen_1 locked LockedTattoo", "TO_Bramble_3 locked LockedTattoo"},
-                   "-/70"},
-        Collection{"OnlyTheKindWordCounts",
-                   {"Tattoos_Zephra_2", "Kartu_Tattoo_1"},
-                   {"TO_Aqualis_1 locked LockedTattoo", "TO_Zephra_2 locked LockedTattoo",
-                    "TO_Mosswen_1 locked LockedTattoo", "TO_Bramble_3 locked LockedTattoo"},
-                   "-/70"},
-        Collection{"ATattooOutsideTheList",
-                   {"Tattoo_Extra_9", "Tattoo_Bramble_3"},
-                   {"TO_Extra_9 usable OwnedTattoo", "TO_Bramble_3 usable OwnedTattoo",
-                    "TO_Aqualis_1 locked LockedTattoo", "TO_Zephra_2 locked LockedTattoo",
-                    "TO_Mosswen_1 locked LockedTattoo"},
-                   "2/70"}),
+    ::testing::Values(Collection{"CardsAndTattoos",
+                                 {"Kartu_Zephra_1", "Tattoo_Mosswen_1", "Tattoo_Zephra_2"},
+                                 {"TO_Mosswen_1 usable OwnedTattoo", "TO_Zephra_2 usable OwnedTattoo",
+                                  "TO_Aqualis_1 locked LockedTattoo", "TO_Bramble_3 locked LockedTattoo"},
+                                 "2/70"},
+                      Collection{"Empty",
+                                 {},
+                                 {"TO_Aqualis_1 locked LockedTattoo", "TO_Zephra_2 locked LockedTattoo",
+                                  "TO_Mosswen_1 locked LockedTattoo", "TO_Bramble_3 locked LockedTattoo"},
+                                 "-/70"},
+                      Collection{"OnlyTheKindWordCounts",
+                                 {"Tattoos_Zephra_2", "Kartu_Tattoo_1"},
+                                 {"TO_Aqualis_1 locked LockedTattoo", "TO_Zephra_2 locked LockedTattoo",
+                                  "TO_Mosswen_1 locked LockedTattoo", "TO_Bramble_3 locked LockedTattoo"},
+                                 "-/70"},
+                      Collection{"ATattooOutsideTheList",
+                                 {"Tattoo_Extra_9", "Tattoo_Bramble_3"},
+                                 {"TO_Extra_9 usable OwnedTattoo", "TO_Bramble_3 usable OwnedTattoo",
+                                  "TO_Aqualis_1 locked LockedTattoo", "TO_Zephra_2 locked LockedTattoo",
+                                  "TO_Mosswen_1 locked LockedTattoo"},
+                                 "2/70"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Pictures are 100 wide with the height at the sprite's shape (the template's own lock, 1:1, does not

@@ -14,7 +14,7 @@ namespace kivo::testing {
 namespace {
 
 class Layouts : public ::testing::Test {
-protected:
+  protected:
     Layouts() {
         host.registry.Register<Spy>();
         host.assets.Add(SpriteSheet::StandIn("Icons", {{"Play", 10, 10}}));
@@ -129,14 +129,16 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"nodes":[{"name":"X","components":[{"type":"Spy"},{"type":"Button","onClick":[{"target":"X","component":"Spy","op":"Mark","dynamic":true}]}]}]})",
             "Broken.json: node 'X': component 'Button': field 'onClick[0]': a dynamic binding passes the "
             "event's value (nothing), but operation 'Mark' takes a text"},
-        BrokenLayout{"sprite not on its sheet",
-                     R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[
+        BrokenLayout{
+            "sprite not on its sheet",
+            R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[
                         {"type":"SpriteImage","sheet":"Icons","sprite":"Stop"}]}]}]})",
-                     "Broken.json: node 'X/Y': component 'SpriteImage': sprite sheet 'Icons' has no sprite 'Stop'"},
-        BrokenLayout{"unknown value name",
-                     R"({"nodes":[{"name":"X","components":[{"type":"AspectRatioFitter","aspectMode":"Sideways"}]}]})",
-                     "Broken.json: node 'X': component 'AspectRatioFitter': field 'aspectMode': 'Sideways' is none of "
-                     "None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent"},
+            "Broken.json: node 'X/Y': component 'SpriteImage': sprite sheet 'Icons' has no sprite 'Stop'"},
+        BrokenLayout{
+            "unknown value name",
+            R"({"nodes":[{"name":"X","components":[{"type":"AspectRatioFitter","aspectMode":"Sideways"}]}]})",
+            "Broken.json: node 'X': component 'AspectRatioFitter': field 'aspectMode': 'Sideways' is none of "
+            "None, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent"},
         BrokenLayout{"layer out of range", R"({"nodes":[{"name":"X","layer":32}]})",
                      "Broken.json: node 'X': field 'layer': a layer is 0 to 31"}),
     [](const auto& info) {

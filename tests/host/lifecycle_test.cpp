@@ -1,8 +1,8 @@
 // The order of component callbacks, deferred destruction and creation during a walk.
 #include <gtest/gtest.h>
 
-#include "support/test_host.h"
 #include "spy.h"
+#include "support/test_host.h"
 
 namespace kivo::testing {
 
@@ -11,7 +11,7 @@ std::vector<std::string> Spy::events;
 namespace {
 
 class Lifecycle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Spy::events.clear(); }
     TestHost host;
 };
@@ -27,8 +27,9 @@ TEST_F(Lifecycle, CallbacksRunInOrderFromCreationToDestruction) {
     host.Step();
     n->SetActive(true);
     host.scene->Destroy(n);
-    EXPECT_EQ(Spy::events, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update",
-                                                     "a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(Spy::events,
+              (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:Update",
+                                        "a:OnDisable", "a:OnEnable", "a:OnDisable", "a:OnDestroy"}));
 }
 
 TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndOnlyWhileEnabled) {
@@ -42,15 +43,13 @@ TEST_F(Lifecycle, StartRunsOnceBeforeTheFirstUpdateAndOnlyWhileEnabled) {
     s->SetEnabled(true);
     host.Step();
     EXPECT_EQ(Spy::events,
-              (std::vector<std::string>{"s:Awake", "s:OnEnable", "s:OnDisable", "s:OnEnable", "s:Start", "s:Update",
-                                        "s:OnDisable", "s:OnEnable", "s:Update"}));
+              (std::vector<std::string>{"s:Awake", "s:OnEnable", "s:OnDisable", "s:OnEnable", "s:Start",
+                                        "s:Update", "s:OnDisable", "s:OnEnable", "s:Update"}));
 }
 
 class Spawner : public Component {
-public:
-    void Start() override {
-        AddSpy(scene().CreateNode("spawned"), "child");
-    }
+  public:
+    void Start() override { AddSpy(scene().CreateNode("spawned"), "child"); }
 };
 
 TEST_F(Lifecycle, ANodeCreatedDuringTheStartWalkStartsExactlyOnce) {
@@ -68,7 +67,7 @@ TEST_F(Lifecycle, DestructionTakesEffectAtTheEndOfTheFrame) {
     Ref<Node> weak = victim;
     Ref<Spy> spy = AddSpy(victim, "v");
     class Killer : public Component {
-    public:
+      public:
         Ref<Node> target;
         bool sawAliveAfterDestroy = false;
         void Update() override {

@@ -26,8 +26,8 @@ TEST(Matrix, ANodeSetFromAMatrixTakesItsTranslationRotationAndColumnLengths) {
 
     // A column's length counts its fourth entry too, and the up axis only has to come nearest to column 1.
     Mat4 m = Mat4::Identity();
-    m(3, 0) = 1;        // column 0: (1, 0, 0, 1)
-    m(0, 1) = 0.2f;     // column 1 leans towards x
+    m(3, 0) = 1;     // column 0: (1, 0, 0, 1)
+    m(0, 1) = 0.2f;  // column 1 leans towards x
     SetLocalFromMatrix(*node, m);
     EXPECT_NEAR(node->localScale.x, std::sqrt(2.f), 1e-5f);
     ExpectNear(node->localRotation * Vec3{0, 0, 1}, {0, 0, 1});

@@ -8,7 +8,7 @@ namespace kivo::testing {
 namespace {
 
 class Stepper : public Component {
-public:
+  public:
     std::vector<std::string>* log = nullptr;
     void Note(const std::string& s) { log->push_back(s + "@" + std::to_string(scene().frameCount())); }
     Routine Timed() {
@@ -29,14 +29,15 @@ public:
 };
 
 class Routines : public ::testing::Test {
-protected:
+  protected:
     Routines() {
         host.dt = 0.1f;
         host.registry.Register<Spy>();
         node = host.scene->CreateNode("n");
         stepper = node->AddComponent<Stepper>();
         stepper->log = &log;
-        host.scene->SetDrawStep([this](Scene& s) { log.push_back("draw@" + std::to_string(s.frameCount())); });
+        host.scene->SetDrawStep(
+            [this](Scene& s) { log.push_back("draw@" + std::to_string(s.frameCount())); });
     }
     TestHost host;
     Node* node;
@@ -74,7 +75,7 @@ TEST_F(Routines, StartingOnAnInactiveNodeDoesNothingButLogs) {
 }
 
 class SelfHider : public Component {
-public:
+  public:
     int after = 0;
     Routine HideThenContinue() {
         node().SetActive(false);
@@ -107,7 +108,7 @@ TEST_F(Routines, AScreenChangeEndsTheRoutinesOfTheOldScreen) {
 }
 
 class Thrower : public Component {
-public:
+  public:
     Routine Fails() {
         co_await WaitForFrame{};
         throw std::runtime_error("boom");

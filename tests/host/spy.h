@@ -11,7 +11,7 @@
 namespace kivo::testing {
 
 class Spy : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "Spy";
     static void Describe(Schema<Spy>& s) {
         s.Field("label", &Spy::label)

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 TEST(ShippedLayouts, EveryScreenLoadsWithEveryNameItUses) {
     FolderScreenSource screens(std::string(KIVO_CONTENT_DIR) + "/screens");
     auto names = screens.Names().value();
-    EXPECT_EQ(names, (std::vector<std::string>{"KivoFotoFaceAR", "KivoFotoKarakter", "KivoMainMenu", "KivoScanMarker",
-                                               "KivoScanTatoo"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"KivoFotoFaceAR", "KivoFotoKarakter", "KivoMainMenu",
+                                               "KivoScanMarker", "KivoScanTatoo"}));
     TestHost host;
     host.AddShippedScreens();
     for (const auto& name : names) {

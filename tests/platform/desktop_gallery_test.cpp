@@ -25,7 +25,7 @@ Bytes Contents(const std::string& path) {
 }
 
 class DesktopGalleryTest : public testing::Test {
-protected:
+  protected:
     std::string AlbumFile(const std::string& name) const { return pictures / kAlbum + "/" + name; }
 
     TempFolder pictures;

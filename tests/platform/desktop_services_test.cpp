@@ -16,7 +16,9 @@ namespace {
 
 constexpr const char* kPath = "/data/kivo/preferences.json";
 
-Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 TEST(DesktopPreferences, StoredValuesComeBackInTheNextRun) {
     FakeFileSystem files;

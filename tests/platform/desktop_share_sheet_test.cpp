@@ -22,7 +22,7 @@ const ShareRequest RequestFor(const std::string& file) {
 }
 
 class DesktopShareSheetTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetSink(&log);
         std::ofstream(photo) << "png";

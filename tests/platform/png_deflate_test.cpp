@@ -78,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                           [] {
                               return Repeated(200000, {9, 200, 31});
                           }},
-                    Input{"two_pixel_pattern", [] { return Repeated(100003, {1, 2, 3, 200, 100, 50}); }},
+                    Input{"two_pixel_pattern",
+                          [] {
+                              return Repeated(100003, {1, 2, 3, 200, 100, 50});
+                          }},
                     Input{"one_and_two_pixel_repeats_mixed",
                           [] {
                               Bytes b = RunsAndNoise(50000);

@@ -7,8 +7,7 @@
 
 namespace kivo::testing {
 
-FakeFaceTracker::FakeFaceTracker()
-    : placeholder(std::make_shared<ImageTexture>(8, 8, Color{1, 1, 1, 1})) {
+FakeFaceTracker::FakeFaceTracker() : placeholder(std::make_shared<ImageTexture>(8, 8, Color{1, 1, 1, 1})) {
     headPose = Mat4::Identity().m;
 }
 

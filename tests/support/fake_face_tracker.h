@@ -15,7 +15,7 @@
 namespace kivo::testing {
 
 class FakeFaceTracker : public FaceTracker {
-public:
+  public:
     FakeFaceTracker();
 
     void SetPreviewStartHandler(PreviewStartHandler handler) override;
@@ -56,7 +56,7 @@ public:
     // Calls the handler as the tracker does, for tests that need a picture of a given size or rotation.
     void StartPicture(const std::shared_ptr<Texture>& picture, int rotate);
 
-private:
+  private:
     PreviewStartHandler handler_;
     int liveWidth_ = 0, liveHeight_ = 0;
     int pollsLeft_ = -1;  // -1: no camera frame is awaited

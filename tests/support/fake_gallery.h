@@ -11,7 +11,7 @@
 namespace kivo {
 
 class FakeGallery : public Gallery {
-public:
+  public:
     struct Request {
         Bytes picture;
         std::string album;

@@ -10,7 +10,7 @@
 namespace kivo {
 
 class FakePngEncoder : public PngEncoder {
-public:
+  public:
     // What Encode returns for a picture: "fake png W x H" followed by the pixel bytes, so a test can compare
     // a written file with the picture it should hold.
     static Bytes BytesFor(const Image& image);

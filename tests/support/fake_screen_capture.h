@@ -12,7 +12,7 @@
 namespace kivo {
 
 class FakeScreenCapture : public ScreenCapture {
-public:
+  public:
     FakeScreenCapture(int width, int height) : screenWidth(width), screenHeight(height) {}
 
     // The colour of screen pixel (x, y), origin at the lower-left corner: red and green are x and y modulo

@@ -10,7 +10,7 @@
 namespace kivo {
 
 class FakeShareSheet : public ShareSheet {
-public:
+  public:
     Status Share(const ShareRequest& request) override {
         requests.push_back(request);
         return failure ? Status::Error(*failure) : Status::Ok();

@@ -14,7 +14,7 @@
 namespace kivo::testing {
 
 class FakePreferences : public Preferences {
-public:
+  public:
     float GetFloat(const std::string& key, float defaultValue) const override {
         auto it = values.find(key);
         return it == values.end() ? defaultValue : it->second;
@@ -27,7 +27,7 @@ public:
 
 // Grants what is in `granted`; records every request in order.
 class FakePermissions : public Permissions {
-public:
+  public:
     bool HasUserAuthorizedPermission(const std::string& p) const override {
         for (auto& g : granted)
             if (g == p) return true;
@@ -41,7 +41,7 @@ public:
 
 // Reports `state` every frame; tests change it between frames.
 class FakeInput : public InputSource {
-public:
+  public:
     InputState Poll() override { return state; }
     void Hold(KeyCode k) { state.keysHeld.push_back(k); }
     void ReleaseKeys() { state.keysHeld.clear(); }
@@ -51,7 +51,7 @@ public:
 };
 
 class FakeAudioOutput : public AudioOutput {
-public:
+  public:
     struct Played {
         const void* voice;
         std::string clip;
@@ -68,7 +68,7 @@ public:
 
 // A screen of a set size held in a set orientation; portrait 1080 × 2400 at first.
 class FakeScreen : public Screen {
-public:
+  public:
     int width() const override { return widthPixels; }
     int height() const override { return heightPixels; }
     ScreenOrientation orientation() const override { return held; }

@@ -350,7 +350,8 @@ TEST(Tracking, TrackerStateComesFromOneFrameWithItsPicture) {
                              s->picture = frame;
                              return std::unique_ptr<FrameSource>(std::move(s));
                          });
-    const std::string path = std::string(KIVO_GENERATED_CONTENT_DIR) + "/markers/" + Prints().data[5].name + ".kvrd";
+    const std::string path =
+        std::string(KIVO_GENERATED_CONTENT_DIR) + "/markers/" + Prints().data[5].name + ".kvrd";
     ASSERT_TRUE(tracker.AddTrackerData(path, false));
     ASSERT_TRUE(tracker.LoadTrackerData());
     EXPECT_FALSE(tracker.UpdateTrackingState()) << "no state before the tracker starts";
@@ -379,8 +380,8 @@ TEST(Tracking, TrackerStateComesFromOneFrameWithItsPicture) {
 TEST(Tracking, TheWorkerTracksWhileTheFrameLoopOnlyPicksUpStates) {
     PrintTracker tracker(PrintTrackerOptions{});
     const RecognitionData& data = Prints().data[0];
-    ASSERT_TRUE(
-        tracker.AddTrackerData(std::string(KIVO_GENERATED_CONTENT_DIR) + "/markers/" + data.name + ".kvrd", false));
+    ASSERT_TRUE(tracker.AddTrackerData(
+        std::string(KIVO_GENERATED_CONTENT_DIR) + "/markers/" + data.name + ".kvrd", false));
     ASSERT_TRUE(tracker.LoadTrackerData());
     ASSERT_TRUE(tracker.StartTracker(TrackerType::Image));
     ASSERT_EQ(tracker.camera().Start(), ResultCode::Success);

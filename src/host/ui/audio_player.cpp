@@ -42,6 +42,8 @@ void AudioPlayer::Update() {
     }
 }
 
-void AudioPlayer::OnDisable() { Stop(); }
+void AudioPlayer::OnDisable() {
+    Stop();
+}
 
 }  // namespace kivo

@@ -10,7 +10,7 @@
 namespace kivo {
 
 class AudioPlayer : public Component {
-public:
+  public:
     static constexpr std::string_view kTypeName = "AudioPlayer";
     static void Describe(Schema<AudioPlayer>& s) {
         s.Field("clip", &AudioPlayer::clip)
@@ -39,7 +39,7 @@ public:
     bool loop = false;
     bool playOnAwake = false;
 
-private:
+  private:
     float volume_ = 1;
     bool playing_ = false;
     float position_ = 0;

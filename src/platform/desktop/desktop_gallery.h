@@ -19,10 +19,10 @@ Result<std::string> UserPicturesFolder(const EnvironmentLookup& environment);
 // the file is claimed with an exclusive create, retried with the next number when the name is taken, so
 // no save replaces an older photo or another save's file, even one running at the same moment. Album
 // names and patterns that could lead elsewhere ("/", "..", ".") are refused, and a symbolic link in place
-// of the pictures folder or the album is not followed (the save fails with that reason). Files are written whole or
-// removed again; they are not flushed to storage. There is no album index or thumbnail cache.
+// of the pictures folder or the album is not followed (the save fails with that reason). Files are written
+// whole or removed again; they are not flushed to storage. There is no album index or thumbnail cache.
 class DesktopGallery : public Gallery {
-public:
+  public:
     // Albums go into the user's pictures folder (UserPicturesFolder of the process environment).
     DesktopGallery();
     // Albums go into `picturesFolder` (tests, or a program option).
@@ -31,7 +31,7 @@ public:
     Result<std::string> SaveImage(const Bytes& picture, const std::string& album,
                                   const std::string& fileNamePattern) override;
 
-private:
+  private:
     Result<std::string> picturesFolder_;
 };
 

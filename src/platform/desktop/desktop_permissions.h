@@ -6,7 +6,7 @@
 namespace kivo {
 
 class DesktopPermissions : public Permissions {
-public:
+  public:
     bool HasUserAuthorizedPermission(const std::string& permission) const override {
         return permission == kCameraPermission;
     }

@@ -15,14 +15,14 @@
 namespace kivo {
 
 class DesktopPreferences : public Preferences {
-public:
+  public:
     DesktopPreferences(FileSystem& files, std::string path);
 
     float GetFloat(const std::string& key, float defaultValue) const override;
     void SetFloat(const std::string& key, float value) override;
     bool HasKey(const std::string& key) const override;
 
-private:
+  private:
     // A preferences file is a few lines; a larger file is not one.
     static constexpr std::size_t kMaxBytes = 64 * 1024;
     // Reads the file into the values; false when it may hold values that could not be read.

@@ -23,14 +23,14 @@ std::optional<std::string> FindOnPath(const std::string& program);
 // file's absolute path as its only argument, never through a shell, and is not waited for. Subject and
 // text reach only the log.
 class DesktopShareSheet : public ShareSheet {
-public:
+  public:
     // Looks for xdg-open on $PATH at each request.
     DesktopShareSheet();
     explicit DesktopShareSheet(OpenerLookup opener);
 
     Status Share(const ShareRequest& request) override;
 
-private:
+  private:
     OpenerLookup opener_;
 };
 

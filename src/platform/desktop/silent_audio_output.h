@@ -6,7 +6,7 @@
 namespace kivo {
 
 class SilentAudioOutput : public AudioOutput {
-public:
+  public:
     void Play(const void*, const AudioClip&, float) override {}
     void SetVolume(const void*, float) override {}
     void Stop(const void*) override {}

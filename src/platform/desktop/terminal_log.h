@@ -6,7 +6,7 @@
 namespace kivo {
 
 class TerminalLog : public DebugLog {
-public:
+  public:
     void Write(LogLevel level, std::string_view line) override;
 };
 

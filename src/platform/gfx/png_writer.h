@@ -19,10 +19,10 @@ namespace kivo {
 // One instance keeps its working buffers between pictures so that repeated full-screen captures do not
 // fault in fresh memory each time; it is not for use from two threads at once.
 class PngWriter : public PngEncoder {
-public:
+  public:
     Result<Bytes> Encode(const Image& image) override;
 
-private:
+  private:
     PngDeflater deflater_;
     std::vector<std::uint8_t> filtered_;
     std::vector<std::uint8_t> compressed_;

@@ -160,8 +160,7 @@ class CameraFaceTracker::Camera {
 // ---- the tracker
 
 CameraFaceTracker::CameraFaceTracker(FaceTrackerSettings settings)
-    : settings_(std::move(settings)),
-      placeholder_(MakePlaceholderPicture()) {
+    : settings_(std::move(settings)), placeholder_(MakePlaceholderPicture()) {
     lastPose_ = HeadPose{}.ColumnMajor();
 }
 
