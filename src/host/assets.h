@@ -56,6 +56,10 @@ public:
 class Assets {
 public:
     void Add(std::shared_ptr<Asset> asset) { byName_[asset->name()] = std::move(asset); }
+    // Adds every asset of `other`, in place of those of the same name.
+    void AddAll(const Assets& other) {
+        for (const auto& [name, asset] : other.byName_) byName_[name] = asset;
+    }
     template <typename T>
     std::shared_ptr<T> Find(const std::string& name) const {
         auto it = byName_.find(name);

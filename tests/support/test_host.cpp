@@ -10,8 +10,25 @@
 #include "host/run_state.h"
 #include "main/builtin_assets.h"
 #include "main/components.h"
+#include "platform/content/content_loader.h"
 
 namespace kivo::testing {
+
+namespace {
+
+// The build's generated content folder, loaded once: the sheets, models and clips are shared by the hosts
+// of a test program and never changed (holders and renderers bend and paint copies).
+const Assets& GeneratedContent() {
+    static const Assets content = [] {
+        Assets a;
+        Status loaded = LoadContent(KIVO_GENERATED_CONTENT_DIR, a);
+        EXPECT_TRUE(loaded.ok()) << loaded.message();
+        return a;
+    }();
+    return content;
+}
+
+}  // namespace
 
 TestHost::TestHost() {
     RunState::ResetRun();
@@ -51,6 +68,7 @@ void TestHost::AddScreenFile(const std::string& name, const std::string& path) {
 }
 
 void TestHost::AddShippedScreens() {
+    assets.AddAll(GeneratedContent());
     for (const char* name :
          {"KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"})
         AddScreenFile(name, std::string(KIVO_CONTENT_DIR) + "/screens/" + name + ".json");
@@ -78,7 +96,9 @@ void TestHost::ResizeScreen(int width, int height) {
     screen.heightPixels = screenCapture.screenHeight = height;
 }
 
-Node* TestHost::Find(const std::string& path) const { return scene->Find(path); }
+Node* TestHost::Find(const std::string& path) const {
+    return scene->Find(path);
+}
 
 Node* TestHost::At(const std::string& path) const {
     auto slash = path.find('/');

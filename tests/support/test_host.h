@@ -24,7 +24,7 @@
 namespace kivo::testing {
 
 class TestHost {
-public:
+  public:
     // Starts a new run: class-level state back to program-start values, an empty log.
     TestHost();
     ~TestHost();
@@ -34,8 +34,9 @@ public:
     // Adds a screen layout; Open loads it now and fails the test if it does not load.
     void AddScreen(const std::string& name, const std::string& json) { screens.Add(name, json); }
     void AddScreenFile(const std::string& name, const std::string& path);
-    // Adds the five shipped screen layouts: each binds the others' names to its buttons, and a layout
-    // binding a screen that has none does not load.
+    // Adds the five shipped screen layouts, and the generated content they name (read once per test
+    // program): each binds the others' names to its buttons, and a layout binding a screen that has none
+    // does not load.
     void AddShippedScreens();
     void Open(const std::string& name);
 
@@ -48,7 +49,7 @@ public:
     void ResizeScreen(int width, int height);
 
     kivo::Node* Find(const std::string& path) const;  // active nodes only
-    kivo::Node* At(const std::string& path) const;  // any node of the scene by path from its root
+    kivo::Node* At(const std::string& path) const;    // any node of the scene by path from its root
     template <typename T>
     T* Get(const std::string& path) const {
         kivo::Node* n = At(path);
