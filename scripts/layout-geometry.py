@@ -225,7 +225,7 @@ def main_menu(layout):
         art(node, "On", "Slider_Fill", (300, 22), anchor=(0.5, 0), pivot=(0.5, 1), pos=(0, -10))
         component(node, "Toggle", graphic=f"Canvas/MainMenu/Collection/{tab}/On")
     for holder_name, columns, cell, spacing, frame in (("Cards", 6, (150, 200), 16, "Frame_Card"),
-                                                       ("Tattoos", 10, (88, 88), 10, "Frame_Photo")):
+                                                       ("Tattoos", 10, (96, 96), 8, "Frame_Card")):
         holder = find(collection, holder_name)
         stretch(holder, top=380)
         pictures = find(holder, "Pictures")
@@ -309,30 +309,52 @@ def scan_screen(layout):
         place(node, (1000, 100), anchor=(0.5, 1), pos=(0, -220), pivot=(0.5, 1))
         close_button(node)
     if exists(c, "ScanFrame"):
-        place(find(c, "ScanFrame"), (760, 760), pos=(0, 180))
+        place(find(c, "ScanFrame"), (720, 720), pos=(0, 180))
+    # The tracker's modes (scripts/layout-scan.py adds them), round buttons down the right edge.
+    for i, (name, icon) in enumerate((("NormalButton", "Icon_Card"), ("ExtendedButton", "Icon_Lock"),
+                                      ("MultiButton", "Icon_Collection"))):
+        if exists(c, name):
+            round_button(find(c, name), 120, icon, anchor=(1, 0.5), pivot=(1, 0.5), pos=(-30, 320 - i * 150))
     title = find(c, "ScanTitle")
     place(title, (760, 120), anchor=(0.5, 1), pos=(50, -50), pivot=(0.5, 1))
     text(title, 72, WHITE)
     hint = find(c, "ScanHint")
-    place(hint, (900, 160), anchor=(0.5, 0), pos=(0, 540), pivot=(0.5, 0))
+    place(hint, (900, 160), anchor=(0.5, 0), pos=(0, 590), pivot=(0.5, 0))
     text(hint, 40, WHITE)
     info = find(c, "CharacterInformation")
-    place(info, (1000, 440), anchor=(0.5, 0), pos=(0, 70), pivot=(0.5, 0))
+    place(info, (1000, 500), anchor=(0.5, 0), pos=(0, 70), pivot=(0.5, 0))
     skin(info, "Panel_Dark")
-    # With a portrait the texts sit right of it.
+    # With a portrait the texts sit right of it: the heading, the character's name, the hint.
     portrait = exists(info, "Portrait")
     left = 130 if portrait else 0
     if portrait:
-        place(find(info, "Portrait"), (240, 240), anchor=(0, 1), pos=(40, -40), pivot=(0, 1))
-    lab = find(info, "CharacterLabel")
-    place(lab, (900 - 2 * left, 100), anchor=(0.5, 1), pos=(left, -40), pivot=(0.5, 1))
-    text(lab, 56, WHITE)
-    another = find(info, "ScanAnotherHint")
-    place(another, (900 - 2 * left, 120), anchor=(0.5, 1), pos=(left, -150), pivot=(0.5, 1))
-    text(another, 36, WHITE)
+        place(find(info, "Portrait"), (240, 240), anchor=(0, 1), pos=(40, -50), pivot=(0, 1))
+    column = [("CharacterLabel", 90, 48, WHITE), ("Name", 90, 60, ORANGE), ("ScanAnotherHint", 80, 32, WHITE)]
+    top = -40
+    for name, height, font, colour in column:
+        if exists(info, name):
+            node = find(info, name)
+            place(node, (900 - 2 * left, height), anchor=(0.5, 1), pos=(left, top), pivot=(0.5, 1))
+            text(node, font, colour)
+            top -= height
     cont = find(info, "ContinueButton")
     button(cont, 400, "Button_Primary", anchor=(0.5, 0), pos=(left, 40), pivot=(0.5, 0), font=48)
     back_button(find(c, "BackButton"))
+    loading(c)
+
+
+def loading(c):
+    """The loading panels: the menu background, the spinner and, where there is one, the progress bar."""
+    for name in ("Loading", "LoadingPanel"):
+        if exists(c, name):
+            panel = find(c, name)
+            stretch(panel)
+            skin(panel, "Background_Menu")
+            art(panel, "Spinner", "Loading_Spinner", (200, 200), pos=(0, 120), first=True)
+    if exists(c, "LoadingPanel/Bar"):
+        bar = find(c, "LoadingPanel/Bar")
+        place(bar, (720, 48), anchor=(0.5, 0.5), pos=(0, -100))
+        slider_parts(bar, "Canvas/LoadingPanel/Bar")
 
 
 # What each photo-screen button shows: its sprite, and its icon where it has no label.
@@ -377,7 +399,7 @@ def photo_screen(layout, sticker_editor):
     if sticker_editor:
         editor = find(c, "StickerEditor")
         stretch(editor)
-        button(find(editor, "FinishEditButton"), 400, "Button_Confirm", anchor=(1, 0), pos=(-40, 60), pivot=(1, 0),
+        button(find(editor, "FinishEditButton"), 400, "Button_Confirm", anchor=(0.5, 0), pos=(0, 60), pivot=(0.5, 0),
                font=44)
         round_button(find(editor, "CancelButton"), 140, "Icon_Close", anchor=(0, 1), pos=(40, -40), pivot=(0, 1))
         choice = find(editor, "AddStickerChoice")
@@ -403,7 +425,8 @@ def photo_screen(layout, sticker_editor):
         text(warning, 44, WHITE)
         close_button(warning)
         choose = find(c, "ChooseTattooButton")
-        button(choose, 420, "Button_Primary", anchor=(1, 0), pos=(-40, 110), pivot=(1, 0), font=40)
+        # Right of the shutter and above the photo's buttons.
+        button(choose, 340, "Button_Primary", anchor=(1, 0), pos=(-40, 380), pivot=(1, 0), font=40)
         picker = find(c, "TattooPicker")
         place(picker, (W, 720), anchor=(0.5, 0), pos=(0, 0), pivot=(0.5, 0))
         skin(picker, "Drawer")
@@ -418,16 +441,7 @@ def photo_screen(layout, sticker_editor):
             text(count, 40, PURPLE)
         if exists(c, "FrameScan"):
             place(find(c, "FrameScan"), (760, 760), pos=(0, 180))
-        for name in ("Loading", "LoadingPanel"):
-            if exists(c, name):
-                loading = find(c, name)
-                stretch(loading)
-                skin(loading, "Background_Menu")
-                art(loading, "Spinner", "Loading_Spinner", (200, 200), pos=(0, 120), first=True)
-        if exists(c, "LoadingPanel/Bar"):
-            bar = find(c, "LoadingPanel/Bar")
-            place(bar, (720, 48), anchor=(0.5, 0.5), pos=(0, -100))
-            slider_parts(bar, "Canvas/LoadingPanel/Bar")
+        loading(c)
 
 
 layout_edit.edit("KivoMainMenu", main_menu)
