@@ -420,7 +420,8 @@ def photo_screen(layout, sticker_editor):
         art(bin_node, "Icon", "Icon_Bin", (100, 100))
     else:
         warning = find(c, "warningPilihanTattoo")
-        place(warning, (900, 140), anchor=(0.5, 0.5), pos=(0, 0))
+        # Over the button it asks the user to press.
+        place(warning, (900, 140), anchor=(0.5, 0), pos=(0, 540), pivot=(0.5, 0))
         skin(warning, "Panel_Dark")
         text(warning, 44, WHITE)
         close_button(warning)
