@@ -9,19 +9,19 @@
 namespace kivo {
 
 class Asset {
-public:
+  public:
     explicit Asset(std::string name) : name_(std::move(name)) {}
     virtual ~Asset() = default;
     const std::string& name() const { return name_; }
     // The kind named in error messages ("material", "audio clip", ...).
     virtual const char* kind() const = 0;
 
-private:
+  private:
     std::string name_;
 };
 
 class AudioClip : public Asset {
-public:
+  public:
     AudioClip(std::string name, int sampleRate, std::vector<float> samples)
         : Asset(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
     static constexpr const char* kKind = "audio clip";
@@ -30,7 +30,7 @@ public:
     const std::vector<float>& samples() const { return samples_; }
     float length() const { return sampleRate_ > 0 ? float(samples_.size()) / float(sampleRate_) : 0.f; }
 
-private:
+  private:
     int sampleRate_;
     std::vector<float> samples_;
 };
@@ -43,7 +43,7 @@ struct Color {
 class Texture;
 
 class Material : public Asset {
-public:
+  public:
     Material(std::string name, Color color = {}) : Asset(std::move(name)), color(color) {}
     static constexpr const char* kKind = "material";
     const char* kind() const override { return kKind; }
@@ -54,7 +54,7 @@ public:
 
 // Every asset of the program, by name; a name is unique across kinds.
 class Assets {
-public:
+  public:
     void Add(std::shared_ptr<Asset> asset) { byName_[asset->name()] = std::move(asset); }
     // Adds every asset of `other`, in place of those of the same name.
     void AddAll(const Assets& other) {
@@ -67,7 +67,7 @@ public:
     }
     bool Has(const std::string& name) const { return byName_.count(name) != 0; }
 
-private:
+  private:
     std::map<std::string, std::shared_ptr<Asset>> byName_;
 };
 
