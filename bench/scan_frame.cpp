@@ -37,7 +37,9 @@ class SteadyTracker : public kivo::ImageTracker, public kivo::TrackerCamera {
     void DestroyTracker() override {}
     void SetTrackingOption(kivo::TrackingOption) override {}
     std::optional<kivo::TrackingState> UpdateTrackingState() override {
-        return kivo::TrackingState{kivo::TrackingResult{items_}, nullptr};
+        kivo::TrackingState state;
+        state.result.items = items_;
+        return state;
     }
     kivo::TrackerCamera& camera() override { return *this; }
     kivo::ResultCode Start() override { return kivo::ResultCode::Success; }

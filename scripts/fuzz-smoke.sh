@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A short, bounded fuzz run of the save file reader and of the layout loader, part of the test command; each
-# full log stays in fuzz-build/smoke-TARGET.log and is shown only when the run fails.
+# Short, bounded fuzz runs of the save file reader, the layout loader and the recognition-data reader, part
+# of the test command; each full log stays in fuzz-build/ and is shown only when its run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$root/fuzz-build"
@@ -16,4 +16,15 @@ for target in save_file layout; do
     status=1
   fi
 done
+
+# The recognition-data reader, a shorter round.
+log=$root/fuzz-build/recognition-data-smoke.log
+echo "== fuzz (recognition-data reader, ${KIVO_FUZZ_RD_SECONDS:-15} s)"
+if "$root/scripts/fuzz-recognition-data.sh" "${KIVO_FUZZ_RD_SECONDS:-15}" >"$log" 2>&1; then
+  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
+else
+  tail -n 60 "$log"
+  echo "fuzz: the recognition-data reader failed; the input is in fuzz-build/recognition-data/ (see $log)"
+  status=1
+fi
 exit $status

@@ -7,7 +7,7 @@ name and type and overwritten, everything else in the layouts is kept. Its outpu
 after changing the roster (content/cast.json) or the label places.
 """
 import layout_edit
-from layout_edit import call, child, component
+from layout_edit import call, child, component, find_root
 
 # Character tokens by character index, with their numbers of cards and tattoos.
 CHARACTERS = [(c["token"], c["cards"], c["tattoos"]) for c in layout_edit.cast()]
@@ -19,11 +19,6 @@ INDONESIA = 0
 def label(node, text):
     component(node, "Label", text=text)
 
-
-def root(layout, name):
-    return next(n for n in layout["nodes"] if n["name"] == name)
-
-
 def language(canvas, fields):
     """A ChooseLanguage on Canvas for the screen's labels, in Indonesian."""
     canvas["components"] = [c for c in canvas.get("components", []) if c["type"] != "ChooseLanguage"]
@@ -32,7 +27,7 @@ def language(canvas, fields):
 
 def music_starter(layout):
     # The persistent root starts the music once per run; its own BGM child persists with it.
-    component(root(layout, "AudioManager"), "AudioManager", BGM="AudioManager/BGM")
+    component(find_root(layout, "AudioManager"), "AudioManager", BGM="AudioManager/BGM")
 
 
 # ---- main menu ---------------------------------------------------------------------------------------
@@ -100,7 +95,7 @@ def settings_panel(settings):
 
 def main_menu(layout):
     music_starter(layout)
-    canvas = root(layout, "Canvas")
+    canvas = find_root(layout, "Canvas")
     menu = child(canvas, "MainMenu")
     home = child(menu, "Home")
     for button, text in (("ScanCardButton", "MULAI MAIN"), ("CollectionButton", "KOLEKSI"),
@@ -132,7 +127,7 @@ def main_menu(layout):
 
 def scan_screen(layout, word, suffix, hint, another):
     music_starter(layout)
-    canvas = root(layout, "Canvas")
+    canvas = find_root(layout, "Canvas")
     label(child(canvas, "ScanTitle"), f"SCAN {word}")
     label(child(canvas, "ScanHint"), hint)
     info = child(canvas, "CharacterInformation")
@@ -175,7 +170,7 @@ def photo_pop_ups(canvas):
 
 def photo_screen(layout):
     music_starter(layout)
-    canvas = root(layout, "Canvas")
+    canvas = find_root(layout, "Canvas")
     # The photo buttons live in the panels that show them (scripts/layout-photo.py lays those out).
     label(child(child(canvas, "StickerEditor", active=False), "FinishEditButton"), "SELESAI EDIT")
     final = child(canvas, "FinalFoto", active=False)
@@ -188,7 +183,7 @@ def photo_screen(layout):
 
 def face_screen(layout):
     music_starter(layout)
-    canvas = root(layout, "Canvas")
+    canvas = find_root(layout, "Canvas")
     label(child(canvas, "warningPilihanTattoo"), "PILIH DAFTAR TATTOO")
     label(child(canvas, "ChooseTattooButton"), "PILIH TATTOO")
     label(child(child(canvas, "TattooPicker", active=False), "Title"), "PILIH TATTOO")
@@ -207,7 +202,7 @@ def edit(screen, change):
     def change_and_order(layout):
         change(layout)
         # Keep the Sounds holder and the back button where they were: last on the canvas.
-        root(layout, "Canvas")["children"].sort(key=lambda c: {"BackButton": 1, "Sounds": 2}.get(c["name"], 0))
+        find_root(layout, "Canvas")["children"].sort(key=lambda c: {"BackButton": 1, "Sounds": 2}.get(c["name"], 0))
     layout_edit.edit(screen, change_and_order)
 
 

@@ -301,6 +301,11 @@ def height_of(node):
     return next(c for c in node["components"] if c["type"] == "RectTransform")["size"][1]
 
 
+def see_through(node):
+    """A frame drawn over the camera picture that lets touches through to what is under it."""
+    component(node, "TouchArea", raycastTarget=False)
+
+
 def scan_screen(layout):
     c = canvas(layout)
     for name in ("warning", "warningMalay", "warningThai"):
@@ -310,6 +315,7 @@ def scan_screen(layout):
         close_button(node)
     if exists(c, "ScanFrame"):
         place(find(c, "ScanFrame"), (720, 720), pos=(0, 180))
+        see_through(find(c, "ScanFrame"))
     # The tracker's modes (scripts/layout-scan.py adds them), round buttons down the right edge.
     for i, (name, icon) in enumerate((("NormalButton", "Icon_Card"), ("ExtendedButton", "Icon_Lock"),
                                       ("MultiButton", "Icon_Collection"))):
@@ -442,6 +448,7 @@ def photo_screen(layout, sticker_editor):
             text(count, 40, PURPLE)
         if exists(c, "FrameScan"):
             place(find(c, "FrameScan"), (760, 760), pos=(0, 180))
+            see_through(find(c, "FrameScan"))
         loading(c)
 
 

@@ -9,21 +9,10 @@ layouts in place and can be run again: nodes and components it adds are found by
 overwritten, everything else is kept. Its output is committed.
 """
 import layout_edit
-from layout_edit import call, child, component, edit
+from layout_edit import call, child, component, edit, root
 
 # The canvas parts of a photo, in drawing order; the pop-ups and the rest of the canvas come after them.
 PHOTO_PARTS = ["Controls", "ShutterEffect", "Previews", "StickerEditor", "FinalFoto"]
-
-
-def root(layout, name, first=False, **values):
-    for n in layout["nodes"]:
-        if n["name"] == name:
-            n.update(values)
-            return n
-    n = {"name": name, **values}
-    layout["nodes"].insert(0, n) if first else layout["nodes"].append(n)
-    return n
-
 
 SFX = call("Canvas", "ManagerScene", "PlaySFXButton")
 

@@ -9,20 +9,9 @@ committed; run it after scripts/layout-collection-settings.py and scripts/layout
 of the nodes and components it places) and before scripts/layout-screen-space.py (which puts the nodes it
 adds to the photo screens' canvas on the interface layer), and after a merge has rewritten a screen.
 """
-from layout_edit import call, child, component, edit
+from layout_edit import call, child, component, edit, root
 
 SCREENS = ["KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"]
-
-
-def root(layout, name):
-    """The root node called `name`, added at the end when missing."""
-    for n in layout["nodes"]:
-        if n["name"] == name:
-            return n
-    n = {"name": name}
-    layout["nodes"].append(n)
-    return n
-
 
 def controller(op):
     return call("Canvas", "ManagerScene", op)

@@ -7,19 +7,19 @@ canvas and of the sticker templates (whose copies join the canvas) is put on the
 controls' camera draws only that layer over the main camera's picture, and the main camera every other one.
 
 Like the other layout scripts it edits the layouts in place and can be run again; its output is committed.
-Run it after scripts/layout-photo.py, which adds the photo parts it marks.
+The face screen's model camera draws the head-anchored pieces on a layer of their own
+(scripts/layout-content.py), which the main camera leaves out too.
+
+Run it last, after the other layout scripts (the order is in scripts/layout-content.py): they add the nodes
+it marks.
 """
-from layout_edit import component, edit
+from layout_edit import component, edit, find_root
 
 UI_LAYER = 5
-EVERY_LAYER_BUT_UI = -1 & ~(1 << UI_LAYER)
+FACE_LAYER = 8
+MAIN_CAMERA_LAYERS = -1 & ~(1 << UI_LAYER) & ~(1 << FACE_LAYER)
 SCREENS = ["KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"]
 PHOTO_SCREENS = ["KivoFotoKarakter", "KivoFotoFaceAR"]
-
-
-def root(layout, name):
-    return next((n for n in layout["nodes"] if n["name"] == name), None)
-
 
 def on_layer(node, layer):
     node["layer"] = layer
@@ -28,18 +28,18 @@ def on_layer(node, layer):
 
 
 def screen_space(layout, photo):
-    canvas = root(layout, "Canvas")
+    canvas = find_root(layout, "Canvas")
     values = {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}
     if photo:
         values["camera"] = "UICamera"
     component(canvas, "Canvas", **values)
     if not photo:
         return
-    component(root(layout, "MainCamera"), "Camera", depth=-1, cullingMask=EVERY_LAYER_BUT_UI)
-    component(root(layout, "UICamera"), "Camera", depth=1, cullingMask=1 << UI_LAYER, clearFlags="Depth")
+    component(find_root(layout, "MainCamera"), "Camera", depth=-1, cullingMask=MAIN_CAMERA_LAYERS)
+    component(find_root(layout, "UICamera"), "Camera", depth=1, cullingMask=1 << UI_LAYER, clearFlags="Depth")
     for name in ("UICamera", "Canvas", "Templates"):
-        if root(layout, name):
-            on_layer(root(layout, name), UI_LAYER)
+        if find_root(layout, name):
+            on_layer(find_root(layout, name), UI_LAYER)
 
 
 for screen in SCREENS:

@@ -1,5 +1,9 @@
 """Helpers the layout scripts share: the roster, find-or-add nodes and components in a shipped screen layout,
-bindings, and reading and writing a layout file in place."""
+bindings, and reading and writing a layout file in place.
+
+The layout scripts run in this order, each after the ones whose nodes it fills in: layout-collection-settings.py,
+layout-photo.py, layout-scan.py, layout-content.py, layout-screen-flow.py, layout-screen-space.py (what each
+writes: docs/architecture.md, "The shipped layouts and their scripts")."""
 
 import json
 import pathlib
@@ -12,6 +16,23 @@ def cast():
     """The roster: the fourteen characters in character-index order, each a dict with token, fragment,
     displayName, cards and tattoos (content/cast.json, the one roster the code and the tests read too)."""
     return json.loads((CONTENT / "cast.json").read_text(encoding="utf-8"))["characters"]
+
+
+def root(layout, name, first=False, **values):
+    """The root node called `name`, added (at the start with `first`, else at the end) when missing;
+    `values` replace its own."""
+    for n in layout["nodes"]:
+        if n["name"] == name:
+            n.update(values)
+            return n
+    n = {"name": name, **values}
+    layout["nodes"].insert(0, n) if first else layout["nodes"].append(n)
+    return n
+
+
+def find_root(layout, name):
+    """The root node called `name`, or None."""
+    return next((n for n in layout["nodes"] if n["name"] == name), None)
 
 
 def child(node, name, active=None, **values):

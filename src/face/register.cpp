@@ -4,6 +4,7 @@
 #include "face/clicked_face_ar.h"
 #include "face/face_ar_manager.h"
 #include "face/face_mask.h"
+#include "face/face_picture_share.h"
 #include "face/object_3d.h"
 #include "face/pilihan_face_ar_manager.h"
 
@@ -19,6 +20,7 @@ void RegisterFaceComponents(ComponentRegistry& registry) {
     registry.TakesScreenName<Object3D>("PindahScene");
     registry.Register<Object3D1>();
     registry.TakesScreenName<Object3D1>("PindahScene");
+    registry.Register<FacePictureShare>();
 }
 
 }  // namespace kivo

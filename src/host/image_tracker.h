@@ -5,6 +5,7 @@
 // shared instance among the services, started by each scan screen and destroyed by the screen that closes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,13 +27,32 @@ enum class TrackerType { Image = 2 };
 enum class ResultCode { Success, Fail };
 const char* ToString(ResultCode code);
 
+// How sure the tracker is of an item it reports.
+enum class TrackableStatus {
+    // Seen in this frame's picture.
+    Tracked,
+    // Not seen for a few frames (covered for a moment); reported at its last pose so the found/lost edges
+    // do not flicker.
+    Held,
+    // Extended tracking: out of view or covered, its pose carried along by the camera's own motion.
+    Extended,
+};
+
 // One tracked image of a frame.
 struct Trackable {
+    // Stays the same while the tracker follows the same printed copy; two copies of one print differ.
     std::string id;
     // The trackable name of the recognised image (the marker name).
     std::string name;
-    // Where the image is: held column by column, translation in column 3.
+    // Where the image is, held column by column with the translation in column 3, mapping the image's own
+    // frame into the camera's frame. Both are left-handed with units of metres, the scene's convention:
+    //  - camera frame: origin at the camera's centre of projection, +x to the right of the picture, +y to
+    //    its top, +z along the viewing direction (a visible print has a positive z);
+    //  - image frame: origin at the centre of the print, +x along its width toward its right edge, +z along
+    //    its height toward its top edge, +y out of its printed face toward whoever looks at it. A print
+    //    lying on a table therefore has +y up, like the scene's floor.
     Mat4 pose = Mat4::Identity();
+    TrackableStatus status = TrackableStatus::Tracked;
 };
 
 struct TrackingResult {
@@ -41,11 +61,36 @@ struct TrackingResult {
     const Trackable& item(int i) const { return items.at(std::size_t(i)); }
 };
 
+// Why a frame shows no print, as a hint the app can show the user.
+enum class TrackingHint { None, TooDark, TooBlurred, TooMuchGlare, PrintTooSmall };
+const char* ToString(TrackingHint hint);
+
+// The camera as a pinhole, in pixels of the camera picture (origin at its top-left, y down): what a drawing
+// camera needs so that a model drawn at a pose stands exactly on the print in the picture.
+struct CameraIntrinsics {
+    int width = 0, height = 0;
+    float fx = 0, fy = 0;  // focal lengths in pixels
+    float cx = 0, cy = 0;  // principal point
+    // The vertical field of view in degrees for a drawing camera whose viewport shows the whole picture.
+    float VerticalFieldOfView() const;
+    // A projection (column by column, into clip space with x, y, z in -1..1 and the view along +z of the
+    // camera frame above) that puts a camera-frame point where the picture shows it, principal point included.
+    Mat4 Projection(float nearPlane, float farPlane) const;
+};
+
 // One frame of tracking: the results and the camera picture they were found in (none when the tracker
 // has no picture to give).
 struct TrackingState {
     TrackingResult result;
     std::shared_ptr<const Texture> cameraImage;
+    // The camera frame both came from: 1 for a source's first frame, one more per frame.
+    std::uint64_t frameSequence = 0;
+    CameraIntrinsics intrinsics;
+    // How the picture must be turned (clockwise, whole degrees) and flipped to be seen upright; the poses are
+    // in the frame of the picture as delivered.
+    int pictureRotation = 0;
+    bool pictureMirrored = false;
+    TrackingHint hint = TrackingHint::None;
 };
 
 // The camera that feeds the tracker (the rear camera on a phone).

@@ -33,6 +33,8 @@
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/vision/face_camera_tracker.h"
+#include "platform/vision/frame_source.h"
+#include "platform/vision/print_tracker.h"
 #include "script/script_runner.h"
 
 #ifndef KIVO_DEFAULT_CONTENT_DIR
@@ -90,8 +92,6 @@ std::string VisiblePanels(const Scene& scene) {
     }
     return out.empty() ? "(none)" : out;
 }
-
-constexpr const char* kFaceScreen = "KivoFotoFaceAR";
 
 Result<std::pair<int, int>> ParseSize(const std::string& text) {
     int w = 0, h = 0;
@@ -155,8 +155,9 @@ std::string Usage() {
            "  --screenshot DIR write the screen as a PNG into DIR once a second of program time and at the end\n"
            "  --script FILE    play a script's steps instead of running for --seconds (docs/scripts.md)\n"
            "  --language id|en the interface language, chosen on the first start and kept afterwards\n"
-           "  --camera SPEC    the rear camera: v4l2:/dev/videoN, video:PATH, still:PATH, folder:PATH, demo\n"
-           "                   or a plain path (default auto: the webcam if there is one, else demo)\n"
+           "  --camera SPEC    the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN, video:PATH,\n"
+           "                   still:PATH, folder:PATH, a plain path, or demo (a generated table with the\n"
+           "                   loaded prints sliding by); default auto: the webcam if there is one, else demo\n"
            "  --face-camera SPEC  face mode's front camera, the same forms (default auto)\n"
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
            "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two fingers;\n"
@@ -257,6 +258,12 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     faceSettings.stepMode = !(*display)->windowed();
     faceSettings.stepSeconds = 1.0 / options.fps;
     vision::CameraFaceTracker faceTracker(faceSettings);
+    // The scan screens' tracker: headless runs step it too, one camera frame per frame.
+    vision::PrintTrackerOptions trackerOptions;
+    trackerOptions.cameraSpec = vision::ResolveCameraSpec(options.camera);
+    trackerOptions.stepMode = !(*display)->windowed();
+    trackerOptions.stepSeconds = 1.0 / options.fps;
+    vision::PrintTracker imageTracker(trackerOptions);
 
     Services services;
     services.files = &files;
@@ -273,6 +280,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.gallery = &gallery;
     services.shareSheet = &shareSheet;
     services.faceTracker = &faceTracker;
+    services.imageTracker = &imageTracker;
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);
@@ -307,19 +315,9 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     if (Status s = screenshots.Prepare(); !s) return failed(s.message());
 
     const float dt = 1.0f / float(options.fps);
-    bool faceLaunchedHere = false;
     // One frame of the program: the face tracker's camera, the scene, the finished picture on the window.
+    // The face screen's components launch the tracker as they start and shut it down as they leave.
     auto step = [&] {
-        // The shipped face screen does not carry the face components yet, which launch the tracker when
-        // they start; until it does, the program launches it while that screen is shown.
-        const bool onFaceScreen = scene.activeScreen() == kFaceScreen;
-        if (onFaceScreen && !faceLaunchedHere && !faceTracker.running()) {
-            faceTracker.Launch();
-            faceLaunchedHere = true;
-        } else if (!onFaceScreen && faceLaunchedHere) {
-            faceTracker.Shutdown();
-            faceLaunchedHere = false;
-        }
         faceTracker.Poll();
         scene.Frame(dt);
         (*display)->Present();
@@ -354,7 +352,8 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         step();
         out << "frame " << std::setw(4) << scene.frameCount() << "  t=" << std::fixed << std::setprecision(3)
             << scene.time() << "  " << scene.activeScreen() << "  visible: " << VisiblePanels(scene);
-        if (faceLaunchedHere || faceTracker.running()) out << "  " << faceTracker.StateLine();
+        if (scene.activeScreen() == screens::kFotoFaceAR || faceTracker.running())
+            out << "  " << faceTracker.StateLine();
         out << "\n";
         if ((*display)->closeRequested()) break;
         if (windowed) {

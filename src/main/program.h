@@ -16,7 +16,8 @@ struct ProgramOptions {
     double seconds = 0;  // 0: 3 s headless, until the window is closed with a window
     int fps = 30;
     // Camera specs: the rear camera (the card scanner's, and face mode's rear) and face mode's front one;
-    // "auto" is the webcam when there is one, else the demo feed.
+    // "auto" is the webcam when there is one, else the demo feed (for the scanner, the loaded prints sliding
+    // by on a table).
     std::string camera = "auto";
     std::string faceCamera = "auto";
     std::string faceModel;  // the 68-point landmark model; empty: the Debian package's

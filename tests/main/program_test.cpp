@@ -45,7 +45,7 @@ class Program : public ::testing::Test {
         fs::copy(fs::path(KIVO_CONTENT_DIR) / "screens", root / "content" / "screens");
         // The generated assets, shared read-only; a test that breaks one replaces its link by a copy.
         const fs::path generated = KIVO_GENERATED_CONTENT_DIR;
-        for (const char* folder : {"sprites", "models", "sounds"})
+        for (const char* folder : {"sprites", "models", "sounds", "markers", "prints"})
             fs::create_directory_symlink(generated / folder, root / "content" / folder);
         fs::copy_file(generated / "manifest.json", root / "content" / "manifest.json");
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
@@ -192,7 +192,9 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
     for (std::string line; std::getline(lines, line); ++frames)
         tracked += line.find("  face tracked (") != std::string::npos;
     EXPECT_EQ(frames, 30);
-    EXPECT_EQ(tracked, 30) << out.str();
+    // The screen's face components launch the tracker in the first frame; the camera's first frame comes
+    // with the next.
+    EXPECT_EQ(tracked, 29) << out.str();
 
     out.str("");
     ASSERT_EQ(
@@ -202,6 +204,20 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
                              "(no landmark model)\n"),
               std::string::npos)
         << out.str();
+}
+
+// The card scanner headless on the demo feed: the cards that slide into view are revealed and saved.
+TEST_F(Program, TheCardScreenRevealsTheCardsOfTheDemoFeedAndSavesThem) {
+    ASSERT_EQ(Run({"--screen", "KivoScanMarker", "--camera", "demo", "--seconds", "9", "--fps", "15"}), 0)
+        << err.str();
+    std::ifstream in(root / "data" / "kivo" / "save.dat", std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The feed shows a new card every 4 s: two or three reveals in 9 s, each name saved once.
+    std::size_t cards = 0;
+    for (std::size_t at = saved.find("Kartu_"); at != std::string::npos; at = saved.find("Kartu_", at + 1))
+        ++cards;
+    EXPECT_GE(cards, 2u) << saved;
+    EXPECT_EQ(saved.find("Tattoo_"), std::string::npos);
 }
 
 TEST(ProgramArguments, AreCheckedWithAReason) {

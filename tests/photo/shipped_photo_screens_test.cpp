@@ -19,8 +19,8 @@ void Press(TestHost& host, const std::string& path) {
     EXPECT_TRUE(n->GetComponent<Button>()->Press()) << path;
 }
 
-TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughThePopUps) {
-    TestHost host;
+// The character photo screen after the shutter, with one sticker put on the board from the palette.
+void AddOneSticker(TestHost& host) {
     host.AddShippedScreens();
     host.Open(screens::kFotoKarakter);
     host.Step();
@@ -34,6 +34,11 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
     host.Step();
     host.input.state.pointerHeld = false;
     Press(host, "Canvas/StickerEditor/ListSticker/PaletteButton");
+}
+
+TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughThePopUps) {
+    TestHost host;
+    AddOneSticker(host);
     EXPECT_EQ(StickerManager::SMinstance->ListStikerDiDalam.size(), 1u);
     Press(host, "Canvas/StickerEditor/FinishEditButton");
     host.Run(0.6);
@@ -60,17 +65,7 @@ TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughTheP
 // and the sticker takes its drag through its picture on the canvas.
 TEST(ShippedPhotoScreens, TheInterfaceCameraDrawsTheCanvasApartFromTheMainOneAndAStickerThereIsDragged) {
     TestHost host;
-    host.AddShippedScreens();
-    host.Open(screens::kFotoKarakter);
-    host.Step();
-    Press(host, "Canvas/Controls/ShutterButton");
-    host.Run(0.7);
-    Press(host, "Canvas/StickerEditor/AddStickerChoice/AddStickerButton");
-    UiSelection::Select(host.Find("Canvas/StickerEditor/ListSticker/PaletteButton"));
-    host.input.state.pointerHeld = true;
-    host.Step();
-    host.input.state.pointerHeld = false;
-    Press(host, "Canvas/StickerEditor/ListSticker/PaletteButton");
+    AddOneSticker(host);
     ASSERT_EQ(StickerManager::SMinstance->ListStikerDiDalam.size(), 1u);
     const Node* sticker = StickerManager::SMinstance->ListStikerDiDalam[0].get();
 

@@ -71,7 +71,10 @@ void FakeImageTracker::SetTrackingOption(TrackingOption o) {
 
 std::optional<TrackingState> FakeImageTracker::UpdateTrackingState() {
     if (!running) return std::nullopt;
-    return TrackingState{TrackingResult{view_}, cameraImage};
+    TrackingState state;
+    state.result.items = view_;
+    state.cameraImage = cameraImage;
+    return state;
 }
 
 std::vector<std::string> FakeImageTracker::CallsStartingWith(const std::string& prefix) const {

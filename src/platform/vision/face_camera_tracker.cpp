@@ -13,7 +13,6 @@ namespace kivo::vision {
 
 namespace {
 
-constexpr const char* kDefaultWebcam = "/dev/video0";
 // The front camera the launch opens: what the app asks of a front camera when it switches to one.
 const cv::Size kLaunchSize(640, 480);
 constexpr int kLaunchFramesPerSecond = 30;
@@ -80,17 +79,13 @@ class CameraFaceTracker::Camera {
     }
 
     Result<std::unique_ptr<FrameSource>> OpenSource() {
-        std::string spec = spec_;
-        if (spec == "auto") {
-            std::error_code ec;
-            if (std::filesystem::exists(kDefaultWebcam, ec)) {
-                auto webcam = OpenFrameSource(std::string("v4l2:") + kDefaultWebcam);
-                if (webcam) return webcam;
-            }
-            spec = "demo";
+        const std::string spec = ResolveCameraSpec(spec_);
+        if (spec != "demo") {
+            auto source = OpenFrameSource(spec);
+            // A webcam found by "auto" that will not open gives way to the demo feed.
+            if (source || spec_ != "auto") return source;
         }
-        if (spec == "demo") return OpenFaceDemoFeed(settings_.demoPortrait, size_);
-        return OpenFrameSource(spec);
+        return OpenFaceDemoFeed(settings_.demoPortrait, size_);
     }
 
     void Fail(const std::string& message) {

@@ -8,7 +8,7 @@
 #include <opencv2/core.hpp>
 
 #include "platform/vision/face_landmarks.h"
-#include "platform/vision/face_smoothing.h"
+#include "platform/vision/one_euro_filter.h"
 
 namespace kivo::vision {
 

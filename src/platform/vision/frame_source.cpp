@@ -264,6 +264,13 @@ SourceResult OpenPath(std::string_view spec, const std::string& path) {
 
 }  // namespace
 
+std::string ResolveCameraSpec(const std::string& spec) {
+    if (spec != "auto") return spec;
+    constexpr const char* kFirstWebcam = "/dev/video0";
+    std::error_code error;
+    return std::filesystem::exists(kFirstWebcam, error) ? std::string("v4l2:") + kFirstWebcam : "demo";
+}
+
 Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view spec) {
     if (spec.empty()) return Fail(spec, "empty spec");
     if (spec == "demo") return Fail(spec, "the demo feed is made by the tracker that asks for it");

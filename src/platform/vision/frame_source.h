@@ -8,16 +8,16 @@
 //   folder:PATH        the pictures of a folder in name order, looped
 //   demo               the generated demo feed of the tracker that asks (made by that tracker's code)
 //   PATH               a plain path: a folder, a picture or a video, told apart by what is there
+//   auto               the webcam when there is one, else demo (ResolveCameraSpec)
 //
 // A source is used from one thread at a time (the tracker's worker, or the frame loop in step mode).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <opencv2/core.hpp>
 #include <string>
 #include <string_view>
-
-#include <opencv2/core.hpp>
 
 #include "host/result.h"
 
@@ -42,6 +42,10 @@ class FrameSource {
     // What it is, for log lines: "webcam /dev/video0", "still picture card.png", "demo feed".
     virtual std::string describe() const = 0;
 };
+
+// "auto" is the first webcam (v4l2:/dev/video0) when the machine has one, else "demo"; any other spec
+// stands as given.
+std::string ResolveCameraSpec(const std::string& spec);
 
 // Opens every form but "demo", which the caller resolves to its own feed. An error names the spec and what
 // is wrong (no such device or file, a picture that does not decode, an empty folder).

@@ -1,5 +1,5 @@
 // The One-Euro filter.
-#include "platform/vision/face_smoothing.h"
+#include "platform/vision/one_euro_filter.h"
 
 #include <cmath>
 #include <numbers>

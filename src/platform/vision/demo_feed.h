@@ -1,0 +1,37 @@
+// The demo camera feed (`--camera demo`, the default): a cluttered table seen by a hand-held camera, with
+// the prints the tracker has loaded sliding into view one or two at a time in a seeded order, tilted,
+// sometimes partly covered by a thumb, under changing light, with camera noise and motion blur, then leaving.
+// Everything follows from the seed and the source's own clock, so the same steps give the same frames.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/vision/frame_source.h"
+
+namespace kivo::vision {
+
+class LoadedPrints;
+
+class DemoFeed : public FrameSource {
+  public:
+    // Seconds between the arrival of one print (or pair) and the next; each stays about three seconds.
+    static constexpr double kSlotSeconds = 4.0;
+
+    explicit DemoFeed(std::shared_ptr<const LoadedPrints> prints, std::uint64_t seed = 7,
+                      cv::Size size = {640, 480});
+
+    Status Read(CameraFrame& frame, double dtSeconds) override;
+    cv::Size frameSize() const override { return size_; }
+    std::string describe() const override { return "demo feed"; }
+
+  private:
+    std::shared_ptr<const LoadedPrints> prints_;
+    std::uint64_t seed_;
+    cv::Size size_;
+    cv::Mat table_;
+    double clock_ = 0;
+    std::uint64_t sequence_ = 0;
+};
+
+}  // namespace kivo::vision

@@ -1,0 +1,136 @@
+// Feature extraction with ORB, and the cell-by-cell choice that keeps keypoints spread over the picture
+// instead of piling up on its busiest part.
+#include "platform/vision/features.h"
+
+#include <algorithm>
+#include <opencv2/features2d.hpp>
+#include <opencv2/imgproc.hpp>
+
+namespace kivo::vision {
+
+namespace {
+
+// Keeps at most `count` keypoints, taking the strongest of each cell of a grid in turn.
+std::vector<cv::KeyPoint> SpreadOut(std::vector<cv::KeyPoint> keypoints, cv::Size size, int count) {
+    if (int(keypoints.size()) <= count) return keypoints;
+    constexpr int kCells = 8;
+    std::vector<std::vector<cv::KeyPoint>> cells(kCells * kCells);
+    for (const cv::KeyPoint& k : keypoints) {
+        const int cx = std::clamp(int(k.pt.x * kCells / float(size.width)), 0, kCells - 1);
+        const int cy = std::clamp(int(k.pt.y * kCells / float(size.height)), 0, kCells - 1);
+        cells[std::size_t(cy * kCells + cx)].push_back(k);
+    }
+    for (auto& cell : cells)
+        std::sort(cell.begin(), cell.end(),
+                  [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
+    std::vector<cv::KeyPoint> kept;
+    kept.reserve(std::size_t(count));
+    for (std::size_t rank = 0; int(kept.size()) < count; ++rank) {
+        bool any = false;
+        for (auto& cell : cells) {
+            if (rank < cell.size() && int(kept.size()) < count) {
+                kept.push_back(cell[rank]);
+                any = true;
+            }
+        }
+        if (!any) break;
+    }
+    return kept;
+}
+
+Features Extract(const cv::Ptr<cv::ORB>& orb, const cv::Mat& gray, const cv::Mat& mask, int count) {
+    Features f;
+    orb->detect(gray, f.keypoints, mask);
+    f.keypoints = SpreadOut(std::move(f.keypoints), gray.size(), count);
+    orb->compute(gray, f.keypoints, f.descriptors);
+    return f;
+}
+
+}  // namespace
+
+cv::Mat MakeReference(const cv::Mat& print) {
+    cv::Mat gray;
+    if (print.channels() == 3)
+        cv::cvtColor(print, gray, cv::COLOR_BGR2GRAY);
+    else if (print.channels() == 4)
+        cv::cvtColor(print, gray, cv::COLOR_BGRA2GRAY);
+    else
+        gray = print.clone();
+    const double scale = double(kReferenceLongSide) / std::max(gray.cols, gray.rows);
+    cv::Mat reference;
+    cv::resize(gray, reference,
+               cv::Size(std::max(1, int(gray.cols * scale + 0.5)), std::max(1, int(gray.rows * scale + 0.5))),
+               0, 0, scale < 1 ? cv::INTER_AREA : cv::INTER_CUBIC);
+    return reference;
+}
+
+Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
+    static thread_local cv::Ptr<cv::ORB> orb =
+        cv::ORB::create(count * 4, 1.2f, 10, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    // The print seen head-on, plus eight views of it squeezed in one direction (four directions, to 0.71
+    // and to 0.5): what a print tilted by about 45 and 60 degrees looks like, which head-on features alone
+    // do not match.
+    constexpr int kViews = 8;
+    const int frontal = count * 3 / 8;
+    const int perView = (count - frontal) / kViews;
+    orb->setMaxFeatures(frontal * 4);
+    Features all = Extract(orb, referenceGray, cv::Mat(), frontal);
+    for (int view = 0; view < kViews; ++view) {
+        const double angle = (view % 4) * 45.0;
+        const double squeezed = view < 4 ? 0.5 : 0.71;
+        const cv::Point2f centre(referenceGray.cols / 2.f, referenceGray.rows / 2.f);
+        cv::Mat turn = cv::getRotationMatrix2D(centre, angle, 1.0);
+        cv::Matx33d squeeze =
+            cv::Matx33d(1, 0, 0, 0, squeezed, 0, 0, 0, 1) *
+            cv::Matx33d(turn.at<double>(0, 0), turn.at<double>(0, 1), turn.at<double>(0, 2),
+                        turn.at<double>(1, 0), turn.at<double>(1, 1), turn.at<double>(1, 2), 0, 0, 1);
+        // Shift the squeezed picture so all of it lands in the output.
+        std::vector<cv::Point2f> corners = {{0, 0},
+                                            {float(referenceGray.cols), 0},
+                                            {float(referenceGray.cols), float(referenceGray.rows)},
+                                            {0, float(referenceGray.rows)}},
+                                 moved;
+        cv::perspectiveTransform(corners, moved, cv::Mat(squeeze));
+        const cv::Rect box = cv::boundingRect(moved);
+        squeeze = cv::Matx33d(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1) * squeeze;
+        cv::Mat warped, inside;
+        cv::warpAffine(referenceGray, warped, cv::Mat(squeeze.get_minor<2, 3>(0, 0)), box.size(),
+                       cv::INTER_AREA);
+        cv::warpAffine(cv::Mat(referenceGray.size(), CV_8UC1, cv::Scalar(255)), inside,
+                       cv::Mat(squeeze.get_minor<2, 3>(0, 0)), box.size(), cv::INTER_NEAREST);
+        cv::erode(inside, inside, cv::Mat(), cv::Point(-1, -1), 3);
+        orb->setMaxFeatures(perView * 4);
+        Features f = Extract(orb, warped, inside, perView);
+        const cv::Matx33d back = squeeze.inv();
+        for (std::size_t i = 0; i < f.keypoints.size(); ++i) {
+            cv::KeyPoint k = f.keypoints[i];
+            const cv::Vec3d p = back * cv::Vec3d(k.pt.x, k.pt.y, 1);
+            k.pt = cv::Point2f(float(p[0] / p[2]), float(p[1] / p[2]));
+            if (k.pt.x < 0 || k.pt.y < 0 || k.pt.x > referenceGray.cols || k.pt.y > referenceGray.rows)
+                continue;
+            all.keypoints.push_back(k);
+            all.descriptors.push_back(f.descriptors.row(int(i)));
+        }
+    }
+    return all;
+}
+
+Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int count) {
+    static thread_local cv::Ptr<cv::ORB> orb =
+        cv::ORB::create(count * 2, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    orb->setMaxFeatures(count * 2);
+    return Extract(orb, frameGray, mask, count);
+}
+
+std::vector<cv::Point2f> PickTrackPoints(const cv::Mat& referenceGray, int count) {
+    std::vector<cv::Point2f> points;
+    const double minDistance = std::max(referenceGray.cols, referenceGray.rows) / 30.0;
+    cv::goodFeaturesToTrack(referenceGray, points, count, 0.01, minDistance, cv::Mat(), 7);
+    // Points too near the edge cannot be followed with a full window.
+    std::erase_if(points, [&](const cv::Point2f& p) {
+        return p.x < 6 || p.y < 6 || p.x > referenceGray.cols - 7 || p.y > referenceGray.rows - 7;
+    });
+    return points;
+}
+
+}  // namespace kivo::vision

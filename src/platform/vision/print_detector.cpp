@@ -1,0 +1,161 @@
+// Detection of prints in a frame.
+#include "platform/vision/print_detector.h"
+
+#include <algorithm>
+#include <numeric>
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "platform/vision/features.h"
+#include "platform/vision/template_aligner.h"
+
+namespace kivo::vision {
+
+namespace {
+
+constexpr int kMaxMatchDistance = 64;
+constexpr int kMinVotes = 8;
+constexpr int kMinInliers = 12;
+constexpr int kCandidates = 4;
+// Frames darker than this get a local contrast rescue before features are taken.
+constexpr double kDarkMean = 70;
+
+bool InsideAny(const std::vector<Quad>& quads, cv::Point2f p) {
+    for (const Quad& q : quads)
+        if (Contains(q, p)) return true;
+    return false;
+}
+
+// Share of the reference covered by the bounding box of the inlier points.
+double Spread(const std::vector<cv::Point2f>& points, const Target& t) {
+    if (points.empty()) return 0;
+    const cv::Rect2f box = cv::boundingRect(points);
+    return double(box.area()) / (double(t.data.reference.cols) * t.data.reference.rows);
+}
+
+}  // namespace
+
+const char* ToString(NotFoundReason reason) {
+    switch (reason) {
+        case NotFoundReason::None:
+            return "none";
+        case NotFoundReason::TooDark:
+            return "too dark";
+        case NotFoundReason::TooBlurred:
+            return "too blurred";
+        case NotFoundReason::TooMuchGlare:
+            return "too much glare";
+        case NotFoundReason::PrintTooSmall:
+            return "print too far or small";
+    }
+    return "none";
+}
+
+FrameQuality MeasureQuality(const cv::Mat& gray) {
+    FrameQuality q;
+    cv::Mat small, laplacian;
+    cv::resize(gray, small, cv::Size(gray.cols / 4, gray.rows / 4), 0, 0, cv::INTER_AREA);
+    q.meanBrightness = cv::mean(small)[0];
+    cv::Laplacian(small, laplacian, CV_16S);
+    cv::Scalar mean, deviation;
+    cv::meanStdDev(laplacian, mean, deviation);
+    q.sharpness = deviation[0] * deviation[0];
+    q.glare = double(cv::countNonZero(small >= 250)) / double(small.total());
+    return q;
+}
+
+std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
+                                             const std::vector<Quad>& exclude, int maxResults,
+                                             bool allowCopies, NotFoundReason& reason) {
+    std::vector<Detection> found;
+    const FrameQuality quality = MeasureQuality(gray);
+    reason = NotFoundReason::None;
+    if (targets.empty() || maxResults <= 0) return found;
+
+    cv::Mat featureGray = gray;
+    if (quality.meanBrightness < kDarkMean) {
+        static thread_local cv::Ptr<cv::CLAHE> clahe = cv::createCLAHE(3.0, cv::Size(8, 8));
+        clahe->apply(gray, featureGray);
+    }
+    cv::Mat mask;
+    if (!exclude.empty()) {
+        mask = cv::Mat(gray.size(), CV_8UC1, cv::Scalar(255));
+        for (const Quad& q : exclude) {
+            std::vector<cv::Point> poly;
+            for (const cv::Point2f& p : q) poly.emplace_back(int(p.x), int(p.y));
+            cv::fillConvexPoly(mask, poly, cv::Scalar(0));
+        }
+    }
+    const Features frame = ExtractFrameFeatures(featureGray, mask);
+    if (frame.keypoints.size() >= 8)
+        index_.Query(frame.descriptors, kMaxMatchDistance, matches_, votes_);
+    else {
+        matches_.clear();
+        votes_.assign(targets.size(), 0);
+    }
+
+    std::vector<int> order(votes_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return votes_[std::size_t(a)] > votes_[std::size_t(b)]; });
+
+    std::vector<Quad> taken = exclude;
+    bool anyCandidate = false;
+    for (int c = 0; c < kCandidates && c < int(order.size()) && int(found.size()) < maxResults; ++c) {
+        const int t = order[std::size_t(c)];
+        if (votes_[std::size_t(t)] < kMinVotes) break;
+        anyCandidate = true;
+        const Target& target = targets[std::size_t(t)];
+        std::vector<cv::Point2f> from, to;
+        for (const IndexMatch& m : matches_) {
+            if (m.target != t) continue;
+            from.push_back(target.data.keypoints[std::size_t(m.train)].pt);
+            to.push_back(frame.keypoints[std::size_t(m.query)].pt);
+        }
+        // One copy after another: each accepted copy takes its inliers out of the matches.
+        for (int copy = 0; copy < (allowCopies ? maxResults : 1) && int(found.size()) < maxResults; ++copy) {
+            if (int(from.size()) < kMinInliers) break;
+            std::vector<unsigned char> inlierMask;
+            cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 500, 0.995);
+            if (h.empty()) break;
+            std::vector<cv::Point2f> inlierRef, restFrom, restTo;
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                if (inlierMask[i])
+                    inlierRef.push_back(from[i]);
+                else {
+                    restFrom.push_back(from[i]);
+                    restTo.push_back(to[i]);
+                }
+            }
+            if (int(inlierRef.size()) < kMinInliers || Spread(inlierRef, target) < 0.04) break;
+            const cv::Matx33d guess(h);
+            if (!IsPlausiblePrintOutline(ProjectOutline(target, guess), gray.size())) break;
+            const Alignment refined = AlignToReference(target, gray, guess, 2);
+            if (!refined.ok) break;
+            const Quad outline = ProjectOutline(target, refined.homography);
+            const cv::Point2f centre =
+                Project(refined.homography,
+                        cv::Point2f(target.data.reference.cols / 2.f, target.data.reference.rows / 2.f));
+            if (!InsideAny(taken, centre)) {
+                found.push_back({t, refined.homography, int(inlierRef.size())});
+                taken.push_back(outline);
+            }
+            from = std::move(restFrom);
+            to = std::move(restTo);
+        }
+    }
+
+    if (found.empty()) {
+        if (quality.meanBrightness < 25)
+            reason = NotFoundReason::TooDark;
+        else if (quality.glare > 0.15)
+            reason = NotFoundReason::TooMuchGlare;
+        else if (quality.sharpness < 15)
+            reason = NotFoundReason::TooBlurred;
+        else if (anyCandidate)
+            reason = NotFoundReason::PrintTooSmall;
+    }
+    return found;
+}
+
+}  // namespace kivo::vision

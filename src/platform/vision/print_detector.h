@@ -1,0 +1,52 @@
+// Finding prints in one camera frame: features of the frame, the shortlist of targets from the index,
+// RANSAC homography of the best few, checks of inlier count, spread and outline, then refinement against
+// the reference. Also measures why a frame shows nothing (dark, blurred, glare, print too small).
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <vector>
+
+#include "platform/vision/target.h"
+#include "platform/vision/target_index.h"
+
+namespace kivo::vision {
+
+// What kept the frame from showing a print, as a hint the app can show.
+enum class NotFoundReason { None, TooDark, TooBlurred, TooMuchGlare, PrintTooSmall };
+const char* ToString(NotFoundReason reason);
+
+struct Detection {
+    int target = 0;
+    cv::Matx33d homography = cv::Matx33d::eye();  // reference pixels to frame pixels
+    int inliers = 0;
+};
+
+// How the frame looks to the detector.
+struct FrameQuality {
+    double meanBrightness = 0;  // 0..255
+    double sharpness = 0;       // variance of the Laplacian on a quarter-size copy
+    double glare = 0;           // share of saturated pixels
+};
+FrameQuality MeasureQuality(const cv::Mat& gray);
+
+class PrintDetector {
+  public:
+    // Adds a target to the index; targets are addressed by the slot order of `targets`.
+    void Add(const Target& target) { index_.Add(target.data.descriptors); }
+    void Clear() { index_.Clear(); }
+    const TargetIndex& index() const { return index_; }
+
+    // Finds up to `maxResults` prints in the frame outside `exclude` (outlines of prints already followed).
+    // The same target may be found more than once when `allowCopies`. `reason` tells, when nothing is found,
+    // what the frame lacked.
+    std::vector<Detection> Detect(const std::vector<Target>& targets, const cv::Mat& gray,
+                                  const std::vector<Quad>& exclude, int maxResults, bool allowCopies,
+                                  NotFoundReason& reason);
+
+  private:
+    TargetIndex index_;
+    std::vector<IndexMatch> matches_;
+    std::vector<int> votes_;
+};
+
+}  // namespace kivo::vision
