@@ -16,7 +16,7 @@ for size in "${sizes[@]}"; do
   export SHOTS=$out/$size
   mkdir -p "$SHOTS"
   for run in "menu KivoMainMenu" "scan KivoScanMarker" "scan KivoScanTatoo" "photo KivoFotoKarakter" \
-             "face KivoFotoFaceAR"; do
+             "face KivoFotoFaceAR" "face-drawer KivoFotoFaceAR"; do
     read -r script screen <<<"$run"
     # Every start is a first start: fresh data, cache, configuration and pictures folders.
     rm -rf "$home"/*
