@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/ui/button.h"
+#include "host/ui/rect_transform.h"
+#include "host/ui/screen_space.h"
 #include "host/ui/slider.h"
 #include "host/ui/toggle.h"
 #include "spy.h"
@@ -82,6 +84,38 @@ TEST(Widgets, AToggleGroupKeepsOneMemberOnAndTellsTheOnesItSwitchesOff) {
     host.Get<ToggleGroup>("G")->allowSwitchOff = true;
     c->Press();
     EXPECT_FALSE(c->isOn()) << "a group that allows it can end with none on";
+}
+
+TEST(Widgets, ASlidersFillAndHandleAndATogglesGraphicFollowTheirValue) {
+    TestHost host;
+    host.ResizeScreen(400, 200);
+    // A 200-pixel slider from x = 100: its fill stretched over it, its handle 20 pixels wide.
+    host.AddScreen(
+        "S",
+        R"({"nodes":[{"name":"C","components":[{"type":"Canvas","referenceResolution":[400,200]},{"type":"RectTransform"}],
+        "children":[
+        {"name":"L","components":[{"type":"Slider","value":0.5,"fillRect":"C/L/Fill","handleRect":"C/L/Handle"},
+          {"type":"RectTransform","size":[200,20],"anchorMin":[0.5,0.5],"anchorMax":[0.5,0.5]}],
+         "children":[{"name":"Fill","components":[{"type":"RectTransform","anchorMin":[0,0],"anchorMax":[1,1],
+                       "size":[0,0],"pivot":[0,0]}]},
+                     {"name":"Handle","components":[{"type":"RectTransform","size":[20,20]}]}]},
+        {"name":"T","components":[{"type":"Toggle","isOn":true,"graphic":"C/T/On"},{"type":"RectTransform"}],
+         "children":[{"name":"On"}]}]}]})");
+    host.Open("S");
+    host.Step(1);
+    auto rect = [&](const char* path) { return *WorldRect(*host.At(path), 400, 200); };
+    EXPECT_FLOAT_EQ(rect("C/L/Fill").width, 100) << "placed once the screen runs";
+    EXPECT_FLOAT_EQ(rect("C/L/Handle").x, 190);
+    host.Get<Slider>("C/L")->SetValue(0.25f);
+    EXPECT_FLOAT_EQ(rect("C/L/Fill").x, 100);
+    EXPECT_FLOAT_EQ(rect("C/L/Fill").width, 50);
+    EXPECT_FLOAT_EQ(rect("C/L/Handle").x, 140);
+
+    EXPECT_TRUE(host.At("C/T/On")->activeSelf());
+    host.Get<Toggle>("C/T")->Press();
+    EXPECT_FALSE(host.At("C/T/On")->activeSelf());
+    host.Get<Toggle>("C/T")->SetIsOnWithoutNotify(true);
+    EXPECT_TRUE(host.At("C/T/On")->activeSelf());
 }
 
 }  // namespace

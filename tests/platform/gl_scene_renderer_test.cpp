@@ -116,6 +116,25 @@ TEST_F(SceneDrawing, TogglesShowTheirCheckAndSlidersTheirValue) {
     EXPECT_LT(At(image, 100, 105).b, 0.6f);
 }
 
+TEST_F(SceneDrawing, ControlsWithPartsOfTheirOwnGetNoMarks) {
+    // The same controls, each naming a part (one that draws nothing): the parts draw them, not the marks.
+    std::string screen = kControls;
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{
+              R"("isOn": true})",
+              R"("isOn": true, "graphic": "Canvas/Music/On"}], "children": [{"name": "On"})"},
+          {R"("value": 0.25})",
+           R"("value": 0.25, "handleRect": "Canvas/Volume/Handle"}], "children": [{"name": "Handle"})"}})
+        screen.replace(screen.find(from), from.size(), to);
+    host.AddScreen("P", screen);
+    host.Open("P");
+    host.Step();
+    const Image image = Drawn();
+    ExpectColor(At(image, 30, 30), {0, 0.5f, 0, 1});
+    ExpectColor(At(image, 30, 105), {0, 0, 1, 1});
+    ExpectColor(At(image, 45, 105), {0, 0, 1, 1});
+}
+
 TEST_F(SceneDrawing, AModelShowsItsVertexColoursTimesItsMaterial) {
     host.assets.Find<Mesh>("Square")->colors.assign(4, Color{1, 1, 0, 1});  // yellow times the red material
     host.Step();

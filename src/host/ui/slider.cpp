@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "host/node.h"
+#include "host/ui/rect_transform.h"
 #include "host/ui/screen_space.h"
 #include "host/ui/touch_area.h"
 
@@ -11,6 +12,18 @@ namespace kivo {
 
 void Slider::SetValueWithoutNotify(float v) {
     value_ = std::clamp(v, minValue, maxValue);
+    PlaceParts();
+}
+
+void Slider::PlaceParts() {
+    const float span = maxValue - minValue;
+    const float t = span > 0 ? (value_ - minValue) / span : 0.f;
+    if (auto* fill = fillRect ? fillRect->GetComponent<RectTransform>() : nullptr) {
+        fill->anchorMin.x = 0;
+        fill->anchorMax.x = t;
+    }
+    if (auto* handle = handleRect ? handleRect->GetComponent<RectTransform>() : nullptr)
+        handle->anchorMin.x = handle->anchorMax.x = t;
 }
 
 bool Slider::HandleSwitchedOff() const {

@@ -17,6 +17,8 @@ class Slider : public Component, public PointerTarget {
             // Read after the range (a layout's keys come in name order), and clamped to it as SetValue does.
             .Property("value", &Slider::value, &Slider::SetValueWithoutNotify)
             .Field("interactable", &Slider::interactable)
+            .Field("fillRect", &Slider::fillRect)
+            .Field("handleRect", &Slider::handleRect)
             .Field("onValueChanged", &Slider::onValueChanged);
     }
 
@@ -31,13 +33,21 @@ class Slider : public Component, public PointerTarget {
     void OnPointerDown(const PointerEvent& e) override { Follow(e); }
     void OnDrag(const PointerEvent& e) override { Follow(e); }
 
+    void Start() override { PlaceParts(); }
+
     float minValue = 0;
     float maxValue = 1;
     bool interactable = true;
+    // Drawn parts that follow the value, each a widget inside the slider's rectangle: the fill reaches from
+    // the left edge to the value, the handle is centred on it. A slider with neither is drawn by the
+    // renderer's own marks.
+    Ref<Node> fillRect;
+    Ref<Node> handleRect;
     Event onValueChanged{{ValueKind<float>()}};
 
   private:
     void Follow(const PointerEvent& e);
+    void PlaceParts();
     bool HandleSwitchedOff() const;
     float value_ = 0;
 };

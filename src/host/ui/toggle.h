@@ -17,6 +17,7 @@ class Toggle : public Component, public PointerTarget {
         s.Field("isOn", &Toggle::isOn_)
             .Field("interactable", &Toggle::interactable)
             .Field("group", &Toggle::group)
+            .Field("graphic", &Toggle::graphic)
             .Field("onValueChanged", &Toggle::onValueChanged);
     }
 
@@ -24,17 +25,22 @@ class Toggle : public Component, public PointerTarget {
     // Sets the state; a change calls onValueChanged (bound operations receive the new state).
     void SetIsOn(bool on);
     // Sets the state without calling anyone.
-    void SetIsOnWithoutNotify(bool on) { isOn_ = on; }
+    void SetIsOnWithoutNotify(bool on);
     // A user's tap: flips the state when active, enabled and interactable; the toggle that is on in a group
     // that allows no switching off stays on.
     bool Press();
     void OnPointerClick(const PointerEvent&) override { Press(); }
+    void Start() override { ShowGraphic(); }
 
     bool interactable = true;
     Ref<ToggleGroup> group;
+    // The node shown while the toggle is on and hidden while it is off (a switch's "on" picture). A toggle
+    // without one is drawn by the renderer's own check.
+    Ref<Node> graphic;
     Event onValueChanged{{ValueKind<bool>()}};
 
   private:
+    void ShowGraphic();
     bool isOn_ = true;
 };
 

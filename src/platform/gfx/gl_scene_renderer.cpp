@@ -264,7 +264,14 @@ void GlSceneRenderer::DrawPicture(const WidgetDraw& w, const Mat4& pixelsToClip)
     if (w.picture) {
         if (w.picture->width() <= 0 || w.picture->height() <= 0) return;
         texture = TextureOf(*w.picture);
-        uv = SourceUv(w.source, w.picture->width(), w.picture->height());
+        // A sprite cut from a sheet is sampled half a texel in from its edges: its filtered edge would
+        // otherwise blend in its neighbour on the sheet, a line along every stretched sprite.
+        const bool part =
+            w.source.width < float(w.picture->width()) || w.source.height < float(w.picture->height());
+        const Rect inner = part ? Rect{w.source.x + 0.5f, w.source.y + 0.5f,
+                                       std::max(0.f, w.source.width - 1), std::max(0.f, w.source.height - 1)}
+                                : w.source;
+        uv = SourceUv(inner, w.picture->width(), w.picture->height());
     }
     Quad q = RectQuad(w.rect, uv, w.color);
     if (w.node) TurnAndMirror(q, *w.node, w.rect);
@@ -280,7 +287,9 @@ void GlSceneRenderer::DrawControlState(const WidgetDraw& w, const Mat4& pixelsTo
     std::vector<Quad> marks;
     // A toggle's picture is its box: when on, a check fills its middle. A toggle with a label is a tab: its
     // picture is veiled while it is off.
-    if (const auto* toggle = w.node->GetComponent<Toggle>(); toggle && toggle->enabled()) {
+    // A toggle or slider with parts of its own (a graphic, a fill or a handle) is drawn by those parts.
+    if (const auto* toggle = w.node->GetComponent<Toggle>();
+        toggle && toggle->enabled() && !toggle->graphic) {
         const bool tab = w.node->GetComponent<Label>() != nullptr;
         const float inset = std::min(r.width, r.height) * 0.22f;
         if (!tab && toggle->isOn())
@@ -289,7 +298,8 @@ void GlSceneRenderer::DrawControlState(const WidgetDraw& w, const Mat4& pixelsTo
         if (tab && !toggle->isOn()) marks.push_back(RectQuad(r, {0, 0, 1, 1}, {1, 1, 1, 0.55f * w.color.a}));
     }
     // A slider's picture is its track; the part up to the value is filled and a handle marks the value.
-    if (const auto* slider = w.node->GetComponent<Slider>(); slider && slider->enabled()) {
+    if (const auto* slider = w.node->GetComponent<Slider>();
+        slider && slider->enabled() && !slider->fillRect && !slider->handleRect) {
         const float span = slider->maxValue - slider->minValue;
         const float t = span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.f, 1.f) : 0.f;
         const float x = r.x + t * r.width, handle = r.height * 1.6f;

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Draws every screen and its panels and pop-ups headless, as a user reaches them (the scripts in
+# scripts/looks/), and writes them as PNGs into FOLDER/SIZE/ (default FOLDER: build/looks), at 1080 x 1920
+# and 540 x 960 or at the sizes given: looks.sh [FOLDER] [SIZE...]
+# A script that cannot go on (a step fails) keeps the pictures it wrote, is named, and the others still run.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${1:-$root/build/looks}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -eq 0 ] && sizes=(1080x1920 540x960)
+home=$(mktemp -d "${TMPDIR:-/tmp}/kivo-looks.XXXXXX")
+trap 'rm -rf "$home"' EXIT
+failed=0
+for size in "${sizes[@]}"; do
+  export SHOTS=$out/$size
+  mkdir -p "$SHOTS"
+  for run in "menu KivoMainMenu" "scan KivoScanMarker" "scan KivoScanTatoo" "photo KivoFotoKarakter" \
+             "face KivoFotoFaceAR" "face-drawer KivoFotoFaceAR"; do
+    read -r script screen <<<"$run"
+    # Every start is a first start: fresh data, cache, configuration and pictures folders.
+    rm -rf "$home"/*
+    export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
+    export XDG_PICTURES_DIR=$home/pictures SCREEN=$screen
+    mkdir -p "$XDG_PICTURES_DIR"
+    if ! "$root/build/kivo" --headless --size "$size" --screen "$screen" \
+        --script "$root/scripts/looks/$script.script" >"$home/log" 2>&1; then
+      echo "looks: $screen at $size: $(tail -1 "$home/log")" >&2
+      failed=1
+    fi
+  done
+  ls "$SHOTS"/*.png
+done
+exit $failed
