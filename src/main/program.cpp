@@ -144,7 +144,7 @@ class Screenshots {
 std::string Usage() {
     return "usage: kivo [--window | --headless] [--content DIR] [--screen NAME] [--seconds S] [--fps N]\n"
            "            [--size WxH] [--screenshot DIR] [--script FILE] [--language id|en]\n"
-           "            [--camera SPEC] [--face-camera SPEC] [--face-model PATH]\n"
+           "            [--camera SOURCE] [--face-camera SOURCE] [--face-model PATH]\n"
            "  --window         open a window (the default when a display is there); fails without a display\n"
            "  --headless       draw without a window, through EGL (the default without a display)\n"
            "  --content DIR    packaged assets folder (default: $KIVO_CONTENT or the build's content "
@@ -157,12 +157,11 @@ std::string Usage() {
            "end\n"
            "  --script FILE    play a script's steps instead of running for --seconds (docs/scripts.md)\n"
            "  --language id|en the interface language, chosen on the first start and kept afterwards\n"
-           "  --camera SPEC    the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN, "
-           "video:PATH,\n"
-           "                   still:PATH, folder:PATH, a plain path, or demo (a generated table with the\n"
-           "                   loaded prints sliding by); default auto: the webcam if there is one, else "
-           "demo\n"
-           "  --face-camera SPEC  face mode's front camera, the same forms (default auto)\n"
+           "  --camera SOURCE  the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN,\n"
+           "                   video:PATH, still:PATH, folder:PATH, a plain path, or demo (a generated\n"
+           "                   table with the loaded prints sliding by); default auto: the webcam if there\n"
+           "                   is one, else demo\n"
+           "  --face-camera SOURCE  face mode's front camera, the same forms (default auto)\n"
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
            "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two "
            "fingers;\n"
@@ -265,7 +264,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     vision::CameraFaceTracker faceTracker(faceSettings);
     // The scan screens' tracker: headless runs step it too, one camera frame per frame.
     vision::PrintTrackerOptions trackerOptions;
-    trackerOptions.cameraSpec = vision::ResolveCameraSpec(options.camera);
+    trackerOptions.cameraSource = vision::ResolveCameraSource(options.camera);
     trackerOptions.stepMode = !(*display)->windowed();
     trackerOptions.stepSeconds = 1.0 / options.fps;
     vision::PrintTracker imageTracker(trackerOptions);

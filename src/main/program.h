@@ -15,7 +15,7 @@ struct ProgramOptions {
     std::string screen = "KivoMainMenu";
     double seconds = 0;  // 0: 3 s headless, until the window is closed with a window
     int fps = 30;
-    // Camera specs: the rear camera (the card scanner's, and face mode's rear) and face mode's front one;
+    // Camera sources: the rear camera (the card scanner's, and face mode's rear) and face mode's front one;
     // "auto" is the webcam when there is one, else the demo feed (for the scanner, the loaded prints sliding
     // by on a table).
     std::string camera = "auto";

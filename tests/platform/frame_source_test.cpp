@@ -1,5 +1,5 @@
-// Camera sources: each spec form delivers frames of one size on its own clock, and bad specs are named
-// errors.
+// Camera sources: each source form delivers frames of one size on its own clock, and bad source names are
+// named errors.
 #include "platform/vision/frame_source.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +21,8 @@ int MeanGrey(const cv::Mat& bgr) {
     return int(cv::mean(bgr)[0] + 0.5);
 }
 
-std::unique_ptr<FrameSource> Open(const std::string& spec) {
-    auto source = OpenFrameSource(spec);
+std::unique_ptr<FrameSource> Open(const std::string& sourceName) {
+    auto source = OpenFrameSource(sourceName);
     EXPECT_TRUE(source.ok()) << source.message();
     return source ? std::move(*source) : nullptr;
 }
@@ -33,8 +33,8 @@ TEST(FrameSource, StillDeliversThePictureEveryReadOnItsOwnClock) {
     picture(cv::Rect(0, 0, 10, 30)).setTo(cv::Scalar(255, 0, 0));
     ASSERT_TRUE(cv::imwrite(dir / "card.png", picture));
 
-    for (const std::string& spec : {"still:" + dir / "card.png", dir / "card.png"}) {
-        auto source = Open(spec);
+    for (const std::string& sourceName : {"still:" + dir / "card.png", dir / "card.png"}) {
+        auto source = Open(sourceName);
         ASSERT_TRUE(source);
         EXPECT_EQ(source->frameSize(), cv::Size(40, 30));
         EXPECT_EQ(source->describe(), "still picture card.png");
@@ -55,8 +55,8 @@ TEST(FrameSource, FolderLoopsItsPicturesInNameOrderAtTheFirstPicturesSize) {
     ASSERT_TRUE(cv::imwrite(dir / "c.jpg", Flat(64, 48, 150)));  // another size: scaled to the first
     std::ofstream(dir / "notes.txt") << "not a picture";
 
-    for (const std::string& spec : {"folder:" + dir.path(), dir.path()}) {
-        auto source = Open(spec);
+    for (const std::string& sourceName : {"folder:" + dir.path(), dir.path()}) {
+        auto source = Open(sourceName);
         ASSERT_TRUE(source);
         EXPECT_EQ(source->frameSize(), cv::Size(32, 24));
         CameraFrame frame;
@@ -76,8 +76,8 @@ TEST(FrameSource, VideoPlaysAtItsOwnRateAndLoops) {
     for (int i = 0; i < 5; ++i) writer.write(Flat(64, 48, 20 + 40 * i));
     writer.release();
 
-    for (const std::string& spec : {"video:" + path, path}) {
-        auto source = Open(spec);
+    for (const std::string& sourceName : {"video:" + path, path}) {
+        auto source = Open(sourceName);
         ASSERT_TRUE(source);
         EXPECT_EQ(source->frameSize(), cv::Size(64, 48));
         CameraFrame frame;
@@ -94,10 +94,10 @@ TEST(FrameSource, BadSpecsAreErrorsThatNameTheSpecAndTheReason) {
     std::ofstream(dir / "broken.png") << "no picture inside";
     std::filesystem::create_directory(dir / "empty");
     const struct {
-        std::string spec;
+        std::string sourceName;
         std::string reason;
     } cases[] = {
-        {"", "empty spec"},
+        {"", "empty camera source"},
         {"demo", "demo feed"},
         {"still:", "needs a path"},
         {"still:" + dir / "missing.png", "no such file"},
@@ -110,9 +110,9 @@ TEST(FrameSource, BadSpecsAreErrorsThatNameTheSpecAndTheReason) {
         {dir / "broken.png", "neither a picture nor a video"},
     };
     for (const auto& c : cases) {
-        auto source = OpenFrameSource(c.spec);
-        ASSERT_FALSE(source.ok()) << c.spec;
-        EXPECT_NE(source.message().find("'" + c.spec + "'"), std::string::npos) << source.message();
+        auto source = OpenFrameSource(c.sourceName);
+        ASSERT_FALSE(source.ok()) << c.sourceName;
+        EXPECT_NE(source.message().find("'" + c.sourceName + "'"), std::string::npos) << source.message();
         EXPECT_NE(source.message().find(c.reason), std::string::npos) << source.message();
     }
 }

@@ -332,7 +332,7 @@ TEST(Tracking, TrackerStateComesFromOneFrameWithItsPicture) {
     // A still picture of a print as the camera: results, picture and sequence of the same frame.
     const cv::Mat& print = Prints().pictures[5];
     cv::Mat frame = FrameShowing({{&print, ViewOfPrint(print.size(), {640, 480}, 0.35, 10, 0, 0)}}, 1);
-    PrintTracker tracker({.cameraSpec = "test", .stepMode = true},
+    PrintTracker tracker({.cameraSource = "test", .stepMode = true},
                          [frame](const std::string&) -> Result<std::unique_ptr<FrameSource>> {
                              struct Still : FrameSource {
                                  cv::Mat picture;

@@ -27,11 +27,11 @@ cv::Matx33d ToMatrix(std::span<const float, 9> k) {
 
 class CameraFaceTracker::Camera {
   public:
-    Camera(const FaceTrackerSettings& settings, const FaceLandmarker& landmarker, std::string spec,
+    Camera(const FaceTrackerSettings& settings, const FaceLandmarker& landmarker, std::string sourceName,
            cv::Size size, int framesPerSecond, bool mirror)
         : settings_(settings),
           core_(landmarker, settings.tracking),
-          spec_(std::move(spec)),
+          sourceName_(std::move(sourceName)),
           size_(size),
           framesPerSecond_(std::max(1, framesPerSecond)),
           mirror_(mirror) {
@@ -79,11 +79,11 @@ class CameraFaceTracker::Camera {
     }
 
     Result<std::unique_ptr<FrameSource>> OpenSource() {
-        const std::string spec = ResolveCameraSpec(spec_);
-        if (spec != "demo") {
-            auto source = OpenFrameSource(spec);
+        const std::string sourceName = ResolveCameraSource(sourceName_);
+        if (sourceName != "demo") {
+            auto source = OpenFrameSource(sourceName);
             // A webcam found by "auto" that will not open gives way to the demo feed.
-            if (source || spec_ != "auto") return source;
+            if (source || sourceName_ != "auto") return source;
         }
         return OpenFaceDemoFeed(settings_.demoPortrait, size_);
     }
@@ -134,7 +134,7 @@ class CameraFaceTracker::Camera {
 
     const FaceTrackerSettings& settings_;
     FaceTrackingCore core_;
-    std::string spec_;
+    std::string sourceName_;
     cv::Size size_;
     int framesPerSecond_;
     bool mirror_;
@@ -203,8 +203,8 @@ void CameraFaceTracker::Shutdown() {
 
 void CameraFaceTracker::OpenCamera(cv::Size size, int framesPerSecond, bool front) {
     CloseCamera();
-    const std::string& spec = front ? settings_.frontCamera : settings_.rearCamera;
-    camera_ = std::make_unique<Camera>(settings_, *landmarker_, spec, size, framesPerSecond, front);
+    const std::string& sourceName = front ? settings_.frontCamera : settings_.rearCamera;
+    camera_ = std::make_unique<Camera>(settings_, *landmarker_, sourceName, size, framesPerSecond, front);
 }
 
 void CameraFaceTracker::CloseCamera() {

@@ -35,7 +35,7 @@
 namespace kivo::vision {
 
 struct FaceTrackerSettings {
-    // Camera specs (frame_source.h), "demo" for the face demo feed, "auto" for /dev/video0 when there is
+    // Camera sources (frame_source.h), "demo" for the face demo feed, "auto" for /dev/video0 when there is
     // one and the demo feed otherwise.
     std::string frontCamera = "auto";
     std::string rearCamera = "auto";

@@ -1,4 +1,4 @@
-// Camera sources: webcams, looped video files, still pictures and picture folders behind one spec string.
+// Camera sources: webcams, looped video files, still pictures and picture folders behind one source string.
 #include "platform/vision/frame_source.h"
 
 #include <algorithm>
@@ -19,8 +19,8 @@ namespace fs = std::filesystem;
 
 using SourceResult = Result<std::unique_ptr<FrameSource>>;
 
-SourceResult Fail(std::string_view spec, const std::string& what) {
-    return SourceResult::Error("camera source '" + std::string(spec) + "': " + what);
+SourceResult Fail(std::string_view sourceName, const std::string& what) {
+    return SourceResult::Error("camera source '" + std::string(sourceName) + "': " + what);
 }
 
 std::string FileName(const std::string& path) {
@@ -186,44 +186,45 @@ class WebcamSource : public FrameSource {
     std::chrono::steady_clock::time_point start_;
 };
 
-SourceResult OpenWebcam(std::string_view spec, const std::string& device) {
+SourceResult OpenWebcam(std::string_view sourceName, const std::string& device) {
     std::error_code ec;
-    if (!fs::exists(device, ec)) return Fail(spec, "no such device " + device);
+    if (!fs::exists(device, ec)) return Fail(sourceName, "no such device " + device);
     cv::VideoCapture capture;
     try {
         capture.open(device, cv::CAP_V4L2);
     } catch (const cv::Exception& e) {
-        return Fail(spec, "cannot open " + device + ": " + e.what());
+        return Fail(sourceName, "cannot open " + device + ": " + e.what());
     }
-    if (!capture.isOpened()) return Fail(spec, "cannot open " + device + " as a camera");
+    if (!capture.isOpened()) return Fail(sourceName, "cannot open " + device + " as a camera");
     cv::Mat first;
-    if (!capture.read(first) || first.empty()) return Fail(spec, device + " opened but delivers no frame");
+    if (!capture.read(first) || first.empty())
+        return Fail(sourceName, device + " opened but delivers no frame");
     // The first frame fixes the size; it is dropped, as a live camera's frames are only ever the newest.
     return SourceResult(std::make_unique<WebcamSource>(device, std::move(capture), first.size()));
 }
 
-SourceResult OpenVideo(std::string_view spec, const std::string& path) {
+SourceResult OpenVideo(std::string_view sourceName, const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Fail(spec, "no such file " + path);
+    if (!fs::is_regular_file(path, ec)) return Fail(sourceName, "no such file " + path);
     cv::VideoCapture capture;
     try {
         capture.open(path);
     } catch (const cv::Exception& e) {
-        return Fail(spec, "cannot open " + path + ": " + e.what());
+        return Fail(sourceName, "cannot open " + path + ": " + e.what());
     }
     cv::Mat first;
     if (!capture.isOpened() || !capture.read(first) || first.empty())
-        return Fail(spec, path + " is not a video that decodes");
+        return Fail(sourceName, path + " is not a video that decodes");
     double fps = capture.get(cv::CAP_PROP_FPS);
     if (!(fps > 0 && fps < 1000)) fps = 30;
     return SourceResult(std::make_unique<VideoSource>(path, std::move(capture), std::move(first), fps));
 }
 
-SourceResult OpenStill(std::string_view spec, const std::string& path) {
+SourceResult OpenStill(std::string_view sourceName, const std::string& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Fail(spec, "no such file " + path);
+    if (!fs::is_regular_file(path, ec)) return Fail(sourceName, "no such file " + path);
     cv::Mat picture = ReadPicture(path);
-    if (picture.empty()) return Fail(spec, path + " is not a picture that decodes");
+    if (picture.empty()) return Fail(sourceName, path + " is not a picture that decodes");
     return SourceResult(std::make_unique<StillSource>(path, std::move(picture)));
 }
 
@@ -235,45 +236,47 @@ bool LooksLikePicture(const std::string& path) {
     }
 }
 
-SourceResult OpenFolder(std::string_view spec, const std::string& folder) {
+SourceResult OpenFolder(std::string_view sourceName, const std::string& folder) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return Fail(spec, "no such folder " + folder);
+    if (!fs::is_directory(folder, ec)) return Fail(sourceName, "no such folder " + folder);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file(ec) && LooksLikePicture(entry.path().string()))
             files.push_back(entry.path().string());
-    if (ec) return Fail(spec, "cannot list " + folder + ": " + ec.message());
-    if (files.empty()) return Fail(spec, "no pictures in folder " + folder);
+    if (ec) return Fail(sourceName, "cannot list " + folder + ": " + ec.message());
+    if (files.empty()) return Fail(sourceName, "no pictures in folder " + folder);
     std::sort(files.begin(), files.end());
     cv::Mat first = ReadPicture(files.front());
-    if (first.empty()) return Fail(spec, FileName(files.front()) + " in " + folder + " does not decode");
+    if (first.empty())
+        return Fail(sourceName, FileName(files.front()) + " in " + folder + " does not decode");
     return SourceResult(std::make_unique<FolderSource>(folder, std::move(files), std::move(first)));
 }
 
 // A plain path: told apart by what is there.
-SourceResult OpenPath(std::string_view spec, const std::string& path) {
+SourceResult OpenPath(std::string_view sourceName, const std::string& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return OpenFolder(spec, path);
-    if (!fs::exists(path, ec)) return Fail(spec, "no such file, folder or device");
-    if (path.starts_with("/dev/video")) return OpenWebcam(spec, path);
-    if (LooksLikePicture(path)) return OpenStill(spec, path);
-    auto video = OpenVideo(spec, path);
+    if (fs::is_directory(path, ec)) return OpenFolder(sourceName, path);
+    if (!fs::exists(path, ec)) return Fail(sourceName, "no such file, folder or device");
+    if (path.starts_with("/dev/video")) return OpenWebcam(sourceName, path);
+    if (LooksLikePicture(path)) return OpenStill(sourceName, path);
+    auto video = OpenVideo(sourceName, path);
     if (video) return video;
-    return Fail(spec, path + " is neither a picture nor a video that decodes");
+    return Fail(sourceName, path + " is neither a picture nor a video that decodes");
 }
 
 }  // namespace
 
-std::string ResolveCameraSpec(const std::string& spec) {
-    if (spec != "auto") return spec;
+std::string ResolveCameraSource(const std::string& sourceName) {
+    if (sourceName != "auto") return sourceName;
     constexpr const char* kFirstWebcam = "/dev/video0";
     std::error_code error;
     return std::filesystem::exists(kFirstWebcam, error) ? std::string("v4l2:") + kFirstWebcam : "demo";
 }
 
-Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view spec) {
-    if (spec.empty()) return Fail(spec, "empty spec");
-    if (spec == "demo") return Fail(spec, "the demo feed is made by the tracker that asks for it");
+Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view sourceName) {
+    if (sourceName.empty()) return Fail(sourceName, "empty camera source");
+    if (sourceName == "demo")
+        return Fail(sourceName, "the demo feed is made by the tracker that asks for it");
     struct Form {
         std::string_view prefix;
         SourceResult (*open)(std::string_view, const std::string&);
@@ -281,12 +284,12 @@ Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view spec) {
     static constexpr Form forms[] = {
         {"v4l2:", OpenWebcam}, {"video:", OpenVideo}, {"still:", OpenStill}, {"folder:", OpenFolder}};
     for (const Form& form : forms) {
-        if (!spec.starts_with(form.prefix)) continue;
-        std::string rest(spec.substr(form.prefix.size()));
-        if (rest.empty()) return Fail(spec, "needs a path after '" + std::string(form.prefix) + "'");
-        return form.open(spec, rest);
+        if (!sourceName.starts_with(form.prefix)) continue;
+        std::string rest(sourceName.substr(form.prefix.size()));
+        if (rest.empty()) return Fail(sourceName, "needs a path after '" + std::string(form.prefix) + "'");
+        return form.open(sourceName, rest);
     }
-    return OpenPath(spec, std::string(spec));
+    return OpenPath(sourceName, std::string(sourceName));
 }
 
 }  // namespace kivo::vision

@@ -1,14 +1,14 @@
-// Camera sources: where the image tracker's and the face tracker's pictures come from, chosen by one spec
-// string (`--camera SPEC`, `--face-camera SPEC`).
+// Camera sources: where the image tracker's and the face tracker's pictures come from, chosen by one source
+// string (`--camera SOURCE`, `--face-camera SOURCE`).
 //
-// Spec forms:
+// Source forms:
 //   v4l2:/dev/videoN   a webcam through OpenCV's video I/O
 //   video:PATH         a video file, played at its own frame rate and looped
 //   still:PATH         one picture, delivered again every frame
 //   folder:PATH        the pictures of a folder in name order, looped
 //   demo               the generated demo feed of the tracker that asks (made by that tracker's code)
 //   PATH               a plain path: a folder, a picture or a video, told apart by what is there
-//   auto               the webcam when there is one, else demo (ResolveCameraSpec)
+//   auto               the webcam when there is one, else demo (ResolveCameraSource)
 //
 // A source is used from one thread at a time (the tracker's worker, or the frame loop in step mode).
 #pragma once
@@ -43,12 +43,12 @@ class FrameSource {
     virtual std::string describe() const = 0;
 };
 
-// "auto" is the first webcam (v4l2:/dev/video0) when the machine has one, else "demo"; any other spec
+// "auto" is the first webcam (v4l2:/dev/video0) when the machine has one, else "demo"; any other source
 // stands as given.
-std::string ResolveCameraSpec(const std::string& spec);
+std::string ResolveCameraSource(const std::string& sourceName);
 
-// Opens every form but "demo", which the caller resolves to its own feed. An error names the spec and what
+// Opens every form but "demo", which the caller resolves to its own feed. An error names the source and what
 // is wrong (no such device or file, a picture that does not decode, an empty folder).
-Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view spec);
+Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view sourceName);
 
 }  // namespace kivo::vision

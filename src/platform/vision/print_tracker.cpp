@@ -64,9 +64,9 @@ std::vector<LoadedPrints::Print> LoadedPrints::Snapshot() const {
 PrintTracker::PrintTracker(PrintTrackerOptions options, SourceOpener open)
     : options_(std::move(options)), open_(std::move(open)) {
     if (!open_) {
-        open_ = [prints = prints_](const std::string& spec) -> Result<std::unique_ptr<FrameSource>> {
-            if (spec == "demo") return std::unique_ptr<FrameSource>(std::make_unique<DemoFeed>(prints));
-            return OpenFrameSource(spec);
+        open_ = [prints = prints_](const std::string& sourceName) -> Result<std::unique_ptr<FrameSource>> {
+            if (sourceName == "demo") return std::unique_ptr<FrameSource>(std::make_unique<DemoFeed>(prints));
+            return OpenFrameSource(sourceName);
         };
     }
 }
@@ -149,7 +149,7 @@ std::size_t PrintTracker::memoryBytes() const {
 
 ResultCode PrintTracker::Start() {
     if (cameraRunning_) return ResultCode::Success;
-    Result<std::unique_ptr<FrameSource>> source = open_(options_.cameraSpec);
+    Result<std::unique_ptr<FrameSource>> source = open_(options_.cameraSource);
     if (!source) {
         Debug::LogError("tracker camera: " + source.message());
         return ResultCode::Fail;

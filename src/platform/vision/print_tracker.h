@@ -43,8 +43,8 @@ class LoadedPrints {
 };
 
 struct PrintTrackerOptions {
-    // The camera spec (`--camera`): "demo" or any form OpenFrameSource takes.
-    std::string cameraSpec = "demo";
+    // The camera source (`--camera`): "demo" or any form OpenFrameSource takes.
+    std::string cameraSource = "demo";
     // Track inside UpdateTrackingState, one camera frame per call, `stepSeconds` apart on the source's clock.
     bool stepMode = false;
     double stepSeconds = 1.0 / 30;
@@ -53,10 +53,10 @@ struct PrintTrackerOptions {
 
 class PrintTracker : public ImageTracker, private TrackerCamera {
   public:
-    using SourceOpener = std::function<Result<std::unique_ptr<FrameSource>>(const std::string& spec)>;
+    using SourceOpener = std::function<Result<std::unique_ptr<FrameSource>>(const std::string& sourceName)>;
 
-    // `open` makes the camera source from the spec; the default opens "demo" as the demo feed of the loaded
-    // prints and everything else with OpenFrameSource.
+    // `open` makes the camera source from the source name; the default opens "demo" as the demo feed of the
+    // loaded prints and everything else with OpenFrameSource.
     explicit PrintTracker(PrintTrackerOptions options, SourceOpener open = {});
     ~PrintTracker() override;
 
