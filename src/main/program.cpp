@@ -21,6 +21,7 @@
 #include "main/builtin_assets.h"
 #include "main/components.h"
 #include "main/interface_language.h"
+#include "main/stop_signal.h"
 #include "platform/content/content_loader.h"
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
@@ -327,6 +328,13 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         (*display)->Present();
         screenshots.AfterFrame(scene);
     };
+    CatchStopSignals();
+    auto stopped = [&] {
+        err << "kivo: stopped by signal " << StopSignal() << " after frame " << scene.frameCount() << "\n";
+        screenshots.AtEnd(scene);
+        Debug::SetSink(nullptr);
+        return 128 + StopSignal();
+    };
 
     if (!options.script.empty()) {
         auto script = LoadScript(options.script);
@@ -337,9 +345,19 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         }
         services.input = &scriptInput;
         ScriptHooks hooks;
-        hooks.frame = step;
+        // A stop signal ends the script after the frame it arrived in, whatever step is playing.
+        struct StopRequested {};
+        hooks.frame = [&] {
+            step();
+            if (StopSignal()) throw StopRequested{};
+        };
         hooks.frameSeconds = dt;
-        Status played = RunScript(*script, scene, scriptInput, hooks, out);
+        Status played = Status::Ok();
+        try {
+            played = RunScript(*script, scene, scriptInput, hooks, out);
+        } catch (const StopRequested&) {
+            return stopped();
+        }
         if (!played) err << "kivo: " << played.message() << "\n";
         screenshots.AtEnd(scene);
         Debug::SetSink(nullptr);
@@ -360,6 +378,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
             out << "  " << faceTracker.StateLine();
         out << "\n";
         if ((*display)->closeRequested()) break;
+        if (StopSignal()) return stopped();
         if (windowed) {
             nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
             std::this_thread::sleep_until(nextFrame);

@@ -35,7 +35,8 @@ std::string Usage();
 // Runs for the given time (a window also until it is closed), drawing every frame and printing one line
 // per frame: the screen shown and its visible panels, and while face mode tracks, the face tracker's state;
 // or, with a script, plays its steps and ends after the last. Returns the process exit code: 1 for broken
-// shipped content (refusing the start with the reason) or a failed script step, 2 for an unreadable script.
+// shipped content (refusing the start with the reason) or a failed script step, 2 for an unreadable script,
+// 128 + the signal when Ctrl+C or SIGTERM ended the run between two frames.
 int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace kivo
