@@ -6,7 +6,8 @@
 # go to $KIVO_SHOTS, a folder kept for a person to open. A FILE ending in .sh is a check or a preparation
 # played with bash at its place in the sequence, in the same folders (the tools the test command names in
 # its environment, such as $KIVO_PICTURE and $KIVO_SAVE, are there); $KIVO_JOURNEY_HOME is the journey's own
-# folder, and an option word may name it as @home@ (--face-camera folder:@home@/faces).
+# folder, and an option word may name it as @home@ (--face-camera folder:@home@/faces). $KIVO_JOURNEY_OPTIONS,
+# when set, is added to every start (scripts/window-tour.sh plays the journeys with --window that way).
 set -euo pipefail
 kivo=$1; shift
 home=$(mktemp -d "${TMPDIR:-/tmp}/kivo-journey.XXXXXX")
@@ -22,7 +23,8 @@ for word in "$@"; do
   if [[ $word == *.sh ]]; then
     bash "$word"
   elif [[ $word == *.script ]]; then
-    "$kivo" "${options[@]}" --script "$word"
+    # shellcheck disable=SC2086 # the extra options are words on purpose
+    "$kivo" "${options[@]}" ${KIVO_JOURNEY_OPTIONS:-} --script "$word"
     options=()
   else
     options+=("${word//@home@/$home}")
