@@ -89,8 +89,9 @@ def photo_parts(layout, stickers):
 
 def camera_background(canvas):
     # The live picture covers the screen at the camera's own shape (the controller sets the ratio every
-    # frame; 9:16 until a picture comes), drawn first so the controls and stickers lie over it, and it takes
-    # no touches, so a press on it reaches the stickers. The capture keeps it: the photo is of the camera.
+    # frame; 9:16 until a picture comes), drawn first so the controls and stickers lie over it. It takes no
+    # touches: a press on it is no press on a panel, and reaches whatever the cameras see behind it. The
+    # capture keeps it: the photo is of the camera.
     node = child(canvas, "CameraBackground")
     component(node, "RectTransform", size=[0, 0], anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
               anchoredPosition=[0, 0])
