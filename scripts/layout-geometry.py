@@ -388,10 +388,15 @@ def photo_screen(layout, sticker_editor):
     paint(effect, WHITE)
     previews = find(c, "Previews")
     stretch(previews)
-    # The photo at its own shape (9:20, 9:18, 9:16), as large as fits above the buttons.
+    # The picture just taken covers the screen it was taken of (each layout is chosen for a screen of its
+    # shape), so it stands in for the live camera while stickers go on it, and the final capture is that
+    # picture with its stickers and nothing around it. The final photo is shown at its own shape (9:20,
+    # 9:18, 9:16), as large as fits above the buttons.
+    # Its panel is plain, so the live camera behind the screen does not frame the finished photo.
     for ratio, width in (("920", 720), ("918", 800), ("916", 900)):
-        place(find(previews, "Before" + ratio), (width, 1600), pos=(0, 80))
+        stretch(find(previews, "Before" + ratio))
         stretch(find(previews, "Final" + ratio))
+        paint(find(previews, "Final" + ratio), DARK)
         place(find(previews, "Final" + ratio + "/Picture"), (width, 1600), pos=(0, 80))
     final = find(c, "FinalFoto")
     stretch(final)

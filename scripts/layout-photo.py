@@ -2,7 +2,8 @@
 """Writes the photo parts into the two shipped photo screens (content/screens/KivoFotoKarakter.json and
 KivoFotoFaceAR.json): the main and controls cameras, the controls hidden in photos, the shutter effect, the
 three preview layouts, the final-photo panel, the answers of the save and share pop-ups, and in the
-character photo screen the sticker board with its templates, palette and bin.
+character photo screen the live camera behind everything (a camera controller showing the front camera's
+picture over the whole screen) and the sticker board with its templates, palette and bin.
 
 Like scripts/layout-collection-settings.py (which writes the labels of the same buttons) it edits the
 layouts in place and can be run again: nodes and components it adds are found by name and type and
@@ -12,7 +13,7 @@ import layout_edit
 from layout_edit import call, child, component, edit, root
 
 # The canvas parts of a photo, in drawing order; the pop-ups and the rest of the canvas come after them.
-PHOTO_PARTS = ["Controls", "ShutterEffect", "Previews", "Board", "StickerEditor", "FinalFoto"]
+PHOTO_PARTS = ["CameraBackground", "Controls", "ShutterEffect", "Previews", "Board", "StickerEditor", "FinalFoto"]
 
 SFX = call("Canvas", "ManagerScene", "PlaySFXButton")
 
@@ -75,6 +76,7 @@ def photo_parts(layout, stickers):
         button(child(child(canvas, pop_up), "OKButton"), scene("ClosePopUp"))
 
     if stickers:
+        camera_background(canvas)
         sticker_board(layout, canvas)
         manager.update({"ListSticker": "Canvas/StickerEditor/ListSticker", "addStickerScene": "Canvas/StickerEditor",
                         "PilihanPasangSticker": "Canvas/StickerEditor/AddStickerChoice"})
@@ -83,6 +85,20 @@ def photo_parts(layout, stickers):
     component(canvas, "ScreenShotManager", **manager)
     ours = {name: i for i, name in enumerate(PHOTO_PARTS)}
     canvas["children"].sort(key=lambda c: ours.get(c["name"], len(ours)))
+
+
+def camera_background(canvas):
+    # The live picture covers the screen at the camera's own shape (the controller sets the ratio every
+    # frame; 9:16 until a picture comes), drawn first so the controls and stickers lie over it. It takes no
+    # touches: a press on it is no press on a panel, and reaches whatever the cameras see behind it. The
+    # capture keeps it: the photo is of the camera.
+    node = child(canvas, "CameraBackground")
+    component(node, "RectTransform", size=[0, 0], anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5],
+              anchoredPosition=[0, 0])
+    component(node, "RawImage")
+    component(node, "AspectRatioFitter", aspectMode="EnvelopeParent", aspectRatio=0.5625)
+    component(node, "TouchArea", raycastTarget=False)
+    component(node, "CameraController", background="Canvas/CameraBackground", fit="Canvas/CameraBackground")
 
 
 def sticker_board(layout, canvas):

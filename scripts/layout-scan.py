@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the scanning parts of the two scan screens (content/screens/KivoScanMarker.json and
-KivoScanTatoo.json): the camera background, the scan controller with its reveal fields, the scan frame,
+KivoScanTatoo.json): the camera background, the pinch that zooms the tracker's camera, the scan controller
+with its reveal fields, the scan frame,
 the loading node, the character information panel, the mode buttons, and one marker per card (30) or
 tattoo (70) with its image target and anchor, named from content/cast.json. Each marker's recognition data
 is the packaged file markers/<marker name>.kvrd, made by the build from the prints.
@@ -25,6 +26,8 @@ def scan_screen(kind):
     def change(layout):
         camera = root(layout, "ARCamera")
         component(camera, "CameraBackgroundBehaviour")
+        # Two fingers spreading or closing anywhere on the screen zoom the tracker's camera.
+        component(root(layout, "PinchZoom"), "PinchZoom", CameraZoomSpeed=0.05)
         controller = root(layout, "ScanController")
         component(controller, "ImageTrackerSample",
                   loadingScene="Canvas/Loading",

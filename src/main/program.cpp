@@ -32,6 +32,7 @@
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/gfx/png_writer.h"
+#include "platform/vision/desktop_device_cameras.h"
 #include "platform/vision/face_camera_tracker.h"
 #include "platform/vision/frame_source.h"
 #include "platform/vision/print_tracker.h"
@@ -161,8 +162,11 @@ std::string Usage() {
            "  --camera SOURCE  the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN,\n"
            "                   video:PATH, still:PATH, folder:PATH, a plain path, or demo (a generated\n"
            "                   table with the loaded prints sliding by); default auto: the webcam if there\n"
-           "                   is one, else demo\n"
-           "  --face-camera SOURCE  face mode's front camera, the same forms (default auto)\n"
+           "                   is one, else demo. A webcam: --camera v4l2:/dev/video0\n"
+           "  --face-camera SOURCE  the camera facing the user: face mode's, and the character photo\n"
+           "                   screen's live picture (mirrored like a looking-glass); the same forms, demo\n"
+           "                   being a moving portrait; default auto.\n"
+           "                   A webcam: --face-camera v4l2:/dev/video0 (one screen at a time uses it)\n"
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
            "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two "
            "fingers;\n"
@@ -269,6 +273,14 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     trackerOptions.stepMode = !(*display)->windowed();
     trackerOptions.stepSeconds = 1.0 / options.fps;
     vision::PrintTracker imageTracker(trackerOptions);
+    // The device cameras a screen's camera background opens: the face camera as the front-facing device,
+    // and the machine's other webcams. Headless runs step their pictures too.
+    vision::DeviceCamerasSettings cameraSettings;
+    cameraSettings.frontCamera = options.faceCamera;
+    cameraSettings.demoPortrait = faceSettings.demoPortrait;
+    cameraSettings.stepMode = faceSettings.stepMode;
+    cameraSettings.stepSeconds = faceSettings.stepSeconds;
+    vision::DesktopDeviceCameras cameras(cameraSettings);
 
     Services services;
     services.files = &files;
@@ -286,6 +298,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.shareSheet = &shareSheet;
     services.faceTracker = &faceTracker;
     services.imageTracker = &imageTracker;
+    services.cameras = &cameras;
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);
@@ -320,10 +333,12 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     if (Status s = screenshots.Prepare(); !s) return failed(s.message());
 
     const float dt = 1.0f / float(options.fps);
-    // One frame of the program: the face tracker's camera, the scene, the finished picture on the window.
+    // One frame of the program: the face tracker's camera, the device cameras' pictures, the scene, the
+    // finished picture on the window.
     // The face screen's components launch the tracker as they start and shut it down as they leave.
     auto step = [&] {
         faceTracker.Poll();
+        cameras.Poll();
         scene.Frame(dt);
         (*display)->Present();
         screenshots.AfterFrame(scene);

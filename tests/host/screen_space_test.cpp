@@ -28,6 +28,10 @@ constexpr const char* kLayout =
         "anchorMax": [1, 1]}]},
      {"name": "Left", "components": [{"type": "RectTransform", "size": [50, 50], "anchorMin": [0, 0.5],
         "anchorMax": [0, 0.5], "pivot": [0, 0.5]}]}]},
+  {"name": "Cover", "position": [10, 20, 0], "components": [{"type": "RectTransform", "size": [200, 100]},
+     {"type": "AspectRatioFitter", "aspectMode": "EnvelopeParent", "aspectRatio": 1.3333333}]},
+  {"name": "Inside", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0]},
+     {"type": "AspectRatioFitter", "aspectMode": "FitInParent", "aspectRatio": 1.3333333}]},
   {"name": "Plain", "position": [100, 200, 0], "scale": [2, 2, 1], "children": [
      {"name": "Inner", "components": [{"type": "RectTransform", "size": [10, 10]}]}]}]},
   {"name": "Elsewhere", "components": [{"type": "RectTransform"}]}]})";
@@ -75,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         RectCase{"Bar/Inset", {30, 30, 1020, 130}, {15, 15, 510, 65}},
         // At the middle of its parent's left edge, by its own left edge.
         RectCase{"Bar/Left", {20, 70, 50, 50}, {10, 35, 25, 25}},
+        // A 4:3 picture covering the portrait canvas, and fitting inside it, centred on it whatever the
+        // node's own position, anchors and size.
+        RectCase{"Cover", {-740, 0, 2560, 1920}, {-530, 0, 1600, 1200}},
+        RectCase{"Inside", {0, 555, 1080, 810}, {0, 397.5f, 540, 405}},
         // Under a node without a rectangle: at that node's origin, scaled with it.
         RectCase{"Plain/Inner", {90, 190, 20, 20}, {45, 95, 10, 10}}),
     [](const auto& info) {

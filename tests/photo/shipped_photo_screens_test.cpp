@@ -97,6 +97,48 @@ TEST(ShippedPhotoScreens, TheInterfaceCameraDrawsTheCanvasApartFromTheMainOneAnd
     EXPECT_EQ(sticker->position(), (Vec3{at.x + 100, at.y - 300, at.z}));
 }
 
+// The front camera's picture lies under everything on the character photo screen, covering the screen at
+// the camera's shape, a sticker over it is still dragged, and leaving the screen stops the camera.
+TEST(ShippedPhotoScreens, TheCharacterPhotoScreenShowsTheFrontCameraUnderItsControlsAndStickers) {
+    TestHost host;
+    host.cameras.list = {{"rear", false}, {"front", true}};
+    AddOneSticker(host);
+    ASSERT_EQ(host.cameras.opened.size(), 1u);
+    const auto& picture = host.cameras.opened[0].picture;
+    EXPECT_EQ(host.cameras.opened[0].device, "front");
+    EXPECT_TRUE(picture->playing);
+    picture->w = 640;  // a landscape webcam
+    picture->h = 480;
+    host.Step();
+
+    const DrawList frame = BuildDrawList(*host.scene, 1080, 2400);
+    ASSERT_EQ(frame.cameras.size(), 2u);
+    const auto& widgets = frame.cameras[1].interface;
+    ASSERT_FALSE(widgets.empty());
+    EXPECT_EQ(widgets[0].node->Path(), "Canvas/CameraBackground") << "drawn first, under everything";
+    EXPECT_EQ(widgets[0].picture, picture.get());
+    EXPECT_NEAR(widgets[0].rect.x, -1060, 0.5f);
+    EXPECT_NEAR(widgets[0].rect.y, 0, 0.5f);
+    EXPECT_NEAR(widgets[0].rect.width, 3200, 0.5f);
+    EXPECT_NEAR(widgets[0].rect.height, 2400, 0.5f);
+
+    ASSERT_EQ(StickerManager::SMinstance->ListStikerDiDalam.size(), 1u);
+    const Node* sticker = StickerManager::SMinstance->ListStikerDiDalam[0].get();
+    host.Step();
+    const Vec3 at = sticker->position();
+    host.input.state.pointer = {at.x + 10, at.y};
+    host.input.state.pointerHeld = true;
+    host.Step();
+    host.input.state.pointer = {at.x + 60, at.y + 40};
+    host.Step();
+    host.input.state.pointerHeld = false;
+    host.Step();
+    EXPECT_EQ(sticker->position(), (Vec3{at.x + 50, at.y + 40, at.z}));
+
+    host.Open(screens::kMainMenu);
+    EXPECT_FALSE(picture->playing) << "leaving the screen stops the camera";
+}
+
 TEST(ShippedPhotoScreens, APhotoTheGalleryCouldNotSaveIsNotReportedAsSaved) {
     TestHost host;
     host.AddShippedScreens();

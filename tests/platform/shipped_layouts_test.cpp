@@ -24,6 +24,7 @@
 #include "run/cast.h"
 #include "scan/image_tracker_sample.h"
 #include "scan/pengaturan_3d.h"
+#include "scan/pinch_zoom.h"
 #include "scan/variable_script.h"
 #include "support/test_host.h"
 
@@ -157,6 +158,9 @@ TEST_P(ShippedScanLayout, EveryCharacterHasAModelStandingOnAPrintAndEveryMarkerI
     EXPECT_EQ(controller->ScanSound->clip->name(), "ScanFound");
     EXPECT_EQ(ClipOf(scan, "Canvas/Sounds/SFXScan"), "ScanFound");
     EXPECT_EQ(ClipOf(scan, "Canvas/Sounds/SFXButton"), "ButtonClick");
+    auto* pinch = scan.Get<PinchZoom>("PinchZoom");
+    ASSERT_TRUE(pinch) << "two fingers zoom the tracker's camera";
+    EXPECT_FLOAT_EQ(pinch->CameraZoomSpeed, 0.05f);
 
     Node* markers = scan.At("Markers");
     ASSERT_TRUE(markers);

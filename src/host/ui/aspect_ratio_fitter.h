@@ -40,7 +40,9 @@ class AspectRatioFitter : public Component {
     void SetAspectRatio(float ratio);
     // Called by the widget when its size was set. With the lock off (None) the new size's width-to-height
     // ratio is recorded; with WidthControlsHeight the height becomes width / aspectRatio, to the nearest
-    // whole pixel. The other modes are the camera background's, sized by whoever owns it.
+    // whole pixel. FitInParent and EnvelopeParent size the widget to lie inside or to cover its parent's
+    // rectangle at the ratio, centred on it; they are worked out with the parent's rectangle
+    // (host/ui/screen_space.h), so the widget's own size is left as it is.
     void Fit(RectTransform& rect);
 
     AspectMode aspectMode = AspectMode::None;

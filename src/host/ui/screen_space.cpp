@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/node.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/canvas.h"
 #include "host/ui/rect_transform.h"
 
@@ -14,6 +15,18 @@ namespace kivo {
 namespace {
 Vec2 Times(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
+}
+
+// The size a fitter that fits into or covers its parent gives its widget, or none for the other modes.
+std::optional<Vec2> ParentFittedSize(const Node& child, Vec2 parentSize) {
+    const auto* fitter = child.GetComponent<AspectRatioFitter>();
+    if (!fitter || !fitter->enabled() || !(fitter->aspectRatio > 0) || parentSize.y <= 0) return std::nullopt;
+    const bool covers = fitter->aspectMode == AspectMode::EnvelopeParent;
+    if (!covers && fitter->aspectMode != AspectMode::FitInParent) return std::nullopt;
+    const float ratio = fitter->aspectRatio;
+    // The parent is wider than the ratio: covering keeps its width, fitting its height.
+    const bool keepWidth = (parentSize.x / parentSize.y > ratio) == covers;
+    return keepWidth ? Vec2{parentSize.x, parentSize.x / ratio} : Vec2{parentSize.y * ratio, parentSize.y};
 }
 }  // namespace
 
@@ -36,8 +49,14 @@ WidgetFrame ChildFrame(const WidgetFrame& parent, const Node& child) {
         const Vec2 parentMin{parent.rect.x, parent.rect.y}, parentSize{parent.rect.width, parent.rect.height};
         const Vec2 lo = parentMin + Times(rt->anchorMin, parentSize);
         const Vec2 hi = parentMin + Times(rt->anchorMax, parentSize);
-        const Vec2 size = (hi - lo) + rt->size();
+        Vec2 size = (hi - lo) + rt->size();
         pivotAt = lo + Times(hi - lo, rt->pivot) + rt->anchoredPosition();
+        // Fitting into or covering the parent centres the widget's pivot on the parent's same point,
+        // whatever its anchors and position say.
+        if (auto fitted = ParentFittedSize(child, parentSize)) {
+            size = *fitted;
+            pivotAt = parentMin + Times(parentSize, rt->pivot);
+        }
         rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     }
     return {parent.origin + Times(parent.scale, pivotAt),

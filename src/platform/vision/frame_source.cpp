@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -158,11 +160,48 @@ class VideoSource : public FrameSource {
     SourceClock clock_;
 };
 
+// The webcams open in this program. A device streams to one reader: a second open would fail later with a
+// vague "busy" or steal the frames, so it is refused at once with a reason.
+class WebcamClaims {
+  public:
+    static bool Claim(const std::string& device) {
+        std::lock_guard lock(mutex());
+        return open().insert(device).second;
+    }
+    static void Release(const std::string& device) {
+        std::lock_guard lock(mutex());
+        open().erase(device);
+    }
+
+  private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::set<std::string>& open() {
+        static std::set<std::string> devices;
+        return devices;
+    }
+};
+
+// Holds a device's claim from a successful open until the source that uses it is gone.
+class WebcamClaim {
+  public:
+    explicit WebcamClaim(std::string device) : device_(std::move(device)) {}
+    WebcamClaim(const WebcamClaim&) = delete;
+    WebcamClaim& operator=(const WebcamClaim&) = delete;
+    ~WebcamClaim() { WebcamClaims::Release(device_); }
+
+  private:
+    std::string device_;
+};
+
 // A live camera: Read waits for the device's next frame and stamps it with the wall clock.
 class WebcamSource : public FrameSource {
   public:
-    WebcamSource(std::string device, cv::VideoCapture capture, cv::Size size)
-        : device_(std::move(device)), capture_(std::move(capture)), size_(size) {}
+    WebcamSource(std::unique_ptr<WebcamClaim> claim, std::string device, cv::VideoCapture capture,
+                 cv::Size size)
+        : claim_(std::move(claim)), device_(std::move(device)), capture_(std::move(capture)), size_(size) {}
 
     Status Read(CameraFrame& frame, double) override {
         cv::Mat picture;
@@ -179,6 +218,7 @@ class WebcamSource : public FrameSource {
     std::string describe() const override { return "webcam " + device_; }
 
   private:
+    std::unique_ptr<WebcamClaim> claim_;  // released after the capture closes
     std::string device_;
     cv::VideoCapture capture_;
     cv::Size size_;
@@ -189,6 +229,13 @@ class WebcamSource : public FrameSource {
 SourceResult OpenWebcam(std::string_view sourceName, const std::string& device) {
     std::error_code ec;
     if (!fs::exists(device, ec)) return Fail(sourceName, "no such device " + device);
+    std::error_code canonicalError;
+    const fs::path canonical = fs::weakly_canonical(device, canonicalError);
+    const std::string key = canonicalError ? device : canonical.string();
+    if (!WebcamClaims::Claim(key))
+        return Fail(sourceName,
+                    device + " is already open in this program (a tracker or a camera picture has it)");
+    auto claim = std::make_unique<WebcamClaim>(key);
     cv::VideoCapture capture;
     try {
         capture.open(device, cv::CAP_V4L2);
@@ -200,7 +247,8 @@ SourceResult OpenWebcam(std::string_view sourceName, const std::string& device) 
     if (!capture.read(first) || first.empty())
         return Fail(sourceName, device + " opened but delivers no frame");
     // The first frame fixes the size; it is dropped, as a live camera's frames are only ever the newest.
-    return SourceResult(std::make_unique<WebcamSource>(device, std::move(capture), first.size()));
+    return SourceResult(
+        std::make_unique<WebcamSource>(std::move(claim), device, std::move(capture), first.size()));
 }
 
 SourceResult OpenVideo(std::string_view sourceName, const std::string& path) {
