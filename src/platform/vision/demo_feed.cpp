@@ -134,26 +134,26 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     const double inSlot = t - double(slot) * kSlotSeconds;
     cv::RNG slotRandom(seed_ * 1000003 + slot);
     int count = prints.empty() ? 0 : (slotRandom.uniform(0, 4) == 0 && prints.size() > 1 ? 2 : 1);
-    std::vector<std::size_t> shuffled;
+    std::vector<std::size_t> showOrder;
     if (!chosen_.empty()) {
         for (const std::string& name : chosen_) {
             auto found =
                 std::find_if(prints.begin(), prints.end(), [&](const auto& p) { return p.name == name; });
-            if (found != prints.end()) shuffled.push_back(std::size_t(found - prints.begin()));
+            if (found != prints.end()) showOrder.push_back(std::size_t(found - prints.begin()));
         }
-        count = shuffled.empty() ? 0 : 1;
+        count = showOrder.empty() ? 0 : 1;
     } else {
         cv::RNG order(seed_);
-        shuffled.resize(prints.size());
-        for (std::size_t i = 0; i < shuffled.size(); ++i) shuffled[i] = i;
-        for (std::size_t i = shuffled.size(); i > 1; --i)
-            std::swap(shuffled[i - 1], shuffled[std::size_t(order.uniform(0, int(i)))]);
+        showOrder.resize(prints.size());
+        for (std::size_t i = 0; i < showOrder.size(); ++i) showOrder[i] = i;
+        for (std::size_t i = showOrder.size(); i > 1; --i)
+            std::swap(showOrder[i - 1], showOrder[std::size_t(order.uniform(0, int(i)))]);
     }
 
     double motionBlur = 0;
     for (int k = 0; k < count; ++k) {
         const std::uint64_t place = chosen_.empty() ? slot * 2 + std::uint64_t(k) : slot;
-        const LoadedPrints::Print& print = prints[shuffled[place % shuffled.size()]];
+        const LoadedPrints::Print& print = prints[showOrder[place % showOrder.size()]];
         const double start = 0.2 + k * 0.5, end = 3.4;
         const double presence = Presence(inSlot, start, end, 0.7);
         if (presence <= 0) continue;
