@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Soaks the scan and face screens under the sanitizer build: soak.sh MINUTES [scan|face|both] [OUT]
 # Runs the program headless on the demo feeds, again and again until MINUTES have passed; each run plays a
-# script that opens the screen(s) from the main menu, stays 20 s of program time, goes back, several times,
-# and ends normally so the leak checker reports. The program's resident memory is sampled every 5 s into
-# OUT/memory.csv (seconds since the start, run, kB) and the frames each run played into OUT/runs.csv; every
-# error line, sanitizer report and failed run goes to OUT/errors.txt. Exit 0 when errors.txt stays empty.
-# Builds build-asan first when it is missing.
+# script that opens the screens (scan: the card and the tattoo scanner; face: face mode) from the main menu
+# one after the other, stays 20 s of program time on each, goes back, three times over, and ends normally
+# so the leak checker reports. The program's resident memory is sampled every 5 s into OUT/memory.csv
+# (seconds since the start, run, kB) and the frames each run played into OUT/runs.csv; every error line,
+# sanitizer report and failed run goes to OUT/errors.txt. Exit 0 when errors.txt stays empty. Builds
+# build-asan first when it is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:?usage: soak.sh MINUTES [scan|face|both] [OUT]}
@@ -32,6 +33,7 @@ script=$home/soak.script
   echo "wait until Canvas/MainMenu active within 5"
   for _ in 1 2 3; do
     [[ $which == face ]] || visit ScanCardButton Canvas/BackButton
+    [[ $which == face ]] || visit ScanTattooButton Canvas/BackButton
     [[ $which == scan ]] || visit FaceButton Canvas/Controls/BackButton
   done
   echo "wait until Canvas/MainMenu active within 5"
