@@ -41,8 +41,10 @@ def scan_screen(kind):
         canvas = root(layout, "Canvas")
         child(canvas, "ScanFrame")
         child(canvas, "Loading", active=False)
-        info = child(canvas, "CharacterInformation")
-        component(info, "Animator", states=["ScanFound", "ScanNotFound"])
+        # The information panel comes up with a found print and goes with it: hidden until the first find.
+        info = child(canvas, "CharacterInformation", active=False)
+        component(info, "Animator", states=["ScanFound", "ScanNotFound"], showStates=["ScanFound"],
+                  hideStates=["ScanNotFound"])
         # The portrait sheet comes with the generated sprite sheets; the layout names none until they exist.
         component(child(info, "Portrait"), "SpriteImage")
         component(child(info, "Name"), "Label")

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Soaks the scan and face screens under the sanitizer build: soak.sh MINUTES [scan|face|both] [OUT]
 # Runs the program headless on the demo feeds, again and again until MINUTES have passed; each run plays a
-# script that opens the screen(s) from the main menu, stays 20 s of program time, goes back, several times,
-# and ends normally so the leak checker reports. The program's resident memory is sampled every 5 s into
-# OUT/memory.csv (seconds since the start, run, kB); every error line, sanitizer report and failed run goes
-# to OUT/errors.txt. Exit 0 when errors.txt stays empty. Builds build-asan first when it is missing.
+# script that opens the screens (scan: the card and the tattoo scanner; face: face mode) from the main menu
+# one after the other, stays 20 s of program time on each, goes back, three times over, and ends normally
+# so the leak checker reports. The program's resident memory is sampled every 5 s into OUT/memory.csv
+# (seconds since the start, run, kB) and the frames each run played into OUT/runs.csv; every error line,
+# sanitizer report and failed run goes to OUT/errors.txt. Exit 0 when errors.txt stays empty. Builds
+# build-asan first when it is missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 minutes=${1:?usage: soak.sh MINUTES [scan|face|both] [OUT]}
@@ -31,6 +33,7 @@ script=$home/soak.script
   echo "wait until Canvas/MainMenu active within 5"
   for _ in 1 2 3; do
     [[ $which == face ]] || visit ScanCardButton Canvas/BackButton
+    [[ $which == face ]] || visit ScanTattooButton Canvas/BackButton
     [[ $which == scan ]] || visit FaceButton Canvas/Controls/BackButton
   done
   echo "wait until Canvas/MainMenu active within 5"
@@ -38,6 +41,7 @@ script=$home/soak.script
 } >"$script"
 
 echo "seconds,run,rss_kb" >"$out/memory.csv"
+echo "run,frames,program_seconds,status" >"$out/runs.csv"
 : >"$out/errors.txt"
 start=$SECONDS
 run=0
@@ -55,9 +59,12 @@ while (( SECONDS - start < minutes * 60 )); do
   grep -E '^error:|ERROR: |runtime error|LeakSanitizer' "$out/run-$run.log" | sed "s/^/run $run: /" \
     >>"$out/errors.txt" || true
   (( status == 0 )) || echo "run $run: exit status $status" >>"$out/errors.txt"
+  played=$(sed -n 's/.*: every step passed, \([0-9]*\) frames, \([0-9.]*\) s$/\1,\2/p' "$out/run-$run.log")
+  echo "$run,${played:-,},$status" >>"$out/runs.csv"
   (( status != 0 )) || [[ -s $out/errors.txt ]] || rm -f "$out/run-$run.log"
 done
 echo "soak: $run runs in $(( (SECONDS - start) / 60 )) min; memory in $out/memory.csv"
+awk -F, 'NR > 1 { frames += $2 } END { printf "frames played: %d\n", frames }' "$out/runs.csv"
 awk -F, 'NR > 1 { if (!($2 in first)) first[$2] = $3; last[$2] = $3; if ($3 > peak) peak = $3 }
          END { for (r in first) printf "run %s: %d kB first, %d kB last\n", r, first[r], last[r];
                printf "peak %d kB\n", peak }' "$out/memory.csv" | sort -V

@@ -122,17 +122,22 @@ class Reader {
 constexpr double kGestureSeconds = 0.5;
 constexpr double kWaitUntilSeconds = 10.0;
 
-// "12", "12s" or "12 frames" after wait; "until PATH active|inactive [within S]".
+// "12", "12s" or "12 frames" after wait; "until PATH active|inactive [within S]" or
+// "until PATH text "TEXT" [within S]".
 Status ParseWait(Reader& r, Step& step) {
     if (r.Next("until")) {
         (void)r.Keyword("until");
         step.kind = StepKind::WaitUntil;
         if (Status s = r.Word(step.path, "a node path"); !s) return s;
         std::string state;
-        if (Status s = r.Word(state, "'active' or 'inactive'"); !s) return s;
-        if (state != "active" && state != "inactive")
-            return Status::Error("expected 'active' or 'inactive', got '" + state + "'");
-        step.active = state == "active";
+        if (Status s = r.Word(state, "'active', 'inactive' or 'text'"); !s) return s;
+        if (state == "text") {
+            step.kind = StepKind::WaitUntilText;
+            if (Status s = r.Word(step.text, "the awaited text"); !s) return s;
+        } else if (state != "active" && state != "inactive") {
+            return Status::Error("expected 'active', 'inactive' or 'text', got '" + state + "'");
+        }
+        step.active = state != "inactive";
         return r.Duration(step.seconds, "within", kWaitUntilSeconds);
     }
     std::string amount;
@@ -156,8 +161,9 @@ Status ParseWait(Reader& r, Step& step) {
 
 Status ParseExpect(Reader& r, Step& step) {
     std::string what;
-    if (Status s = r.Word(
-            what, "what to expect (active, inactive, text, file, screen, slider, toggle, volume, log, no)");
+    if (Status s = r.Word(what,
+                          "what to expect (active, inactive, text, file, screen, slider, toggle, material, "
+                          "volume, log, no)");
         !s)
         return s;
     if (what == "active" || what == "inactive") {
@@ -197,6 +203,11 @@ Status ParseExpect(Reader& r, Step& step) {
             return Status::Error("expected 'on' or 'off', got '" + state + "'");
         step.active = state == "on";
         return Status::Ok();
+    }
+    if (what == "material") {
+        step.kind = StepKind::ExpectMaterial;
+        if (Status s = r.Word(step.path, "a node path"); !s) return s;
+        return r.Word(step.text, "a material's name");
     }
     if (what == "log") {
         step.kind = StepKind::ExpectLog;

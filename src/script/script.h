@@ -18,19 +18,21 @@ enum class StepKind {
     Pinch,     // from (centre), amount (start distance), amount2 (end distance), seconds
     Turn,      // from (centre), amount (degrees), seconds
     Back,
-    Slide,         // path, amount
-    WaitSeconds,   // seconds
-    WaitFrames,    // count
-    WaitUntil,     // path, active, seconds (time-out)
-    Screenshot,    // path (a file)
-    ExpectActive,  // path, active
-    ExpectText,    // path, text
-    ExpectFile,    // path (a file)
-    ExpectScreen,  // text
-    ExpectSlider,  // path, amount
-    ExpectToggle,  // path, active (on)
-    ExpectVolume,  // path, amount
-    ExpectLog,     // text, count (-1: at least once)
+    Slide,           // path, amount
+    WaitSeconds,     // seconds
+    WaitFrames,      // count
+    WaitUntil,       // path, active, seconds (time-out)
+    WaitUntilText,   // path, text, seconds (time-out)
+    Screenshot,      // path (a file)
+    ExpectActive,    // path, active
+    ExpectText,      // path, text
+    ExpectFile,      // path (a file)
+    ExpectScreen,    // text
+    ExpectSlider,    // path, amount
+    ExpectToggle,    // path, active (on)
+    ExpectMaterial,  // path, text (the material's name)
+    ExpectVolume,    // path, amount
+    ExpectLog,       // text, count (-1: at least once)
     ExpectNoErrors,
 };
 

@@ -19,6 +19,7 @@
 #include "host/ui/label.h"
 #include "host/ui/screen_space.h"
 #include "host/ui/slider.h"
+#include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
 #include "host/ui/touch_area.h"
 #include "host/ui/touch_router.h"
@@ -123,6 +124,7 @@ class Player {
     Status Screenshot(const std::string& file);
     Status WaitSeconds(double seconds);
     Status WaitUntil(const Step& step);
+    Status WaitUntilText(const Step& step);
     Status ExpectActive(const Step& step) const;
     Status ExpectLog(const Step& step);
 
@@ -295,6 +297,24 @@ Status Player::WaitUntil(const Step& step) {
     }
 }
 
+Status Player::WaitUntilText(const Step& step) {
+    const double until = scene_.time() + step.seconds - 1e-6;
+    for (;;) {
+        Node* n = NodeAt(step.path);
+        auto* label = n ? n->GetComponent<Label>() : nullptr;
+        if (label && label->text == step.text) return Status::Ok();
+        if (scene_.time() >= until) {
+            std::ostringstream seen;
+            seen << "not there after " << step.seconds << " s: "
+                 << (label ? "the label reads " + Quoted(label->text)
+                     : n   ? std::string("the node has no label")
+                           : "no node at that path on " + scene_.activeScreen());
+            return Status::Error(seen.str());
+        }
+        Frame();
+    }
+}
+
 Status Player::ExpectActive(const Step& step) const {
     Node* n = NodeAt(step.path);
     if (!n)
@@ -354,6 +374,8 @@ Status Player::Play(const Step& step) {
             return Status::Ok();
         case StepKind::WaitUntil:
             return WaitUntil(step);
+        case StepKind::WaitUntilText:
+            return WaitUntilText(step);
         case StepKind::Screenshot: {
             auto file = Expand(step.path);
             if (!file) return file.status();
@@ -401,6 +423,14 @@ Status Player::Play(const Step& step) {
             if (toggle->isOn() == step.active) return Status::Ok();
             return Status::Error(std::string("the toggle is ") + (toggle->isOn() ? "on" : "off"));
         }
+        case StepKind::ExpectMaterial: {
+            Node* n = NodeAt(step.path);
+            auto* image = n ? n->GetComponent<SpriteImage>() : nullptr;
+            if (!image) return Status::Error("no sprite image at that path on " + scene_.activeScreen());
+            const std::string seen = image->material ? image->material->name() : "";
+            if (seen == step.text) return Status::Ok();
+            return Status::Error(seen.empty() ? "it has no material" : "its material is " + Quoted(seen));
+        }
         case StepKind::ExpectLog:
             return ExpectLog(step);
         case StepKind::ExpectNoErrors: {
@@ -426,6 +456,8 @@ Status RunScript(const Script& script, Scene& scene, ScriptInput& input, const S
                                  s.message());
         if (!player.note.empty()) out << "  (" << player.note << ")\n";
     }
+    out << script.file << ": every step passed, " << scene.frameCount() << " frames, " << scene.time()
+        << " s\n";
     return Status::Ok();
 }
 

@@ -27,7 +27,8 @@ struct ScriptHooks {
 };
 
 // Runs the steps in order and stops at the first that fails; the error reads "FILE:LINE: STEP: what was
-// seen". Each step is echoed to `out` as it starts.
+// seen". Each step is echoed to `out` as it starts, and a run whose steps all pass ends with
+// "FILE: every step passed, N frames, T s".
 Status RunScript(const Script& script, Scene& scene, ScriptInput& input, const ScriptHooks& hooks,
                  std::ostream& out);
 

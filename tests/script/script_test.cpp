@@ -43,6 +43,10 @@ TEST(ScriptParser, ReadsEveryStepForm) {
         {"wait 2s   # a comment", StepKind::WaitSeconds, "", "", 0, 2},
         {"wait until Canvas/Menu inactive within 3", StepKind::WaitUntil, "Canvas/Menu", "", 0, 3},
         {"wait until Canvas/Menu active", StepKind::WaitUntil, "Canvas/Menu", "", 0, 10},
+        {"wait until Canvas/Name text \"Brisko\" within 8", StepKind::WaitUntilText, "Canvas/Name", "Brisko",
+         0, 8},
+        {"expect material Canvas/Picture CollectionOwned", StepKind::ExpectMaterial, "Canvas/Picture",
+         "CollectionOwned"},
         {"screenshot ${KIVO_SHOTS}/menu.png", StepKind::Screenshot, "${KIVO_SHOTS}/menu.png", ""},
         {"expect text Canvas/Title \"CARD/STICKER\\nCOLLECTION \\\"1\\\"\"", StepKind::ExpectText,
          "Canvas/Title", "CARD/STICKER\nCOLLECTION \"1\""},
@@ -81,7 +85,9 @@ TEST(ScriptParser, RejectsAMalformedLineWithItsNumberAndWhy) {
         {"pinch 1 2 from 0 to 5", "t.script:2: the fingers' distances must be more than 0"},
         {"wait 0", "t.script:2: expected seconds (more than 0), got '0'"},
         {"wait 1.5 frames", "t.script:2: expected a whole number of frames, got '1.5'"},
-        {"wait until A shown", "t.script:2: expected 'active' or 'inactive', got 'shown'"},
+        {"wait until A shown", "t.script:2: expected 'active', 'inactive' or 'text', got 'shown'"},
+        {"wait until A text", "t.script:2: expected the awaited text"},
+        {"expect material A", "t.script:2: expected a material's name"},
         {"expect text A \"open", "t.script:2: a quoted text is not closed"},
         {"expect text A \"\\t\"", "t.script:2: unknown escape \\t"},
         {"expect toggle A maybe", "t.script:2: expected 'on' or 'off', got 'maybe'"},
@@ -168,6 +174,11 @@ TEST_F(Runner, AFailedStepStopsTheRunWithItsLineAndWhatWasSeen) {
         {"wait until Canvas/PopUpSave active within 0.5",
          "t.script:2: wait until Canvas/PopUpSave active within 0.5: still not active after 0.5 s: it is "
          "inactive"},
+        {"wait until Canvas/PopUpSave/Message text \"Save?\" within 0.5",
+         "t.script:2: wait until Canvas/PopUpSave/Message text \"Save?\" within 0.5: not there after 0.5 s: "
+         "the label reads 'Simpan?'"},
+        {"expect material Canvas/PopUpSave/Message Owned",
+         "t.script:2: expect material Canvas/PopUpSave/Message Owned: no sprite image at that path on Small"},
         {"expect log \"Last scene\"",
          "t.script:2: expect log \"Last scene\": the line was written 0 times since the last log "
          "expectation"},

@@ -2,6 +2,7 @@
 #include "platform/vision/demo_feed.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <opencv2/imgproc.hpp>
 
@@ -69,8 +70,42 @@ double Smooth(double x) {
 
 }  // namespace
 
-DemoFeed::DemoFeed(std::shared_ptr<const LoadedPrints> prints, std::uint64_t seed, cv::Size size)
-    : prints_(std::move(prints)), seed_(seed), size_(size), table_(MakeTable(seed, size)) {}
+Result<DemoFeedOptions> ParseDemoSource(std::string_view sourceName) {
+    using R = Result<DemoFeedOptions>;
+    auto fail = [&](const std::string& what) {
+        return R::Error("camera source '" + std::string(sourceName) + "': " + what);
+    };
+    DemoFeedOptions options;
+    if (sourceName == "demo") return options;
+    constexpr std::string_view kPrefix = "demo:";
+    if (!sourceName.starts_with(kPrefix)) return fail("not a demo source");
+    std::string_view rest = sourceName.substr(kPrefix.size());
+    if (rest.empty()) return fail("needs seed=N or print names after 'demo:'");
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view word = rest.substr(0, comma);
+        if (word.empty()) return fail("an empty word between commas");
+        if (word.starts_with("seed=")) {
+            const std::string_view number = word.substr(5);
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), options.seed);
+            if (number.empty() || error != std::errc() || end != number.data() + number.size())
+                return fail("seed= needs a whole number, got '" + std::string(number) + "'");
+        } else {
+            options.prints.emplace_back(word);
+        }
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return options;
+}
+
+DemoFeed::DemoFeed(std::shared_ptr<const LoadedPrints> prints, DemoFeedOptions options, cv::Size size)
+    : prints_(std::move(prints)),
+      chosen_(std::move(options.prints)),
+      seed_(options.seed),
+      size_(size),
+      table_(MakeTable(seed_, size)) {}
 
 Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     if (sequence_ > 0) clock_ += std::max(0.0, dtSeconds);
@@ -90,23 +125,35 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     cv::warpPerspective(table_, frame.bgr, cv::Mat(tableToFrame), size_, cv::INTER_LINEAR,
                         cv::BORDER_REFLECT);
 
-    // The prints of this slot, in a seeded order over the loaded prints sorted by name.
+    // The prints of this slot: the chosen ones one at a time in their order, or a seeded order over the
+    // loaded prints sorted by name.
     std::vector<LoadedPrints::Print> prints =
         prints_ ? prints_->Snapshot() : std::vector<LoadedPrints::Print>{};
     std::sort(prints.begin(), prints.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     const auto slot = std::uint64_t(t / kSlotSeconds);
     const double inSlot = t - double(slot) * kSlotSeconds;
     cv::RNG slotRandom(seed_ * 1000003 + slot);
-    const int count = prints.empty() ? 0 : (slotRandom.uniform(0, 4) == 0 && prints.size() > 1 ? 2 : 1);
-    cv::RNG order(seed_);
-    std::vector<std::size_t> shuffled(prints.size());
-    for (std::size_t i = 0; i < shuffled.size(); ++i) shuffled[i] = i;
-    for (std::size_t i = shuffled.size(); i > 1; --i)
-        std::swap(shuffled[i - 1], shuffled[std::size_t(order.uniform(0, int(i)))]);
+    int count = prints.empty() ? 0 : (slotRandom.uniform(0, 4) == 0 && prints.size() > 1 ? 2 : 1);
+    std::vector<std::size_t> showOrder;
+    if (!chosen_.empty()) {
+        for (const std::string& name : chosen_) {
+            auto found =
+                std::find_if(prints.begin(), prints.end(), [&](const auto& p) { return p.name == name; });
+            if (found != prints.end()) showOrder.push_back(std::size_t(found - prints.begin()));
+        }
+        count = showOrder.empty() ? 0 : 1;
+    } else {
+        cv::RNG order(seed_);
+        showOrder.resize(prints.size());
+        for (std::size_t i = 0; i < showOrder.size(); ++i) showOrder[i] = i;
+        for (std::size_t i = showOrder.size(); i > 1; --i)
+            std::swap(showOrder[i - 1], showOrder[std::size_t(order.uniform(0, int(i)))]);
+    }
 
     double motionBlur = 0;
     for (int k = 0; k < count; ++k) {
-        const LoadedPrints::Print& print = prints[shuffled[(slot * 2 + std::uint64_t(k)) % shuffled.size()]];
+        const std::uint64_t place = chosen_.empty() ? slot * 2 + std::uint64_t(k) : slot;
+        const LoadedPrints::Print& print = prints[showOrder[place % showOrder.size()]];
         const double start = 0.2 + k * 0.5, end = 3.4;
         const double presence = Presence(inSlot, start, end, 0.7);
         if (presence <= 0) continue;

@@ -80,7 +80,7 @@ class CameraFaceTracker::Camera {
 
     Result<std::unique_ptr<FrameSource>> OpenSource() {
         const std::string sourceName = ResolveCameraSource(sourceName_);
-        if (sourceName != "demo") {
+        if (!IsDemoSource(sourceName)) {
             auto source = OpenFrameSource(sourceName);
             // A webcam found by "auto" that will not open gives way to the demo feed.
             if (source || sourceName_ != "auto") return source;

@@ -321,9 +321,13 @@ std::string ResolveCameraSource(const std::string& sourceName) {
     return std::filesystem::exists(kFirstWebcam, error) ? std::string("v4l2:") + kFirstWebcam : "demo";
 }
 
+bool IsDemoSource(std::string_view sourceName) {
+    return sourceName == "demo" || sourceName.starts_with("demo:");
+}
+
 Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view sourceName) {
     if (sourceName.empty()) return Fail(sourceName, "empty camera source");
-    if (sourceName == "demo")
+    if (IsDemoSource(sourceName))
         return Fail(sourceName, "the demo feed is made by the tracker that asks for it");
     struct Form {
         std::string_view prefix;

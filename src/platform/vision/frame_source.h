@@ -6,7 +6,8 @@
 //   video:PATH         a video file, played at its own frame rate and looped
 //   still:PATH         one picture, delivered again every frame
 //   folder:PATH        the pictures of a folder in name order, looped
-//   demo               the generated demo feed of the tracker that asks (made by that tracker's code)
+//   demo               the generated demo feed of the tracker that asks (made by that tracker's code);
+//   demo:WORD,...      the same with options for it (the image tracker's: demo_feed.h)
 //   PATH               a plain path: a folder, a picture or a video, told apart by what is there
 //   auto               the webcam when there is one, else demo (ResolveCameraSource)
 //
@@ -43,12 +44,15 @@ class FrameSource {
     virtual std::string describe() const = 0;
 };
 
+// "demo", or "demo:" and the demo feed's options.
+bool IsDemoSource(std::string_view sourceName);
+
 // "auto" is the first webcam (v4l2:/dev/video0) when the machine has one, else "demo"; any other source
 // stands as given.
 std::string ResolveCameraSource(const std::string& sourceName);
 
-// Opens every form but "demo", which the caller resolves to its own feed. An error names the source and what
-// is wrong (no such device or file, a picture that does not decode, an empty folder).
+// Opens every form but the demo forms, which the caller resolves to its own feed. An error names the source
+// and what is wrong (no such device or file, a picture that does not decode, an empty folder).
 Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view sourceName);
 
 }  // namespace kivo::vision

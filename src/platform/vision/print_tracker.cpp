@@ -65,8 +65,10 @@ PrintTracker::PrintTracker(PrintTrackerOptions options, SourceOpener open)
     : options_(std::move(options)), open_(std::move(open)) {
     if (!open_) {
         open_ = [prints = prints_](const std::string& sourceName) -> Result<std::unique_ptr<FrameSource>> {
-            if (sourceName == "demo") return std::unique_ptr<FrameSource>(std::make_unique<DemoFeed>(prints));
-            return OpenFrameSource(sourceName);
+            if (!IsDemoSource(sourceName)) return OpenFrameSource(sourceName);
+            Result<DemoFeedOptions> demo = ParseDemoSource(sourceName);
+            if (!demo) return Result<std::unique_ptr<FrameSource>>::Error(demo.message());
+            return std::unique_ptr<FrameSource>(std::make_unique<DemoFeed>(prints, std::move(*demo)));
         };
     }
 }

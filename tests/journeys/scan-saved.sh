@@ -1,0 +1,5 @@
+# After scan-cards.script: the save file holds the two cards and the tattoo, each once, in the order found.
+set -euo pipefail
+saved=$("$KIVO_SAVE" dump "$XDG_DATA_HOME/kivo/save.dat")
+expected=$'Kartu_Zephra_1\nKartu_Brann_1\nTattoo_Mosswen_3'
+[[ $saved == "$expected"$'\n'entries=3* ]] || { echo "save file: $saved" >&2; exit 1; }
