@@ -7,7 +7,6 @@
 #include <opencv2/video/tracking.hpp>
 
 #include "platform/vision/print_pose.h"
-#include "platform/vision/template_aligner.h"
 
 namespace kivo::vision {
 
@@ -98,7 +97,7 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
     // Follow the prints already known, each against its own reference.
     bool anyHeld = false;
     for (Instance& inst : instances_) {
-        const Alignment a = AlignToReference(targets_[std::size_t(inst.target)], gray, inst.homography, 3);
+        const Alignment a = follower_.Follow(targets_[std::size_t(inst.target)], gray, inst.homography, 3);
         if (a.ok) {
             inst.homography = a.homography;
             inst.missedFrames = 0;

@@ -12,6 +12,7 @@
 #include "host/image_tracker.h"
 #include "platform/vision/one_euro_filter.h"
 #include "platform/vision/print_detector.h"
+#include "platform/vision/print_follower.h"
 #include "platform/vision/target.h"
 
 namespace kivo::vision {
@@ -70,6 +71,7 @@ class TrackingEngine {
 
     std::vector<Target> targets_;
     PrintDetector detector_;
+    PrintFollower follower_;
     std::vector<Instance> instances_;
     TrackingOption option_ = TrackingOption::Normal;
     int nextSerial_ = 1;
