@@ -2,6 +2,7 @@
 #include "platform/vision/print_follower.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -57,6 +58,57 @@ bool MatchLight(const cv::Mat& level, double levelScale, const cv::Mat& frameGra
     return true;
 }
 
+// Warps `source` by `toDestination` (source pixels to destination pixels) over the destination, bilinear,
+// each value taken through gain and offset; destination pixels the source does not cover stay as they
+// are. OpenCV's warpPerspective with a transparent border does the same over the whole destination in
+// three times the instructions, and its brightness change would be a separate pass.
+void WarpOver(const cv::Mat& source, const cv::Matx33d& toDestination, double gain, double offset,
+              cv::Mat& destination) {
+    const cv::Matx33d back = toDestination.inv();
+    const double maxX = source.cols - 1, maxY = source.rows - 1;
+    std::array<cv::Point2d, 4> corners;
+    const cv::Point2d sourceCorners[4] = {{0, 0}, {maxX, 0}, {maxX, maxY}, {0, maxY}};
+    double top = 1e9, bottom = -1e9;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const cv::Vec3d p = toDestination * cv::Vec3d(sourceCorners[i].x, sourceCorners[i].y, 1);
+        if (!(p[2] > 0)) return;  // the print would wrap behind the camera: never a followed print
+        corners[i] = {p[0] / p[2], p[1] / p[2]};
+        top = std::min(top, corners[i].y);
+        bottom = std::max(bottom, corners[i].y);
+    }
+    const int firstRow = std::max(0, int(std::floor(top))),
+              lastRow = std::min(destination.rows - 1, int(bottom));
+    for (int y = firstRow; y <= lastRow; ++y) {
+        // The row's span inside the warped outline (convex, so one span), a pixel wider for rounding.
+        double left = 1e9, right = -1e9;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const cv::Point2d& a = corners[i];
+            const cv::Point2d& b = corners[(i + 1) % 4];
+            if ((a.y > y) == (b.y > y)) continue;
+            const double x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const int first = std::max(0, int(std::floor(left)) - 1);
+        const int last = std::min(destination.cols - 1, int(std::ceil(right)) + 1);
+        const double x0 = back(0, 1) * y + back(0, 2), y0 = back(1, 1) * y + back(1, 2),
+                     w0 = back(2, 1) * y + back(2, 2);
+        unsigned char* out = destination.ptr<unsigned char>(y);
+        for (int x = first; x <= last; ++x) {
+            const double w = w0 + back(2, 0) * x;
+            const double sx = (x0 + back(0, 0) * x) / w, sy = (y0 + back(1, 0) * x) / w;
+            if (!(sx >= 0 && sy >= 0 && sx < maxX && sy < maxY)) continue;
+            const int ix = int(sx), iy = int(sy);
+            const float fx = float(sx - ix), fy = float(sy - iy);
+            const unsigned char* p = source.ptr<unsigned char>(iy) + ix;
+            const unsigned char* q = p + source.step;
+            const float upper = p[0] + fx * float(p[1] - p[0]);
+            const float lower = q[0] + fx * float(q[1] - q[0]);
+            out[x] = cv::saturate_cast<unsigned char>(gain * (upper + fy * (lower - upper)) + offset);
+        }
+    }
+}
+
 }  // namespace
 
 Alignment PrintFollower::Follow(const Target& target, const cv::Mat& frameGray, const cv::Matx33d& guess,
@@ -92,28 +144,17 @@ Alignment PrintFollower::Follow(const Target& target, const cv::Mat& frameGray, 
     result.visible = int(refPoints_.size());
     if (result.visible < 8) return result;
 
-    // The reference in the frame's light, so the flow follows texture, not a change of light.
+    // The frame's region with the print overwritten by its reference in the frame's light, so the flow
+    // follows texture, not a change of light.
     double gain = 1, offset = 0;
     if (!MatchLight(source, f, frameGray, guess, target.data.reference.size(), gain, offset)) return result;
-    cv::Mat lut(1, 256, CV_8U);
-    for (int v = 0; v < 256; ++v)
-        lut.at<unsigned char>(v) = cv::saturate_cast<unsigned char>(gain * v + offset);
-    cv::LUT(source, lut, gained_);
-
-    // The frame's region with the print's box overwritten by the warped reference; where the warp has no
-    // source (outside the print) the frame's own pixels stay.
     if (matched_.cols < roi.width || matched_.rows < roi.height)
         matched_.create(std::max(matched_.rows, roi.height), std::max(matched_.cols, roi.width), CV_8UC1);
     cv::Mat matched = matched_(cv::Rect(0, 0, roi.width, roi.height));
     const cv::Mat frameRoi = frameGray(roi);
     frameRoi.copyTo(matched);
-    const cv::Rect warpBox = cv::Rect(box.x - 1, box.y - 1, box.width + 2, box.height + 2) & roi;
-    if (!warpBox.empty()) {
-        const cv::Matx33d shift(1, 0, -warpBox.x, 0, 1, -warpBox.y, 0, 0, 1);
-        cv::Mat into = matched(warpBox - roi.tl());
-        cv::warpPerspective(gained_, into, shift * guess * toLevel, warpBox.size(), cv::INTER_LINEAR,
-                            cv::BORDER_TRANSPARENT);
-    }
+    const cv::Matx33d shift(1, 0, -roi.x, 0, 1, -roi.y, 0, 0, 1);
+    WarpOver(source, shift * guess * toLevel, gain, offset, matched);
 
     found_ = guessPoints_;
     cv::calcOpticalFlowPyrLK(matched, frameRoi, guessPoints_, found_, status_, error_, cv::Size(15, 15),

@@ -22,7 +22,7 @@ class PrintFollower {
 
   private:
     // Kept between frames so a tracked frame does not allocate its pictures again.
-    cv::Mat gained_, matched_;
+    cv::Mat matched_;
     std::vector<cv::Point2f> refPoints_, guessPoints_, found_, from_, to_;
     std::vector<unsigned char> status_, inliers_;
     std::vector<float> error_;

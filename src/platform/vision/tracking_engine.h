@@ -39,6 +39,10 @@ class TrackingEngine {
     static constexpr int kHeldFrames = 6;
     static constexpr double kExtendedSeconds = 2.0;
     static constexpr int kMaxMulti = 4;
+    // Pyramid levels of the flow search that follows a print from its predicted place (about 15 pixels
+    // of error) and, when that fails, from its last place (about 60 pixels of motion).
+    static constexpr int kNarrowSearchLevels = 1;
+    static constexpr int kWideSearchLevels = 3;
 
     int AddTarget(RecognitionData data);
     void Clear();
@@ -56,6 +60,9 @@ class TrackingEngine {
         int target = 0;
         int serial = 0;
         cv::Matx33d homography = cv::Matx33d::eye();
+        // The homography of the frame before, when the print was followed from it into this one.
+        cv::Matx33d previous = cv::Matx33d::eye();
+        bool moved = false;
         int seenFrames = 0;    // frames seen in a row since found
         int missedFrames = 0;  // frames not seen in a row
         double lastSeen = 0;
