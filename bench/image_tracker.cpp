@@ -1,5 +1,6 @@
-// The image tracker on one core at 640 x 480: a tracked frame, a detecting frame as the number of loaded
-// targets grows, the brute-force matcher the shortlist index was chosen against, and loading the 100
+// The image tracker on one core at 640 x 480: a tracked frame (the engine's work, and the whole frame as
+// the scan screen gets it from the tracker, camera picture included), a detecting frame as the number of
+// loaded targets grows, the brute-force matcher the shortlist index was chosen against, and loading the 100
 // recognition-data files. The tracker's memory is reported as a counter.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/vision/features.h"
 #include "platform/vision/print_pose.h"
+#include "platform/vision/print_tracker.h"
 #include "platform/vision/tracking_engine.h"
 #include "vision/synthetic_views.h"
 
@@ -62,6 +64,39 @@ void BM_TrackedFrame(benchmark::State& state) {
     state.counters["memory_MB"] = double(engine.memoryBytes()) / 1e6;
 }
 BENCHMARK(BM_TrackedFrame)->Unit(benchmark::kMillisecond);
+
+// The same frames through the tracker in step mode: reading the frame, tracking it, and the published
+// state with the camera picture the scan screen draws.
+void BM_TrackedFrameThroughTheTracker(benchmark::State& state) {
+    struct Alternating : FrameSource {
+        cv::Mat frames[2] = {FrameOfFirstPrint(1), FrameOfFirstPrint(2)};
+        std::uint64_t n = 0;
+        kivo::Status Read(CameraFrame& f, double) override {
+            f.bgr = frames[n % 2];
+            f.sequence = ++n;
+            f.seconds = double(n) / 30;
+            return kivo::Status::Ok();
+        }
+        cv::Size frameSize() const override { return frames[0].size(); }
+        std::string describe() const override { return "two frames"; }
+    };
+    kivo::vision::PrintTracker tracker(
+        {.cameraSource = "frames", .stepMode = true},
+        [](const std::string&) -> kivo::Result<std::unique_ptr<FrameSource>> {
+            return std::unique_ptr<FrameSource>(std::make_unique<Alternating>());
+        });
+    const std::vector<std::string> files = MarkerFiles();
+    for (int i = 0; i < 70; ++i) (void)tracker.AddTrackerData(files[std::size_t(i)], false);
+    (void)tracker.LoadTrackerData();
+    (void)tracker.StartTracker(kivo::TrackerType::Image);
+    (void)tracker.camera().Start();
+    for (int i = 0; i < 3; ++i) tracker.UpdateTrackingState();
+    for (auto _ : state) {
+        const std::optional<kivo::TrackingState> s = tracker.UpdateTrackingState();
+        if (!s || s->result.count() != 1 || !s->cameraImage) state.SkipWithError("the print was not tracked");
+    }
+}
+BENCHMARK(BM_TrackedFrameThroughTheTracker)->Unit(benchmark::kMillisecond);
 
 void BM_DetectingFrame(benchmark::State& state) {
     TrackingEngine engine;
