@@ -39,10 +39,6 @@ class TrackingEngine {
     static constexpr int kHeldFrames = 6;
     static constexpr double kExtendedSeconds = 2.0;
     static constexpr int kMaxMulti = 4;
-    // Pyramid levels of the flow search that follows a print from its predicted place (about 15 pixels
-    // of error) and, when that fails, from its last place (about 60 pixels of motion).
-    static constexpr int kNarrowSearchLevels = 1;
-    static constexpr int kWideSearchLevels = 3;
 
     int AddTarget(RecognitionData data);
     void Clear();
@@ -56,6 +52,11 @@ class TrackingEngine {
     EngineFrame Process(const cv::Mat& bgr, double seconds, const CameraIntrinsics& camera);
 
   private:
+    // Pyramid levels of the flow search that follows a print from its predicted place (about 15 pixels
+    // of error) and, when that fails, from its last place (about 60 pixels of motion).
+    static constexpr int kNarrowSearchLevels = 1;
+    static constexpr int kWideSearchLevels = 3;
+
     struct Instance {
         int target = 0;
         int serial = 0;
