@@ -38,12 +38,12 @@ const std::vector<RecognitionData>& AllData() {
     return data;
 }
 
-// A frame showing the first print at a third of the frame, tilted, with noise.
-cv::Mat FrameOfFirstPrint(std::uint64_t noiseSeed) {
+// A frame showing the first print over `fill` of the frame (a third unless given), tilted, with noise.
+cv::Mat FrameOfFirstPrint(std::uint64_t noiseSeed, double fill = 0.3) {
     static const cv::Mat print =
         cv::imread(std::string(KIVO_GENERATED_CONTENT_DIR) + "/prints/" + AllData()[0].name + ".png");
-    cv::Mat frame =
-        testing::FrameShowing({{&print, testing::ViewOfPrint(print.size(), {640, 480}, 0.3, 30, 20, 10)}}, 1);
+    cv::Mat frame = testing::FrameShowing(
+        {{&print, testing::ViewOfPrint(print.size(), {640, 480}, fill, 30, 20, 10)}}, 1);
     testing::ApplyLook(frame, {0.5, 3, 1}, noiseSeed);
     return frame;
 }
@@ -53,7 +53,8 @@ const kivo::CameraIntrinsics kCamera = DefaultIntrinsics(640, 480);
 void BM_TrackedFrame(benchmark::State& state) {
     TrackingEngine engine;
     for (int i = 0; i < 70; ++i) engine.AddTarget(AllData()[std::size_t(i)]);
-    const cv::Mat frames[2] = {FrameOfFirstPrint(1), FrameOfFirstPrint(2)};
+    const double fill = double(state.range(0)) / 100;
+    const cv::Mat frames[2] = {FrameOfFirstPrint(1, fill), FrameOfFirstPrint(2, fill)};
     double t = 0;
     for (int i = 0; i < 3; ++i) engine.Process(frames[i % 2], t += 1.0 / 30, kCamera);
     int n = 0;
@@ -63,7 +64,8 @@ void BM_TrackedFrame(benchmark::State& state) {
     }
     state.counters["memory_MB"] = double(engine.memoryBytes()) / 1e6;
 }
-BENCHMARK(BM_TrackedFrame)->Unit(benchmark::kMillisecond);
+// The argument is the print's share of the frame in per cent: the cost grows with the print's area.
+BENCHMARK(BM_TrackedFrame)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
 
 // The same frames through the tracker in step mode: reading the frame, tracking it, and the published
 // state with the camera picture the scan screen draws.

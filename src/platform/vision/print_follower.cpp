@@ -59,9 +59,10 @@ bool MatchLight(const cv::Mat& level, double levelScale, const cv::Mat& frameGra
 }
 
 // Warps `source` by `toDestination` (source pixels to destination pixels) over the destination, bilinear,
-// each value taken through gain and offset; destination pixels the source does not cover stay as they
-// are. OpenCV's warpPerspective with a transparent border does the same over the whole destination in
-// three times the instructions, and its brightness change would be a separate pass.
+// each value then taken through gain and offset (as warping the brightness-changed source would);
+// destination pixels the source does not cover stay as they are. OpenCV's warpPerspective with a
+// transparent border over the print's box, after a brightness pass over the source, takes 1.6 times the
+// instructions (8.6 against 5.5 million for a print filling a third of a 640 x 480 frame).
 void WarpOver(const cv::Mat& source, const cv::Matx33d& toDestination, double gain, double offset,
               cv::Mat& destination) {
     const cv::Matx33d back = toDestination.inv();
@@ -76,6 +77,11 @@ void WarpOver(const cv::Mat& source, const cv::Matx33d& toDestination, double ga
         top = std::min(top, corners[i].y);
         bottom = std::max(bottom, corners[i].y);
     }
+    std::array<unsigned char, 256> light;
+    for (int v = 0; v < 256; ++v) light[std::size_t(v)] = cv::saturate_cast<unsigned char>(gain * v + offset);
+    const unsigned char* pixels = source.data;
+    const std::size_t step = source.step;
+    const double dx = back(0, 0), dy = back(1, 0), dw = back(2, 0);
     const int firstRow = std::max(0, int(std::floor(top))),
               lastRow = std::min(destination.rows - 1, int(bottom));
     for (int y = firstRow; y <= lastRow; ++y) {
@@ -95,16 +101,18 @@ void WarpOver(const cv::Mat& source, const cv::Matx33d& toDestination, double ga
                      w0 = back(2, 1) * y + back(2, 2);
         unsigned char* out = destination.ptr<unsigned char>(y);
         for (int x = first; x <= last; ++x) {
-            const double w = w0 + back(2, 0) * x;
-            const double sx = (x0 + back(0, 0) * x) / w, sy = (y0 + back(1, 0) * x) / w;
+            const double iw = 1.0 / (w0 + dw * x);
+            const double sx = (x0 + dx * x) * iw, sy = (y0 + dy * x) * iw;
+            // Inside with its right and lower neighbours: the bilinear footprint is in the source.
             if (!(sx >= 0 && sy >= 0 && sx < maxX && sy < maxY)) continue;
-            const int ix = int(sx), iy = int(sy);
-            const float fx = float(sx - ix), fy = float(sy - iy);
-            const unsigned char* p = source.ptr<unsigned char>(iy) + ix;
-            const unsigned char* q = p + source.step;
-            const float upper = p[0] + fx * float(p[1] - p[0]);
-            const float lower = q[0] + fx * float(q[1] - q[0]);
-            out[x] = cv::saturate_cast<unsigned char>(gain * (upper + fy * (lower - upper)) + offset);
+            // Bilinear in fixed point, 1/256 of a pixel: the weights and the sums stay within 32 bits.
+            const int px = int(sx * 256), py = int(sy * 256);
+            const int ax = px & 255, ay = py & 255;
+            const unsigned char* p = pixels + std::size_t(py >> 8) * step + std::size_t(px >> 8);
+            const unsigned char* q = p + step;
+            const int upper = (p[0] << 8) + ax * (p[1] - p[0]);
+            const int lower = (q[0] << 8) + ax * (q[1] - q[0]);
+            out[x] = light[std::size_t(((upper << 8) + ay * (lower - upper) + (1 << 15)) >> 16)];
         }
     }
 }
