@@ -186,4 +186,11 @@ Alignment PrintFollower::Follow(const Target& target, const cv::Mat& frameGray, 
     return result;
 }
 
+std::size_t PrintFollower::memoryBytes() const {
+    const std::size_t points = refPoints_.capacity() + guessPoints_.capacity() + found_.capacity() +
+                               from_.capacity() + to_.capacity();
+    return matched_.total() + points * sizeof(cv::Point2f) + status_.capacity() + inliers_.capacity() +
+           error_.capacity() * sizeof(float);
+}
+
 }  // namespace kivo::vision

@@ -6,6 +6,7 @@
 // buffers live from frame to frame.
 #pragma once
 
+#include <cstddef>
 #include <opencv2/core.hpp>
 #include <vector>
 
@@ -19,6 +20,8 @@ class PrintFollower {
     // `searchLevels`: pyramid levels of the flow search (2 follows about 30 pixels away from the guess).
     Alignment Follow(const Target& target, const cv::Mat& frameGray, const cv::Matx33d& guess,
                      int searchLevels);
+    // The buffers kept between frames.
+    std::size_t memoryBytes() const;
 
   private:
     // Kept between frames so a tracked frame does not allocate its pictures again.

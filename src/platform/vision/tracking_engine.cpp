@@ -42,7 +42,7 @@ void TrackingEngine::SetOption(TrackingOption option) {
 }
 
 std::size_t TrackingEngine::memoryBytes() const {
-    std::size_t bytes = detector_.index().memoryBytes();
+    std::size_t bytes = detector_.index().memoryBytes() + follower_.memoryBytes();
     for (const Target& t : targets_) {
         for (const cv::Mat& level : t.pyramid) bytes += level.total();
         bytes += t.data.descriptors.total() + t.data.keypoints.size() * sizeof(cv::KeyPoint) +
