@@ -1,5 +1,6 @@
-// The image tracker on one core at 640 x 480: a tracked frame, a detecting frame as the number of loaded
-// targets grows, the brute-force matcher the shortlist index was chosen against, and loading the 100
+// The image tracker on one core at 640 x 480: a tracked frame (the engine's work, and the whole frame as
+// the scan screen gets it from the tracker, camera picture included), a detecting frame as the number of
+// loaded targets grows, the brute-force matcher the shortlist index was chosen against, and loading the 100
 // recognition-data files. The tracker's memory is reported as a counter.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/vision/features.h"
 #include "platform/vision/print_pose.h"
+#include "platform/vision/print_tracker.h"
 #include "platform/vision/tracking_engine.h"
 #include "vision/synthetic_views.h"
 
@@ -36,12 +38,12 @@ const std::vector<RecognitionData>& AllData() {
     return data;
 }
 
-// A frame showing the first print at a third of the frame, tilted, with noise.
-cv::Mat FrameOfFirstPrint(std::uint64_t noiseSeed) {
+// A frame showing the first print over `fill` of the frame (a third unless given), tilted, with noise.
+cv::Mat FrameOfFirstPrint(std::uint64_t noiseSeed, double fill = 0.3) {
     static const cv::Mat print =
         cv::imread(std::string(KIVO_GENERATED_CONTENT_DIR) + "/prints/" + AllData()[0].name + ".png");
-    cv::Mat frame =
-        testing::FrameShowing({{&print, testing::ViewOfPrint(print.size(), {640, 480}, 0.3, 30, 20, 10)}}, 1);
+    cv::Mat frame = testing::FrameShowing(
+        {{&print, testing::ViewOfPrint(print.size(), {640, 480}, fill, 30, 20, 10)}}, 1);
     testing::ApplyLook(frame, {0.5, 3, 1}, noiseSeed);
     return frame;
 }
@@ -51,7 +53,8 @@ const kivo::CameraIntrinsics kCamera = DefaultIntrinsics(640, 480);
 void BM_TrackedFrame(benchmark::State& state) {
     TrackingEngine engine;
     for (int i = 0; i < 70; ++i) engine.AddTarget(AllData()[std::size_t(i)]);
-    const cv::Mat frames[2] = {FrameOfFirstPrint(1), FrameOfFirstPrint(2)};
+    const double fill = double(state.range(0)) / 100;
+    const cv::Mat frames[2] = {FrameOfFirstPrint(1, fill), FrameOfFirstPrint(2, fill)};
     double t = 0;
     for (int i = 0; i < 3; ++i) engine.Process(frames[i % 2], t += 1.0 / 30, kCamera);
     int n = 0;
@@ -61,7 +64,41 @@ void BM_TrackedFrame(benchmark::State& state) {
     }
     state.counters["memory_MB"] = double(engine.memoryBytes()) / 1e6;
 }
-BENCHMARK(BM_TrackedFrame)->Unit(benchmark::kMillisecond);
+// The argument is the print's share of the frame in per cent: the cost grows with the print's area.
+BENCHMARK(BM_TrackedFrame)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
+
+// The same frames through the tracker in step mode: reading the frame, tracking it, and the published
+// state with the camera picture the scan screen draws.
+void BM_TrackedFrameThroughTheTracker(benchmark::State& state) {
+    struct Alternating : FrameSource {
+        cv::Mat frames[2] = {FrameOfFirstPrint(1), FrameOfFirstPrint(2)};
+        std::uint64_t n = 0;
+        kivo::Status Read(CameraFrame& f, double) override {
+            f.bgr = frames[n % 2];
+            f.sequence = ++n;
+            f.seconds = double(n) / 30;
+            return kivo::Status::Ok();
+        }
+        cv::Size frameSize() const override { return frames[0].size(); }
+        std::string describe() const override { return "two frames"; }
+    };
+    kivo::vision::PrintTracker tracker(
+        {.cameraSource = "frames", .stepMode = true},
+        [](const std::string&) -> kivo::Result<std::unique_ptr<FrameSource>> {
+            return std::unique_ptr<FrameSource>(std::make_unique<Alternating>());
+        });
+    const std::vector<std::string> files = MarkerFiles();
+    for (int i = 0; i < 70; ++i) (void)tracker.AddTrackerData(files[std::size_t(i)], false);
+    (void)tracker.LoadTrackerData();
+    (void)tracker.StartTracker(kivo::TrackerType::Image);
+    (void)tracker.camera().Start();
+    for (int i = 0; i < 3; ++i) tracker.UpdateTrackingState();
+    for (auto _ : state) {
+        const std::optional<kivo::TrackingState> s = tracker.UpdateTrackingState();
+        if (!s || s->result.count() != 1 || !s->cameraImage) state.SkipWithError("the print was not tracked");
+    }
+}
+BENCHMARK(BM_TrackedFrameThroughTheTracker)->Unit(benchmark::kMillisecond);
 
 void BM_DetectingFrame(benchmark::State& state) {
     TrackingEngine engine;

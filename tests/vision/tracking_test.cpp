@@ -1,6 +1,6 @@
 // The tracker on synthetic ground truth: the generated prints warped into camera frames by known
-// homographies. Accuracy per bin of fill and angle, no finds in frames without a print, the multi,
-// extended and held behaviours, still-print jitter, and the tracker's published state.
+// homographies. Accuracy per bin of fill and angle, no finds in frames without a print, a moving print
+// followed, the multi, extended and held behaviours, still-print jitter, and the tracker's published state.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,6 +250,29 @@ TEST(Tracking, HeldBridgesAThreeFrameCoverWithTheSameItem) {
         return frame;
     });
     EXPECT_TRUE(longer.back().items.empty());
+}
+
+TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgain) {
+    TrackingEngine engine = EngineWith(100);
+    const cv::Mat& print = Prints().pictures[50];
+    const cv::Matx33d h = ViewOfPrint(print.size(), {640, 480}, 0.2, 25, 60, -10, {-0.2, 0});
+    // Pixels moved to the right since the frame before: still, faster and faster, a sudden stop, a jump back.
+    const std::vector<float> steps = {0, 0, 0, 3, 6, 10, 14, 18, 18, 0, 0, -35, 0, 0, 0};
+    float x = 0;
+    std::string id;
+    for (std::size_t f = 0; f < steps.size(); ++f) {
+        x += steps[f];
+        const cv::Matx33d moved = cv::Matx33d(1, 0, x, 0, 1, 0, 0, 0, 1) * h;
+        cv::Mat frame = FrameShowing({{&print, moved}}, 8);
+        ApplyLook(frame, {0.4, 3, 1}, std::uint64_t(f));
+        const EngineFrame out = engine.Process(frame, double(f) / 30, kCamera);
+        if (f < 2) continue;
+        ASSERT_EQ(out.items.size(), 1u) << "frame " << f << ", moved " << x << " px";
+        if (id.empty()) id = out.items[0].id;
+        EXPECT_EQ(out.items[0].id, id) << "frame " << f;
+        EXPECT_EQ(out.items[0].status, TrackableStatus::Tracked) << "frame " << f;
+        EXPECT_FALSE(out.detected) << "frame " << f << ": followed, not searched for again";
+    }
 }
 
 TEST(Tracking, ExtendedModeKeepsAPrintThatSlidesOutOfView) {

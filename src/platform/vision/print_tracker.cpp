@@ -38,10 +38,11 @@ float MaxZoomFor(cv::Size size) {
 }
 
 std::shared_ptr<const Texture> PictureOf(const cv::Mat& bgr) {
-    auto texture = std::make_shared<ImageTexture>(bgr.cols, bgr.rows);
-    cv::Mat rgb(bgr.rows, bgr.cols, CV_8UC3, texture->EditPixels().pixels.data());
+    // Made from the converted pixels: a texture made at its size would first fill them one by one.
+    Image image(bgr.cols, bgr.rows);
+    cv::Mat rgb(bgr.rows, bgr.cols, CV_8UC3, image.pixels.data());
     cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    return texture;
+    return std::make_shared<ImageTexture>(std::move(image));
 }
 
 }  // namespace

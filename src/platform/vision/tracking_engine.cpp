@@ -7,7 +7,6 @@
 #include <opencv2/video/tracking.hpp>
 
 #include "platform/vision/print_pose.h"
-#include "platform/vision/template_aligner.h"
 
 namespace kivo::vision {
 
@@ -43,7 +42,7 @@ void TrackingEngine::SetOption(TrackingOption option) {
 }
 
 std::size_t TrackingEngine::memoryBytes() const {
-    std::size_t bytes = detector_.index().memoryBytes();
+    std::size_t bytes = detector_.index().memoryBytes() + follower_.memoryBytes();
     for (const Target& t : targets_) {
         for (const cv::Mat& level : t.pyramid) bytes += level.total();
         bytes += t.data.descriptors.total() + t.data.keypoints.size() * sizeof(cv::KeyPoint) +
@@ -98,8 +97,18 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
     // Follow the prints already known, each against its own reference.
     bool anyHeld = false;
     for (Instance& inst : instances_) {
-        const Alignment a = AlignToReference(targets_[std::size_t(inst.target)], gray, inst.homography, 3);
+        const Target& target = targets_[std::size_t(inst.target)];
+        // Where the print is if it goes on moving as it did since the previous frame: a narrow search from
+        // there is cheap. The wide search from where it was is the fallback, for a print that jumps.
+        Alignment a;
+        if (inst.moved) {
+            const cv::Matx33d predicted = inst.homography * inst.previous.inv() * inst.homography;
+            a = follower_.Follow(target, gray, predicted, kNarrowSearchLevels);
+        }
+        if (!a.ok) a = follower_.Follow(target, gray, inst.homography, kWideSearchLevels);
+        inst.moved = a.ok;
         if (a.ok) {
+            inst.previous = inst.homography;
             inst.homography = a.homography;
             inst.missedFrames = 0;
             ++inst.seenFrames;
@@ -144,6 +153,7 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
             });
             if (held != instances_.end()) {
                 held->homography = d.homography;
+                held->moved = false;
                 held->missedFrames = 0;
                 held->seenFrames = 2;
                 held->lastSeen = seconds;

@@ -12,6 +12,7 @@
 #include "host/image_tracker.h"
 #include "platform/vision/one_euro_filter.h"
 #include "platform/vision/print_detector.h"
+#include "platform/vision/print_follower.h"
 #include "platform/vision/target.h"
 
 namespace kivo::vision {
@@ -51,10 +52,18 @@ class TrackingEngine {
     EngineFrame Process(const cv::Mat& bgr, double seconds, const CameraIntrinsics& camera);
 
   private:
+    // Pyramid levels of the flow search that follows a print from its predicted place (about 15 pixels
+    // of error) and, when that fails, from its last place (about 60 pixels of motion).
+    static constexpr int kNarrowSearchLevels = 1;
+    static constexpr int kWideSearchLevels = 3;
+
     struct Instance {
         int target = 0;
         int serial = 0;
         cv::Matx33d homography = cv::Matx33d::eye();
+        // The homography of the frame before, when the print was followed from it into this one.
+        cv::Matx33d previous = cv::Matx33d::eye();
+        bool moved = false;
         int seenFrames = 0;    // frames seen in a row since found
         int missedFrames = 0;  // frames not seen in a row
         double lastSeen = 0;
@@ -70,6 +79,7 @@ class TrackingEngine {
 
     std::vector<Target> targets_;
     PrintDetector detector_;
+    PrintFollower follower_;
     std::vector<Instance> instances_;
     TrackingOption option_ = TrackingOption::Normal;
     int nextSerial_ = 1;
