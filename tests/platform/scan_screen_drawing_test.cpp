@@ -16,6 +16,8 @@ namespace {
 
 constexpr const char* kMarker = "Kartu_Zephra_1";
 constexpr float kCardWidth = 0.063f, kCardHeight = 0.088f;
+// The character stands 0.8 times its print's width tall.
+constexpr float kModelHeight = 0.8f * kCardWidth;
 
 // A 640 x 480 camera with its principal point off the centre.
 CameraIntrinsics Camera640() {
@@ -140,8 +142,8 @@ TEST_F(ScanScreenDrawing, TheCharacterStandsOnItsPrintInTheCameraPicture) {
         EXPECT_GE(checked, 3);
 
         // The character: the pixels that change when it is shown. Measured along the card's up axis as the
-        // screen shows it (0 at the card's centre, 1 at 60 mm above it) and across it.
-        const Vec2 foot = screenOf({}), head = screenOf({0, 0.06f, 0});
+        // screen shows it (0 at the card's centre, 1 at its height above it) and across it.
+        const Vec2 foot = screenOf({}), head = screenOf({0, kModelHeight, 0});
         const Vec2 axis{head.x - foot.x, head.y - foot.y};
         const float axisLength2 = axis.x * axis.x + axis.y * axis.y;
         const float across =
@@ -160,7 +162,7 @@ TEST_F(ScanScreenDrawing, TheCharacterStandsOnItsPrintInTheCameraPicture) {
                 ++count;
             }
         ASSERT_GT(count, 200) << "the character is drawn";
-        // Feet on the card, head about 60 mm above it: neither upside down, nor much smaller or larger.
+        // Feet on the card, head at its height above it: neither upside down, nor much smaller or larger.
         EXPECT_GT(lowest, -0.35f);
         EXPECT_LT(lowest, 0.1f);
         EXPECT_GT(highest, 0.8f);
