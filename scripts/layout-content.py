@@ -32,12 +32,15 @@ from layout_edit import call, child, component, edit, root
 CAST = layout_edit.cast()
 STICKERS = json.loads((layout_edit.CONTENT / "stickers.json").read_text(encoding="utf-8"))
 
-# The body scale the hide puts back, by figure; a model's own scale makes it stand MODEL_HEIGHT tall on its
-# print (the tracker's units are metres; a generated model is MODEL_UNITS tall at scale 1): about 60 mm on
-# a 63 x 88 mm card, as tall as the card is wide.
+# The body scale the hide puts back, by figure; a model's own scale makes it stand MODEL_TO_PRINT times its
+# print's printed width tall (the tracker's units are metres; a generated model is MODEL_UNITS tall at scale
+# 1): 50 mm on a 63 x 88 mm card, 40 mm on a 50 mm tattoo, so it stands inside the print's outline and a
+# camera held close over a small tattoo does not see the head loom over the whole picture. The printed
+# widths are the recognition data's (scripts/make-recognition-data.sh, docs/content.md).
 BODY_SCALE = {"Object3D": 0.4, "Object2D": 2.5}
 MODEL_UNITS = 2.0
-MODEL_HEIGHT = 0.06
+MODEL_TO_PRINT = 0.8
+PRINT_WIDTH = {"KivoScanMarker": 0.063, "KivoScanTatoo": 0.050}
 
 # The head pose is in millimetres, from the top of the nose bridge (+z out through the nose). A face item is
 # built around a unit sphere whose front (z = 1) is the face and whose mouth piece sits 0.95 below its
@@ -102,14 +105,14 @@ def collection_pictures(layout):
 # ---- scan screens ------------------------------------------------------------------------------------
 
 
-def model_registry(layout):
+def model_registry(layout, screen):
     # Parked models are hidden children of the registry's node, which stays where the layout put it.
     registry = root(layout, "Pengaturan3D")
     registry["children"] = []
     models = []
     for c in CAST:
         token, figure = c["token"], c["figure"]
-        scale = round(MODEL_HEIGHT / (MODEL_UNITS * BODY_SCALE[figure]), 6)
+        scale = round(MODEL_TO_PRINT * PRINT_WIDTH[screen] / (MODEL_UNITS * BODY_SCALE[figure]), 6)
         model = child(registry, token, active=False, tag=figure, scale=[scale] * 3)
         body = child(model, "Body", scale=[BODY_SCALE[figure]] * 3)
         component(body, "MeshHolder", mesh=f"{token}/Body")
@@ -133,7 +136,7 @@ def scan_screen(screen):
         canvas = root(layout, "Canvas")
         component(child(child(canvas, "CharacterInformation"), "Portrait"), "SpriteImage", sheet="Portraits")
         component(child(canvas, "ScanFrame"), "SpriteImage", sheet="Interface", sprite="ScanFrame")
-        model_registry(layout)
+        model_registry(layout, screen)
         sticker_lists(layout, screen)
     return change
 

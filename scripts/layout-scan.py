@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the scanning parts of the two scan screens (content/screens/KivoScanMarker.json and
-KivoScanTatoo.json): the camera background, the pinch that zooms the tracker's camera, the scan controller
-with its reveal fields, the scan frame,
+KivoScanTatoo.json): the drawing camera with the camera background, the pinch that zooms the tracker's
+camera, the scan controller with its reveal fields, the scan frame,
 the loading node, the character information panel, the mode buttons, and one marker per card (30) or
 tattoo (70) with its image target and anchor, named from content/cast.json. Each marker's recognition data
 is the packaged file markers/<marker name>.kvrd, made by the build from the prints.
@@ -24,7 +24,12 @@ def marker_names(kind):
 
 def scan_screen(kind):
     def change(layout):
-        camera = root(layout, "ARCamera")
+        # The drawing camera sits at the origin of the tracker's camera frame, unturned, since markers are
+        # posed in that frame; the camera background gives it the tracker camera's lens every frame. Poses
+        # are in metres: it draws from 1 cm to 20 m ahead.
+        camera = root(layout, "ARCamera", tag="MainCamera")
+        component(camera, "Camera", nearClipPlane=0.01, farClipPlane=20, depth=0, clearFlags="SolidColor",
+                  backgroundColor=[0, 0, 0, 1])
         component(camera, "CameraBackgroundBehaviour")
         # Two fingers spreading or closing anywhere on the screen zoom the tracker's camera.
         component(root(layout, "PinchZoom"), "PinchZoom", CameraZoomSpeed=0.05)

@@ -1,14 +1,17 @@
-// A camera: orthographic (by half the height it sees) or perspective (by its vertical field of view),
-// drawing into a viewport rectangle given in fractions of the screen, the layers its culling mask holds,
-// in the order of its depth among the other cameras.
+// A camera: orthographic (by half the height it sees), perspective (by its vertical field of view) or seeing
+// through a real camera's lens (the picture it draws over), drawing into a viewport rectangle given in
+// fractions of the screen, the layers its culling mask holds, in the order of its depth among the other
+// cameras.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string_view>
 
 #include "host/assets.h"
 #include "host/math.h"
+#include "host/picture_lens.h"
 #include "host/schema.h"
 
 namespace kivo {
@@ -30,6 +33,8 @@ class Camera : public Component {
         s.Field("orthographic", &Camera::orthographic)
             .Field("orthographicSize", &Camera::orthographicSize)
             .Field("fieldOfView", &Camera::fieldOfView)
+            .Field("nearClipPlane", &Camera::nearClipPlane)
+            .Field("farClipPlane", &Camera::farClipPlane)
             .Field("rect", &Camera::rect)
             .Field("depth", &Camera::depth)
             .Field("cullingMask", &Camera::cullingMask)
@@ -51,7 +56,14 @@ class Camera : public Component {
     bool orthographic = false;
     float orthographicSize = 5;  // half the height seen, in world units
     float fieldOfView = 60;      // vertical, in degrees
-    Rect rect{0, 0, 1, 1};       // viewport: lower-left corner and size as fractions of the screen
+    // What a perspective camera draws: from this near distance ahead of it to the far one, in world units.
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    // Set while the camera sees through a real camera (the camera background sets it from each tracking
+    // state): a perspective camera then projects through that lens, cut as the picture is cut, and its
+    // field of view is not used.
+    std::optional<PictureLens> pictureLens;
+    Rect rect{0, 0, 1, 1};  // viewport: lower-left corner and size as fractions of the screen
     // Cameras draw from the lowest depth to the highest; a later one draws over an earlier one.
     float depth = 0;
     // Bit n set: the camera draws nodes of layer n. Every layer by default (-1 sets all 32 bits).

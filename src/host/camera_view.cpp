@@ -31,6 +31,10 @@ Ray ScreenPointToRay(const Camera& camera, Vec2 screenPoint, int screenWidth, in
         const float halfHeight = camera.orthographicSize;
         return {n.position() + right * (nx * halfHeight * aspect) + up * (ny * halfHeight), forward};
     }
+    if (camera.pictureLens) {
+        const Vec3 d = LensRayDirection(*camera.pictureLens, r, {nx, ny});
+        return {n.position(), (right * d.x + up * d.y + forward * d.z).Normalized()};
+    }
     const float tanHalf = std::tan(camera.fieldOfView * std::numbers::pi_v<float> / 360.f);
     const Vec3 dir = forward + right * (nx * tanHalf * aspect) + up * (ny * tanHalf);
     return {n.position(), dir.Normalized()};

@@ -18,8 +18,8 @@ Rect PixelRect(const Camera& camera, int screenWidth, int screenHeight);
 // The viewport's width divided by its height; 0 for an empty viewport.
 float Aspect(const Camera& camera, int screenWidth, int screenHeight);
 // The ray from the camera through a screen point in pixels (lower-left origin). An orthographic camera
-// casts parallel rays from its near side; a perspective camera casts them from its position. The camera
-// looks along its node's +z axis with +y up.
+// casts parallel rays from its near side; a perspective camera casts them from its position, through its
+// lens when it has one. The camera looks along its node's +z axis with +y up.
 Ray ScreenPointToRay(const Camera& camera, Vec2 screenPoint, int screenWidth, int screenHeight);
 
 }  // namespace kivo

@@ -87,8 +87,10 @@ struct TrackingState {
     // The camera frame both came from: 1 for a source's first frame, one more per frame.
     std::uint64_t frameSequence = 0;
     CameraIntrinsics intrinsics;
-    // How the picture must be turned (clockwise, whole degrees) and flipped to be seen upright; the poses are
-    // in the frame of the picture as delivered.
+    // How the picture must be flipped (left to right, first) and turned (then, clockwise, whole degrees) to
+    // be seen upright; the poses and intrinsics are in the frame of the picture as delivered. The scan
+    // screens' drawing camera shows the picture so and projects through the intrinsics with the same flip and
+    // turn (host/picture_lens.h).
     int pictureRotation = 0;
     bool pictureMirrored = false;
     TrackingHint hint = TrackingHint::None;

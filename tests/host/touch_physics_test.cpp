@@ -2,6 +2,7 @@
 // other colliders, and the one-finger drag.
 #include <gtest/gtest.h>
 
+#include "host/camera.h"
 #include "host/camera_view.h"
 #include "host/collider.h"
 #include "host/physics.h"
@@ -70,6 +71,43 @@ TEST(CameraView, ViewportAspectAndPerspectiveRays) {
     const Ray edge = ScreenPointToRay(eye, {1000, 1000}, 1000, 2000);
     EXPECT_NEAR(centre.direction.z, 1, 1e-6f);
     EXPECT_NEAR(edge.direction.x, edge.direction.z * 0.25f, 1e-6f);
+}
+
+TEST(CameraView, ACameraWithALensCastsItsRaysBackThroughWhereItDraws) {
+    // A 640 x 480 pinhole with its principal point off the centre, on the right half of a portrait screen,
+    // shown as delivered or turned and mirrored: the ray through where a point is drawn passes through it.
+    TestHost host;
+    host.AddScreen("S", R"({"nodes": [{"name": "Eye", "components": [
+        {"type": "Camera", "rect": [0.5, 0, 0.5, 1]}]}]})");
+    host.Open("S");
+    Camera& eye = *host.Get<Camera>("Eye");
+    const Rect viewport = PixelRect(eye, 1080, 1920);
+    CameraIntrinsics k;
+    k.width = 640;
+    k.height = 480;
+    k.fx = k.fy = 554;
+    k.cx = 330;
+    k.cy = 235;
+    for (const auto& [rotation, mirrored] :
+         {std::pair{0, false}, std::pair{90, true}, std::pair{270, false}}) {
+        eye.pictureLens = PictureLens{k, rotation, mirrored};
+        const Mat4 projection = LensProjection(*eye.pictureLens, viewport, 0.01f, 20);
+        for (Vec3 point : {Vec3{0.01f, -0.02f, 0.3f}, Vec3{-0.05f, 0.03f, 0.5f}}) {
+            SCOPED_TRACE(::testing::Message() << rotation << (mirrored ? " mirrored " : " ") << point.x);
+            const float clip[4] = {projection(0, 0) * point.x + projection(0, 1) * point.y +
+                                       projection(0, 2) * point.z + projection(0, 3),
+                                   projection(1, 0) * point.x + projection(1, 1) * point.y +
+                                       projection(1, 2) * point.z + projection(1, 3),
+                                   0, projection(3, 2) * point.z};
+            const Vec2 screen{viewport.x + (clip[0] / clip[3] + 1) / 2 * viewport.width,
+                              viewport.y + (clip[1] / clip[3] + 1) / 2 * viewport.height};
+            const Ray ray = ScreenPointToRay(eye, screen, 1080, 1920);
+            const Vec3 expected = point.Normalized();
+            EXPECT_NEAR(ray.direction.x, expected.x, 1e-5f);
+            EXPECT_NEAR(ray.direction.y, expected.y, 1e-5f);
+            EXPECT_NEAR(ray.direction.z, expected.z, 1e-5f);
+        }
+    }
 }
 
 // ---- trigger volumes ------------------------------------------------------------------------------------

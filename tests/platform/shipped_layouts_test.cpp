@@ -142,11 +142,13 @@ TEST_P(ShippedScanLayout, EveryCharacterHasAModelStandingOnAPrintAndEveryMarkerI
         EXPECT_EQ(holder->sharedMesh->name(), token + "/Body");
         EXPECT_EQ(renderer->sharedMaterial->name(),
                   token + (figure == "Object3D" ? "/VertexColour" : "/Picture"));
-        // Poses are in metres: a figure as tall as a card is wide (63 mm), give or take a third.
+        // Poses are in metres: a figure 0.8 times its print's width tall (a 63 mm card, a 50 mm tattoo),
+        // give or take a third.
+        const float printWidth = std::string(GetParam().screen) == "KivoScanMarker" ? 0.063f : 0.050f;
         const Bounds& b = holder->sharedMesh->bounds();
         const float height = 2 * b.extents.y * bodyScale * model->localScale.y;
-        EXPECT_GT(height, 0.042f);
-        EXPECT_LT(height, 0.084f);
+        EXPECT_GT(height, 0.8f * printWidth * 2 / 3);
+        EXPECT_LT(height, 0.8f * printWidth * 4 / 3);
         EXPECT_NEAR(b.center.y - b.extents.y, 0, 0.05f) << "stands on its base";
         EXPECT_TRUE(scan.Sheet("Portraits")->Find("PP_" + token));
     }

@@ -74,6 +74,9 @@ std::optional<TrackingState> FakeImageTracker::UpdateTrackingState() {
     TrackingState state;
     state.result.items = view_;
     state.cameraImage = cameraImage;
+    state.intrinsics = intrinsics;
+    state.pictureRotation = pictureRotation;
+    state.pictureMirrored = pictureMirrored;
     return state;
 }
 

@@ -61,6 +61,10 @@ class FakeImageTracker : public ImageTracker {
     std::vector<std::string> unusable;
     // The camera picture every state carries.
     std::shared_ptr<const Texture> cameraImage = std::make_shared<ImageTexture>(640, 480);
+    // The camera every state describes; no pinhole by default.
+    CameraIntrinsics intrinsics;
+    int pictureRotation = 0;
+    bool pictureMirrored = false;
     FakeTrackerCamera trackerCamera{calls};
 
   private:

@@ -11,6 +11,7 @@
 #include "host/debug_log.h"
 #include "host/mesh.h"
 #include "host/node.h"
+#include "host/picture_lens.h"
 #include "host/texture.h"
 #include "host/ui/label.h"
 #include "host/ui/slider.h"
@@ -24,14 +25,16 @@ namespace {
 // Orthographic cameras see a generous depth range: interface-like scenes put things on both sides of the
 // camera's plane.
 constexpr float kOrthographicDepth = 1000;
-constexpr float kNear = 0.3f, kFar = 1000;
 
-Mat4 ProjectionOf(const Camera& camera, float aspect) {
+Mat4 ProjectionOf(const Camera& camera, Rect viewport) {
+    const float aspect = viewport.width / viewport.height;
     if (camera.orthographic) {
         const float h = camera.orthographicSize, w = h * aspect;
         return Orthographic(-w, w, -h, h, -kOrthographicDepth, kOrthographicDepth);
     }
-    return Perspective(camera.fieldOfView, aspect, kNear, kFar);
+    if (camera.pictureLens)
+        return LensProjection(*camera.pictureLens, viewport, camera.nearClipPlane, camera.farClipPlane);
+    return Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
 }
 
 // The window pixels of a viewport to clip space.
@@ -213,21 +216,24 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
     if (camera.clearFlags == CameraClear::Depth) painter_->ClearDepth();
     const Mat4 pixels = ViewportPixels(vp);
 
-    // The camera picture fills the viewport behind everything, cut to the viewport's shape.
+    // The camera picture fills the viewport behind everything, turned and mirrored as it is shown and cut
+    // to the viewport's shape: the cut a camera's lens projection makes too.
     if (const auto* background = camera.node().GetComponent<CameraBackgroundBehaviour>();
-        background && background->picture() && background->picture()->width() > 0) {
+        background && background->picture() && background->picture()->width() > 0 &&
+        background->picture()->height() > 0) {
         const Texture& picture = *background->picture();
-        const float scale = std::max(vp.width / float(picture.width()), vp.height / float(picture.height()));
-        const float w = picture.width() * scale, h = picture.height() * scale;
-        const Quad q = RectQuad({vp.x + (vp.width - w) / 2, vp.y + (vp.height - h) / 2, w, h},
-                                SourceUv({0, 0, float(picture.width()), float(picture.height())},
-                                         picture.width(), picture.height()),
-                                {1, 1, 1, 1});
+        const int rotation = background->pictureRotation();
+        Quad q = RectQuad(FitPicture(picture.width(), picture.height(), rotation, vp),
+                          SourceUv({0, 0, float(picture.width()), float(picture.height())}, picture.width(),
+                                   picture.height()),
+                          {1, 1, 1, 1});
+        // The quad turns its picture counter-clockwise; the picture is shown turned clockwise.
+        TurnPicture(q, -90 * QuarterTurns(rotation), background->pictureMirrored());
         painter_->DrawQuads(pixels, std::span(&q, 1), TextureOf(picture));
     }
 
     const Mat4 viewProjection =
-        ProjectionOf(camera, vp.width / vp.height) * InverseTransform(camera.node().localToWorldMatrix());
+        ProjectionOf(camera, vp) * InverseTransform(camera.node().localToWorldMatrix());
     // Opaque meshes first, then the transparent ones over them.
     for (bool transparentPass : {false, true})
         for (const MeshDraw& m : pass.meshes) {

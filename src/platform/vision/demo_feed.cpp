@@ -167,19 +167,23 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
             size_.height * (count == 1 ? slotRandom.uniform(0.55, 0.8) : slotRandom.uniform(0.45, 0.6));
         const double scale = height / print.reference.rows;
         const double turn = slotRandom.uniform(-0.4, 0.4) + 0.03 * std::sin(t * 1.3);
-        const double tilt = slotRandom.uniform(0.0, 0.35);  // foreshortening of the top edge
+        // The print lies on the table with its top edge away from the camera, which looks at it from this
+        // far off the print's normal (radians): the view of a pinhole with the tracker's default 60-degree
+        // field of view, so a pose solved from it stands the print's normal where a camera would see it.
+        const double pitch = slotRandom.uniform(0.15, 0.6);
+        const double focal = 0.5 * size_.width / std::tan(kPi / 6);
         const double w = print.reference.cols * scale, h = print.reference.rows * scale;
         std::vector<cv::Point2f> from = {
             {-0.5f, -0.5f},
             {float(print.reference.cols) - 0.5f, -0.5f},
             {float(print.reference.cols) - 0.5f, float(print.reference.rows) - 0.5f},
             {-0.5f, float(print.reference.rows) - 0.5f}};
-        const cv::Point2d local[4] = {{-w / 2 * (1 - tilt), -h / 2 * (1 - tilt / 2)},
-                                      {w / 2 * (1 - tilt), -h / 2 * (1 - tilt / 2)},
-                                      {w / 2, h / 2},
-                                      {-w / 2, h / 2}};
         std::vector<cv::Point2f> to;
-        for (const cv::Point2d& p : local) {
+        for (const cv::Point2d flat : {cv::Point2d{-w / 2, -h / 2}, cv::Point2d{w / 2, -h / 2},
+                                       cv::Point2d{w / 2, h / 2}, cv::Point2d{-w / 2, h / 2}}) {
+            // Seen from the print's centre at the focal distance, y down the picture.
+            const double depth = focal - flat.y * std::sin(pitch);
+            const cv::Point2d p(flat.x * focal / depth, flat.y * std::cos(pitch) * focal / depth);
             const double x = p.x * std::cos(turn) - p.y * std::sin(turn) + restX + along + dx * 0.05;
             const double y = p.x * std::sin(turn) + p.y * std::cos(turn) + restY;
             to.emplace_back(float(x), float(y));
