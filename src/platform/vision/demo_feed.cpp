@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "platform/vision/print_tracker.h"
@@ -189,12 +190,12 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
             to.emplace_back(float(x), float(y));
         }
         const cv::Mat toFrame = cv::getPerspectiveTransform(from, to);
-        cv::Mat colour, small;
+        cv::Mat colour;
         const double shrink = std::min(1.0, scale * 1.25);
-        cv::resize(print.reference, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
-        cv::cvtColor(small, colour, cv::COLOR_GRAY2BGR);
-        const double sx = double(print.reference.cols) / small.cols,
-                     sy = double(print.reference.rows) / small.rows;
+        cv::resize(Look(print.name, print.reference, print.colourPicture), colour, cv::Size(), shrink, shrink,
+                   cv::INTER_AREA);
+        const double sx = double(print.reference.cols) / colour.cols,
+                     sy = double(print.reference.rows) / colour.rows;
         const cv::Mat fromSmall =
             (cv::Mat_<double>(3, 3) << sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
         cv::warpPerspective(colour, frame.bgr, toFrame * fromSmall, size_, cv::INTER_LINEAR,
@@ -218,6 +219,19 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     wide += noise;
     wide.convertTo(frame.bgr, CV_8UC3);
     return Status::Ok();
+}
+
+const cv::Mat& DemoFeed::Look(const std::string& name, const cv::Mat& reference,
+                              const std::string& colourPicture) {
+    auto found = looks_.find(name);
+    if (found != looks_.end()) return found->second;
+    cv::Mat look;
+    if (!colourPicture.empty()) look = cv::imread(colourPicture, cv::IMREAD_COLOR);
+    if (look.empty())
+        cv::cvtColor(reference, look, cv::COLOR_GRAY2BGR);
+    else if (look.size() != reference.size())
+        cv::resize(look, look, reference.size(), 0, 0, cv::INTER_AREA);
+    return looks_.emplace(name, std::move(look)).first->second;
 }
 
 }  // namespace kivo::vision

@@ -5,6 +5,7 @@
 // A source string may choose the prints and their order, for runs that must know what comes when.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +42,12 @@ class DemoFeed : public FrameSource {
     std::string describe() const override { return "demo feed"; }
 
   private:
+    // The print as the feed draws it: its colour picture at the reference's size when it reads, else the
+    // grey reference; read once per print, on first showing.
+    const cv::Mat& Look(const std::string& name, const cv::Mat& reference, const std::string& colourPicture);
+
     std::shared_ptr<const LoadedPrints> prints_;
+    std::map<std::string, cv::Mat> looks_;
     std::vector<std::string> chosen_;
     std::uint64_t seed_;
     cv::Size size_;

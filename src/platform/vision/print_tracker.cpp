@@ -104,7 +104,9 @@ Status PrintTracker::LoadTrackerData() {
             problems += (problems.empty() ? "" : "; ") + path + ": '" + data->name + "' is loaded already";
             continue;
         }
-        prints_->Add({data->name, data->reference, data->widthMetres});
+        const std::filesystem::path colour =
+            std::filesystem::path(path).parent_path().parent_path() / "prints" / (data->name + ".png");
+        prints_->Add({data->name, data->reference, data->widthMetres, colour.string()});
         std::lock_guard lock(stateMutex_);
         pending_.push_back(std::move(*data));
     }

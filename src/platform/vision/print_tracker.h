@@ -32,6 +32,9 @@ class LoadedPrints {
         std::string name;
         cv::Mat reference;
         float widthMetres = 0;
+        // The printed picture in colour, for the demo feed to show (the generated content keeps it in
+        // prints/NAME.png beside the markers/ folder of the recognition data); empty when there is none.
+        std::string colourPicture;
     };
     void Add(Print print);
     void Clear();
