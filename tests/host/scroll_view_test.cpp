@@ -1,5 +1,7 @@
 // The scroll view: a drag on it or on a button inside it moves the content with the finger within its
 // ends, the wheel steps it, and what lies outside its window is neither drawn nor touched.
+#include "host/ui/scroll_view.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "host/draw_list.h"
 #include "host/ui/button.h"
-#include "host/ui/scroll_view.h"
 #include "host/ui/touch_router.h"
 #include "support/test_host.h"
 
@@ -16,7 +17,8 @@ namespace kivo::testing {
 namespace {
 
 // A window 400 x 300 canvas units onto ten rows of 100, stacked down from its upper-left corner by a grid.
-constexpr const char* kList = R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+constexpr const char* kList =
+    R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
   {"name": "Rows", "components": [
      {"type": "RectTransform", "size": [400, 300], "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
       "anchoredPosition": [100, 500]},
@@ -71,7 +73,8 @@ class Scrolling : public ::testing::TestWithParam<int> {
     Node* Row(int i) const { return host.At("Canvas/Rows/List/Row" + std::to_string(i)); }
     std::vector<const Node*> Drawn() const {
         std::vector<const Node*> out;
-        for (const WidgetDraw& w : BuildDrawList(*host.scene, host.screen.width(), host.screen.height()).overlay)
+        for (const WidgetDraw& w :
+             BuildDrawList(*host.scene, host.screen.width(), host.screen.height()).overlay)
             out.push_back(w.node);
         return out;
     }

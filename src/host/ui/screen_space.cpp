@@ -30,19 +30,19 @@ bool WidgetFrame::Shows(Vec2 p) const {
 
 Rect Intersection(const Rect& a, const Rect& b) {
     const float left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
-    const float right = std::min(a.x + a.width, b.x + b.width), top = std::min(a.y + a.height, b.y + b.height);
+    const float right = std::min(a.x + a.width, b.x + b.width),
+                top = std::min(a.y + a.height, b.y + b.height);
     if (right <= left || top <= bottom) return {a.x, a.y, 0, 0};
     return {left, bottom, right - left, top - bottom};
 }
 
 WidgetFrame CanvasFrame(const Canvas& canvas, int screenWidth, int screenHeight) {
     const float s = canvas.ScaleFactor(screenWidth, screenHeight);
-    return {
-        {0, 0},
-        {s, s},
-        {0, 0, float(std::max(screenWidth, 0)) / s, float(std::max(screenHeight, 0)) / s},
-        std::nullopt,
-        std::nullopt};
+    return {{0, 0},
+            {s, s},
+            {0, 0, float(std::max(screenWidth, 0)) / s, float(std::max(screenHeight, 0)) / s},
+            std::nullopt,
+            std::nullopt};
 }
 
 WidgetFrame ChildFrame(const WidgetFrame& parent, const Node& child) {

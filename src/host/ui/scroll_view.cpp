@@ -17,7 +17,8 @@ namespace {
 // The window rectangle that holds every widget with an area at or below `node`; none when there is none.
 std::optional<Rect> ExtentOf(const Node& node, const WidgetFrame& frame) {
     std::optional<Rect> extent;
-    const std::function<void(const Node&, const WidgetFrame&)> add = [&](const Node& n, const WidgetFrame& f) {
+    const std::function<void(const Node&, const WidgetFrame&)> add = [&](const Node& n,
+                                                                         const WidgetFrame& f) {
         const Rect r = f.WorldRect();
         if (r.width > 0 && r.height > 0) {
             if (!extent) {
