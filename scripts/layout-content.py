@@ -200,6 +200,21 @@ def picture_frame(layout):
               surfaces=["PictureFrame/HeadSurface", "PictureFrame/MaskSurface"])
 
 
+def tattoo_rows(drawer):
+    """The drawer's scrolling window, where its grid was (a grid straight in the drawer moves into it)."""
+    children = drawer.setdefault("children", [])
+    rows = next((c for c in children if c["name"] == "Rows"), None)
+    if rows is None:
+        rows = {"name": "Rows"}
+        grid = next((c for c in children if c["name"] == "Grid"), None)
+        at = children.index(grid) if grid else len(children)
+        children.insert(at, rows)
+        if grid:
+            children.remove(grid)
+            rows["children"] = [grid]
+    return rows
+
+
 def tattoo_picker(layout):
     canvas = root(layout, "Canvas")
     component(child(canvas, "FrameScan"), "SpriteImage", sheet="Interface", sprite="ScanFrame")
@@ -208,7 +223,11 @@ def tattoo_picker(layout):
     # The drawer starts hidden; its opening shows it and its closing hides it.
     component(drawer, "Animator", states=["OpenTempatSticker", "CloseTempatSticker"],
               showStates=["OpenTempatSticker"], hideStates=["CloseTempatSticker"])
-    component(child(drawer, "Grid"), "GridLayoutGroup", cellSize=[110, 110], spacing=[10, 10], columns=8)
+    # The buttons scroll in a window of the drawer: more rows than the drawer holds.
+    rows = tattoo_rows(drawer)
+    component(rows, "RectMask")
+    component(rows, "ScrollView", content="Canvas/TattooPicker/Rows/Grid", vertical=True, horizontal=False)
+    component(child(rows, "Grid"), "GridLayoutGroup", cellSize=[110, 110], spacing=[10, 10], columns=8)
     count = child(drawer, "Count")
     component(count, "Label", text=f"0/{len(face_items())}")
     component(child(canvas, "ChooseTattooButton"), "Button",
@@ -216,7 +235,7 @@ def tattoo_picker(layout):
                        call("Canvas/FacePicker", "PilihanFaceARManager", "MenggunakanFaceAR")])
     # The picker's own node is shown from the start, so it builds the buttons as the screen opens.
     component(child(canvas, "FacePicker"), "PilihanFaceARManager", PilihhanAR="Templates/PilihanFaceAR",
-              TempatPilihanFaceAR="Canvas/TattooPicker/Grid", TempatStickerAnimator="Canvas/TattooPicker",
+              TempatPilihanFaceAR="Canvas/TattooPicker/Rows/Grid", TempatStickerAnimator="Canvas/TattooPicker",
               ListFaceAR=[f"TO_{t}_{n}" for t, n in face_items()], NormalMaterial=OWNED,
               labeljulahdimiliki="Canvas/TattooPicker/Count")
     controls = child(canvas, "Controls")

@@ -445,8 +445,12 @@ def photo_screen(layout, sticker_editor):
         title = find(picker, "Title")
         place(title, (900, 100), anchor=(0.5, 1), pos=(0, -30), pivot=(0.5, 1))
         text(title, 52, PURPLE)
-        if exists(picker, "Grid"):
-            stretch(find(picker, "Grid"), 60, 110, 60, 140)
+        if exists(picker, "Rows"):
+            rows = find(picker, "Rows")
+            stretch(rows, 60, 110, 60, 140)
+            # The grid hangs from the window's top edge, its rows going down and scrolling up into view.
+            component(find(rows, "Grid"), "RectTransform", size=[0, 0], anchorMin=[0, 1], anchorMax=[1, 1],
+                      pivot=[0, 1], anchoredPosition=[0, 0])
         if exists(picker, "Count"):
             count = find(picker, "Count")
             place(count, (600, 70), anchor=(0.5, 0), pos=(0, 30), pivot=(0.5, 0))

@@ -56,11 +56,13 @@ Color Times(Color a, Color b) {
 }
 
 void AddWidgets(const Node& node, const WidgetFrame& frame, std::vector<WidgetDraw>& out) {
+    if (frame.clip && !(Intersection(frame.WorldRect(), *frame.clip).width > 0)) return;
     auto widget = [&node, &frame](WidgetKind kind) {
         WidgetDraw d;
         d.kind = kind;
         d.node = &node;
         d.rect = frame.WorldRect();
+        d.clip = frame.clip;
         d.canvasScale = frame.scale.y;
         return d;
     };

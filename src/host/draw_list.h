@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "host/assets.h"
@@ -38,6 +39,9 @@ struct WidgetDraw {
     WidgetKind kind = WidgetKind::Sprite;
     const Node* node = nullptr;
     Rect rect;
+    // The window rectangle the widget is cut to (the RectMasks above it); none: not cut. A widget cut away
+    // entirely is left out of the list.
+    std::optional<Rect> clip;
     // Window pixels per canvas unit: label sizes are in canvas units.
     float canvasScale = 1;
     // Sprite and Picture: the picture (none for a plain rectangle) and the part of it shown, in its pixels

@@ -25,6 +25,9 @@ struct InputState {
     std::vector<KeyCode> keysHeld;
     Vec2 pointer;
     bool pointerHeld = false;
+    // Steps of the mouse wheel since the last frame; positive rolled away from the user (to see what is
+    // above).
+    float scrollSteps = 0;
 };
 
 class InputSource {
@@ -47,6 +50,7 @@ class Input {
     bool GetMouseButton() const { return now_.pointerHeld; }
     bool GetMouseButtonDown() const { return now_.pointerHeld && !before_.pointerHeld; }
     bool GetMouseButtonUp() const { return !now_.pointerHeld && before_.pointerHeld; }
+    float mouseScrollSteps() const { return now_.scrollSteps; }
 
   private:
     static bool Held(const InputState& s, KeyCode k);

@@ -10,6 +10,7 @@
 #include "host/layout_document.h"
 #include "host/scene_renderer.h"
 #include "host/screen.h"
+#include "host/ui/canvas.h"
 #include "host/ui/touch_router.h"
 
 namespace kivo {
@@ -402,6 +403,8 @@ void Scene::Frame(float dt) {
     deltaTime_ = dt;
     time_ += dt;
     input_.BeginFrame(services_.input ? services_.input->Poll() : InputState{});
+    if (const Screen* screen = services_.screen)
+        PlaceCanvasesInCameras(*this, screen->width(), screen->height());
     touches_->Route(*this);
     RunTriggerContacts();
     RunStarts();

@@ -41,13 +41,16 @@ Routine AnotherAudioManager::gantiValue() {
     LoadStoredVolumes();
 }
 
-// The sliders are set without their change bindings (a reload is not a move to store); the toggles are left
-// as they are.
+// The sliders are set without their change bindings (a reload is not a move to store). The toggles are not
+// stored: each is shown as its volume says, so a volume stored at 0 (the sound switched off) comes back with
+// its toggle off and its slider locked, never as a silent sound whose toggle reads on.
 void AnotherAudioManager::LoadStoredVolumes() {
     if (SliderBGM) SliderBGM->SetValueWithoutNotify(StoredVolume(services(), kVolumeBGM));
     if (SliderSFX) SliderSFX->SetValueWithoutNotify(StoredVolume(services(), kVolumeSFX));
     FollowSlider(SliderBGM.get(), BGM.get());
     FollowSlider(SliderSFX.get(), SFX.get());
+    ShowToggleForVolume(ToggleBGM.get(), SliderBGM.get());
+    ShowToggleForVolume(ToggleSFX.get(), SliderSFX.get());
 }
 
 }  // namespace kivo

@@ -1,5 +1,5 @@
 // Audio settings that are heard at once but stored only on SaveVolume; the stored values come back when the
-// component first runs and, after a short delay, on loadpengaturan.
+// component first runs and, after a short delay, on loadpengaturan, each toggle shown by its volume.
 #pragma once
 
 #include <string_view>

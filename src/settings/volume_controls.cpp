@@ -8,6 +8,15 @@
 
 namespace kivo {
 
+namespace {
+// The slider's handle area (its third child) takes touches only while the sound is on.
+void LockWhileOff(const Slider& slider, bool on) {
+    Node* handleArea = slider.node().GetChild(2);
+    TouchArea* touch = handleArea ? handleArea->GetComponent<TouchArea>() : nullptr;
+    if (touch) touch->raycastTarget = on;
+}
+}  // namespace
+
 void CoupleToggleToSlider(const Toggle* toggle, AudioPlayer* player, Slider* slider) {
     if (!toggle) return;
     const bool on = toggle->isOn();
@@ -15,9 +24,14 @@ void CoupleToggleToSlider(const Toggle* toggle, AudioPlayer* player, Slider* sli
     if (!slider) return;
     // Set without the slider's own change bindings, so a toggle never stores a volume through them.
     slider->SetValueWithoutNotify(on ? 1.0f : 0.0f);
-    Node* handleArea = slider->node().GetChild(2);
-    TouchArea* touch = handleArea ? handleArea->GetComponent<TouchArea>() : nullptr;
-    if (touch) touch->raycastTarget = on;
+    LockWhileOff(*slider, on);
+}
+
+void ShowToggleForVolume(Toggle* toggle, const Slider* slider) {
+    if (!toggle || !slider) return;
+    const bool on = slider->value() > 0;
+    toggle->SetIsOnWithoutNotify(on);
+    LockWhileOff(*slider, on);
 }
 
 float StoredVolume(const Services& services, const std::string& key) {

@@ -20,6 +20,11 @@ inline const std::string kVolumeSFX = "VolumeSFX";
 // sound is off. Pieces the layout left out are skipped.
 void CoupleToggleToSlider(const Toggle* toggle, AudioPlayer* player, Slider* slider);
 
+// The toggle as the slider's volume shows it: on while there is any sound, off at 0 (the state its own
+// switching off leaves), and the slider's handle area locked while it is off. Nothing is called or stored.
+// Only the volumes are stored, so this is how a toggle comes back after a restart.
+void ShowToggleForVolume(Toggle* toggle, const Slider* slider);
+
 // A stored volume, 1.0 when it was never stored or what is stored is not a number from 0 to 1.
 float StoredVolume(const Services& services, const std::string& key);
 void StoreVolume(const Services& services, const std::string& key, float volume);

@@ -4,13 +4,17 @@
 
 #include <array>
 
+#include "face/face_ar_manager.h"
 #include "face/face_mask.h"
+#include "face/face_tattoo_names.h"
 #include "face/object_3d.h"
 #include "face/pilihan_face_ar_manager.h"
 #include "host/mesh.h"
 #include "host/mesh_holder.h"
 #include "host/mesh_renderer.h"
 #include "host/ui/button.h"
+#include "host/ui/screen_space.h"
+#include "host/ui/touch_router.h"
 #include "run/game_manager.h"
 #include "support/test_host.h"
 
@@ -96,6 +100,51 @@ TEST_F(ShippedFaceScreen, TheChosenTattooAndTheMaskFollowTheFaceAndTheMouthOpens
     EXPECT_FALSE(Visible(item));
     EXPECT_FALSE(Visible("PictureFrame/Mask"));
     EXPECT_TRUE(Visible("Canvas/FrameScan"));
+}
+
+// The drawer holds four rows of its nine: a finger dragged up on the rows brings the last one into it, where
+// a tap picks its tattoo. Every tattoo is owned here, so the last button is one that can be used.
+TEST(ShippedFaceDrawer, AFingerDraggedUpTheRowsBringsTheLastTattooToATap) {
+    testing::TestHost host;
+    host.ResizeScreen(1080, 1920);
+    host.AddShippedScreens();
+    host.Open("KivoFotoFaceAR");
+    auto* picker = host.Get<PilihanFaceARManager>("Canvas/FacePicker");
+    for (const std::string& sprite : picker->ListFaceAR)
+        GameManager::listTerScan.Add(face::CollectionEntryOf(sprite));
+    host.Run(8);  // the loading panel has gone
+    ASSERT_FALSE(host.At("Canvas/LoadingPanel")->activeInHierarchy());
+    host.At("Canvas/warningPilihanTattoo")->SetActive(false);  // the note closed
+    host.At("Canvas/TattooPicker")->SetActive(true);           // as the drawer's opening shows it
+    host.Run(0.7);
+    ASSERT_EQ(picker->listButton.size(), 70u);
+    Node& last = *picker->listButton.back();
+    auto& in = host.input.state;
+    auto pointer = [&](Vec2 at, bool held) {
+        in.pointer = at;
+        in.pointerHeld = held;
+        host.Step();
+    };
+    auto centreOfLast = [&] {
+        const Rect r = *WorldRect(*last.GetChild(0), 1080, 1920);
+        return Vec2{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    auto takerAt = [&](Vec2 p) { return TouchRouter::HitAt(*host.scene, p, 1080, 1920).taker; };
+    EXPECT_NE(takerAt(centreOfLast()), last.GetComponent<Button>()) << "below the drawer's window";
+
+    // Pressed on the first row's middle and dragged up by more than the rows below the window.
+    const Vec2 from{540, 520};
+    for (float up = 0; up <= 800; up += 100) pointer(from + Vec2{0, up}, true);
+    pointer(from + Vec2{0, 800}, false);
+    EXPECT_TRUE(host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager")->FaceARTerpilih.get() == nullptr)
+        << "the drag picked nothing";
+    const Vec2 at = centreOfLast();
+    ASSERT_EQ(takerAt(at), last.GetComponent<Button>()) << "the last row is in the window";
+    pointer(at, true);
+    pointer(at, false);
+    Node* chosen = host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager")->FaceARTerpilih.get();
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->name, face::FaceItemName(picker->ListFaceAR.back()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "host/collider.h"
 #include "host/physics.h"
 #include "host/ui/one_finger_drag.h"
+#include "host/ui/screen_space.h"
 #include "spy.h"
 #include "support/test_host.h"
 
@@ -203,6 +204,67 @@ TEST(OneFingerDragging, TheNodeHeldFollowsThePointerWithItsGrabOffsetUntilReleas
     host.input.SetTouches({});
     frame({700, 900}, true);
     EXPECT_EQ(card->position(), (Vec3{500, 700, 2})) << "a drag only begins on a pointer press";
+}
+
+// The photo screen's arrangement: an interface camera sized for a 1080 x 2400 window, a canvas it draws, and
+// a sticker on the canvas's board that is drawn by its picture's rectangle and dragged through the camera.
+constexpr const char* kStickerBoard = R"({"nodes": [
+  {"name": "UICamera", "position": [540, 1200, -100],
+   "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 1200}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "camera": "UICamera"}], "children": [
+    {"name": "Board", "children": [
+      {"name": "Sticker", "position": [540, 1200, 0], "scale": [0.6, 0.6, 0.6], "components": [
+         {"type": "BoxCollider", "size": [200, 200, 1]}, {"type": "OneFingerDrag", "camera": "UICamera"}],
+       "children": [{"name": "Picture", "components": [
+         {"type": "RectTransform", "size": [200, 200]}, {"type": "SpriteImage"}]}]}]}]}]})";
+
+Vec2 Centre(const Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+TEST(OneFingerDragging, AStickerOnTheCanvasFollowsTheFingerExactlyAtEveryWindowSize) {
+    struct Case {
+        int width, height;
+        Vec2 move;  // window pixels
+    };
+    const Case cases[] = {{1080, 1920, {150, -300}},
+                          {540, 960, {-75, 120}},
+                          {1080, 2400, {200, 400}},
+                          {720, 1600, {-40, -90}},
+                          {1200, 2000, {300, 100}}};
+    TestHost host;
+    host.AddScreen("S", kStickerBoard);
+    host.ResizeScreen(cases[0].width, cases[0].height);
+    host.Open("S");
+    host.Step();
+    Node* picture = host.At("Canvas/Board/Sticker/Picture");
+    auto& in = host.input.state;
+    // One host throughout: every case after the first is the same window resized.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        host.ResizeScreen(c.width, c.height);
+        in.pointerHeld = false;
+        host.Step();
+        const Vec2 before = Centre(*WorldRect(*picture, c.width, c.height));
+        // Grabbed off its centre: the offset is kept.
+        const Vec2 grab = before + Vec2{10, -6};
+        Ray ray = ScreenPointToRay(*host.Get<Camera>("UICamera"), grab, c.width, c.height);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(*host.scene, ray, hit))
+            << "the camera's ray meets the sticker where it is drawn";
+        EXPECT_EQ(hit.node, picture->parent());
+        in.pointer = grab;
+        in.pointerHeld = true;
+        host.Step();
+        ASSERT_TRUE(host.Get<OneFingerDrag>("Canvas/Board/Sticker")->dragging());
+        for (float t : {0.5f, 1.f}) {
+            in.pointer = grab + c.move * t;
+            host.Step();
+        }
+        const Vec2 after = Centre(*WorldRect(*picture, c.width, c.height));
+        EXPECT_NEAR(after.x - before.x, c.move.x, 0.01f);
+        EXPECT_NEAR(after.y - before.y, c.move.y, 0.01f);
+    }
 }
 
 }  // namespace

@@ -91,8 +91,14 @@ TEST_F(DesktopInput, LetterboxedWindowMapsPointsIntoTheScreen) {
     EXPECT_EQ(Next().mousePosition(), (Vec2{1080, 1920}));
 }
 
-TEST_F(DesktopInput, CtrlWheelPinchesAndShiftWheelTurnsWithTwoFingersAroundThePointer) {
+TEST_F(DesktopInput, APlainWheelScrollsAndCtrlWheelPinchesAndShiftWheelTurnsAroundThePointer) {
     Mouse(SDL_MOUSEMOTION, 270, 480);  // the screen's centre, (540, 960)
+    Wheel(2);
+    Wheel(-1);
+    const Input& rolled = Next();
+    EXPECT_EQ(rolled.mouseScrollSteps(), 1) << "the steps since the last frame";
+    EXPECT_EQ(rolled.touchCount(), 0);
+    EXPECT_EQ(Next().mouseScrollSteps(), 0);
     Key(SDL_KEYDOWN, SDLK_LCTRL);
     Wheel(1);
     const Input& began = Next();

@@ -138,18 +138,54 @@ TEST_F(AudioPanel, AudioManagersGeneralOperationsSetAnyPlayerAndStoreNothing) {
 
 // ---- AnotherAudioManager: stores on request, reloads after a delay
 
-TEST_F(AudioPanel, AnotherAudioManagerFindsTheMusicByNameAndBringsBackTheStoredVolumesButNotTheToggles) {
+TEST_F(AudioPanel, AnotherAudioManagerFindsTheMusicByNameAndBringsBackTheStoredVolumes) {
     host.AddScreenFile("Settings", std::string(KIVO_SOURCE_DIR) + "/tests/settings/" + kStoredOnRequest);
     host.Open("Settings");
-    host.Get<Toggle>("Canvas/MusicToggle")->SetIsOnWithoutNotify(false);
     host.Step();
     EXPECT_EQ(host.Get<AnotherAudioManager>("Canvas/Settings")->BGM.get(), &Music());
     EXPECT_EQ(SliderAt("MusicSlider").value(), 0.4f);
     EXPECT_EQ(SliderAt("SoundSlider").value(), 0.25f);
     EXPECT_EQ(Music().volume(), 0.4f);
     EXPECT_EQ(Effects().volume(), 0.25f);
-    EXPECT_FALSE(host.Get<Toggle>("Canvas/MusicToggle")->isOn());
     EXPECT_EQ(Music().playCount(), 0) << "this component does not start the music";
+}
+
+// Only the volumes are stored: a toggle comes back as its volume shows it, whatever it read before.
+TEST_F(AudioPanel, AnotherAudioManagersLoadShowsEachToggleByItsStoredVolume) {
+    struct Case {
+        float stored;
+        bool toggleBefore;
+        bool on;
+    };
+    host.AddScreenFile("Settings", std::string(KIVO_SOURCE_DIR) + "/tests/settings/" + kStoredOnRequest);
+    for (const Case& c : {Case{0.0f, true, false}, Case{0.0f, false, false}, Case{0.6f, false, true},
+                          Case{1.0f, true, true}}) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        // The screen opened again: a restart of the panel with these stored values.
+        host.preferences.values = {{"VolumeBGM", c.stored}, {"VolumeSFX", c.stored}};
+        host.Open("Settings");
+        for (const char* toggle : {"Canvas/MusicToggle", "Canvas/SoundToggle"})
+            host.Get<Toggle>(toggle)->SetIsOnWithoutNotify(c.toggleBefore);
+        host.Step();
+        for (const char* name : {"Music", "Sound"}) {
+            const std::string at = std::string("Canvas/") + name;
+            EXPECT_EQ(host.Get<Toggle>(at + "Toggle")->isOn(), c.on) << name;
+            EXPECT_EQ(host.Get<TouchArea>(at + "Slider/Handle Slide Area")->raycastTarget, c.on) << name;
+            EXPECT_EQ(host.Get<Slider>(at + "Slider")->value(), c.stored) << name;
+        }
+        EXPECT_EQ(host.preferences.values.at("VolumeSFX"), c.stored) << "a load stores nothing";
+    }
+    // The delayed reload too: sound switched off and not saved comes back with its toggle on.
+    host.preferences.values = {{"VolumeBGM", 0.4f}, {"VolumeSFX", 0.25f}};
+    host.Open("Settings");
+    host.Step();
+    host.Get<Toggle>("Canvas/SoundToggle")->SetIsOn(false);
+    EXPECT_EQ(Effects().volume(), 0.0f);
+    host.Get<AnotherAudioManager>("Canvas/Settings")->loadpengaturan();
+    host.Run(1.0);
+    EXPECT_EQ(Effects().volume(), 0.25f);
+    EXPECT_TRUE(host.Get<Toggle>("Canvas/SoundToggle")->isOn());
+    EXPECT_TRUE(Draggable("SoundSlider"));
 }
 
 TEST_F(AudioPanel, AnotherAudioManagerWithNothingStoredStartsAtFullVolume) {

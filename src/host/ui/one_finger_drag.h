@@ -23,6 +23,7 @@ class OneFingerDrag : public Component, public PointerTarget {
     void OnDrag(const PointerEvent& e) override;
     void OnPointerUp(const PointerEvent&) override { dragging_ = false; }
     void OnDisable() override { dragging_ = false; }
+    bool FollowsDrags() const override { return true; }
     bool dragging() const { return dragging_; }
 
     Ref<Camera> camera;

@@ -29,6 +29,10 @@ class PointerTarget {
     virtual void OnPointerUp(const PointerEvent&) {}
     // The press ended over this target, after OnPointerUp: a tap.
     virtual void OnPointerClick(const PointerEvent&) {}
+    // Whether the target moves something with the pointer while the press is held (a slider, a drag, a
+    // scroll view). A press on another target (a button) inside one that does passes to it once the
+    // pointer has moved a little (TouchRouter::kDragStart): the button hears its release and no tap.
+    virtual bool FollowsDrags() const { return false; }
 
   protected:
     ~PointerTarget() = default;

@@ -16,7 +16,9 @@
 #include "host/ui/label.h"
 #include "host/ui/one_finger_drag.h"
 #include "host/ui/raw_image.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
+#include "host/ui/scroll_view.h"
 #include "host/ui/slider.h"
 #include "host/ui/sprite_image.h"
 #include "host/ui/toggle.h"
@@ -47,6 +49,8 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<GridLayoutGroup>();
     registry.Register<OneFingerDrag>();
     registry.Register<Canvas>();
+    registry.Register<RectMask>();
+    registry.Register<ScrollView>();
 }
 
 }  // namespace kivo

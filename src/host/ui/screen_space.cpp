@@ -8,6 +8,7 @@
 #include "host/node.h"
 #include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/canvas.h"
+#include "host/ui/rect_mask.h"
 #include "host/ui/rect_transform.h"
 
 namespace kivo {
@@ -36,10 +37,25 @@ Rect WidgetFrame::WorldRect() const {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
+bool WidgetFrame::Shows(Vec2 p) const {
+    return Contains(WorldRect(), p) && (!clip || Contains(*clip, p));
+}
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width),
+                top = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || top <= bottom) return {a.x, a.y, 0, 0};
+    return {left, bottom, right - left, top - bottom};
+}
+
 WidgetFrame CanvasFrame(const Canvas& canvas, int screenWidth, int screenHeight) {
     const float s = canvas.ScaleFactor(screenWidth, screenHeight);
-    return {
-        {0, 0}, {s, s}, {0, 0, float(std::max(screenWidth, 0)) / s, float(std::max(screenHeight, 0)) / s}};
+    return {{0, 0},
+            {s, s},
+            {0, 0, float(std::max(screenWidth, 0)) / s, float(std::max(screenHeight, 0)) / s},
+            std::nullopt,
+            std::nullopt};
 }
 
 WidgetFrame ChildFrame(const WidgetFrame& parent, const Node& child) {
@@ -59,8 +75,12 @@ WidgetFrame ChildFrame(const WidgetFrame& parent, const Node& child) {
         }
         rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
     }
-    return {parent.origin + Times(parent.scale, pivotAt),
-            Times(parent.scale, {child.localScale.x, child.localScale.y}), rect};
+    WidgetFrame frame{parent.origin + Times(parent.scale, pivotAt),
+                      Times(parent.scale, {child.localScale.x, child.localScale.y}), rect, parent.clipBelow,
+                      parent.clipBelow};
+    if (const auto* mask = child.GetComponent<RectMask>(); mask && mask->enabled())
+        frame.clipBelow = frame.clip ? Intersection(*frame.clip, frame.WorldRect()) : frame.WorldRect();
+    return frame;
 }
 
 const Canvas* CanvasOf(const Node& node) {

@@ -7,7 +7,8 @@
 // pivot (for a node without a RectTransform, its local position): a RectTransform places it by anchors,
 // pivot and anchored position inside its parent's rectangle; any node's local scale scales what lies
 // below it. A node without a RectTransform has an empty rectangle at its origin. Rotations are not applied:
-// interface rectangles stay upright.
+// interface rectangles stay upright. A node with an enabled RectMask cuts what lies below it to its own
+// rectangle, for drawing and touching alike.
 #pragma once
 
 #include <optional>
@@ -24,9 +25,15 @@ struct WidgetFrame {
     Vec2 origin;
     Vec2 scale{1, 1};
     Rect rect;  // the node's rectangle in its local space, by its lower-left corner
+    // The window rectangle the node is cut to (the masks above it), and the one what lies below it is cut
+    // to (its own mask too); none: not cut.
+    std::optional<Rect> clip;
+    std::optional<Rect> clipBelow;
 
     // The rectangle in window pixels.
     Rect WorldRect() const;
+    // Whether a window point is on the node: inside its rectangle and not cut away.
+    bool Shows(Vec2 p) const;
 };
 
 // The canvas node's frame on a window of that size: the whole window.
@@ -44,5 +51,8 @@ std::optional<Rect> WorldRect(const Node& node, int screenWidth, int screenHeigh
 inline bool Contains(const Rect& r, Vec2 p) {
     return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
 }
+
+// The part two rectangles share; one without area (at the first's corner) when they share none.
+Rect Intersection(const Rect& a, const Rect& b);
 
 }  // namespace kivo

@@ -32,6 +32,7 @@ class Slider : public Component, public PointerTarget {
     // be dragged at all, wherever the press lands on it.
     void OnPointerDown(const PointerEvent& e) override { Follow(e); }
     void OnDrag(const PointerEvent& e) override { Follow(e); }
+    bool FollowsDrags() const override { return true; }
 
     void Start() override { PlaceParts(); }
 

@@ -35,11 +35,14 @@ bool Touchable(const Node& n) {
     return false;
 }
 
-// The first enabled PointerTarget on the node or its ancestors.
-Component* TakerOf(const Node* n) {
+// The first enabled PointerTarget on the node or its ancestors; with `followingDrags`, the first that follows
+// drags.
+Component* TakerOf(const Node* n, bool followingDrags = false) {
     for (; n; n = n->parent())
         for (const auto& c : n->components())
-            if (c->alive() && c->enabled() && AsTarget(c.get())) return c.get();
+            if (c->alive() && c->enabled() && AsTarget(c.get()) &&
+                (!followingDrags || AsTarget(c.get())->FollowsDrags()))
+                return c.get();
     return nullptr;
 }
 
@@ -49,7 +52,7 @@ TouchHit TouchRouter::HitAt(const Scene& scene, Vec2 point, int w, int h) {
     const Node* top = nullptr;
     ForEachInterfaceNode(scene, w, h,
                          [&](const Node& n, const WidgetFrame& frame, const Canvas&, const Camera*) {
-                             if (Touchable(n) && Contains(frame.WorldRect(), point)) top = &n;
+                             if (Touchable(n) && frame.Shows(point)) top = &n;
                          });
     if (top) return {true, TakerOf(top), nullptr};
 
@@ -85,6 +88,14 @@ void TouchRouter::Route(Scene& scene) {
         pressPosition_ = at;
         deliver(&PointerTarget::OnPointerDown);
     } else if (input.GetMouseButton()) {
+        Component* held = pressed_.get();
+        if (held && !AsTarget(held)->FollowsDrags() && (at - pressPosition_).Length() >= kDragStart) {
+            if (Component* dragger = TakerOf(held->node().parent(), true)) {
+                deliver(&PointerTarget::OnPointerUp);
+                pressed_ = dragger;
+                deliver(&PointerTarget::OnPointerDown);
+            }
+        }
         deliver(&PointerTarget::OnDrag);
     } else if (input.GetMouseButtonUp() && pressed_) {
         deliver(&PointerTarget::OnPointerUp);

@@ -6,8 +6,12 @@
 // TouchArea switches touches off), then world objects met by a camera's ray (cameras from the highest
 // depth down). The taker is the first PointerTarget on that node or its ancestors; a hit with no taker
 // above it (a blocking panel) swallows the press. Drags and the release go to the taker of the press; the
-// release is a click when the taker is again the one under the pointer. On a phone the primary pointer is
-// the first finger; further fingers are left to gestures that read the input themselves.
+// release is a click when the taker is again the one under the pointer. A press whose taker does not follow
+// drags passes, once the pointer has moved kDragStart pixels from where it began, to the nearest target
+// above it that does (the scroll view around a row of buttons): the first taker hears its release, the new
+// one the press and the drags from there, and no click follows. Parts of widgets cut away by a RectMask
+// take no touches. On a phone the primary pointer is the first finger; further fingers are left to gestures
+// that read the input themselves.
 #pragma once
 
 #include "host/camera.h"
@@ -27,6 +31,9 @@ struct TouchHit {
 
 class TouchRouter {
   public:
+    // How far, in window pixels, the pointer moves before a press is taken for a drag.
+    static constexpr float kDragStart = 10;
+
     void Route(Scene& scene);
 
     // What a press at `point` would land on now, on a window of that size.

@@ -58,7 +58,10 @@ void SdlInputTranslator::Handle(const SDL_Event& event) {
         case SDL_MOUSEWHEEL: {
             float steps = event.wheel.preciseY != 0 ? event.wheel.preciseY : float(event.wheel.y);
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
-            if ((ctrl_ || shift_) && steps != 0) WheelGesture(steps);
+            if ((ctrl_ || shift_) && steps != 0)
+                WheelGesture(steps);
+            else
+                scrollSteps_ += steps;
             break;
         }
         case SDL_FINGERDOWN:
@@ -113,6 +116,8 @@ InputState SdlInputTranslator::Frame() {
     InputState state;
     state.pointer = pointer_;
     state.pointerHeld = mouseHeld_;
+    state.scrollSteps = scrollSteps_;
+    scrollSteps_ = 0;
     if (escapeHeld_ || backPulse_) state.keysHeld.push_back(KeyCode::Escape);
 
     const auto touch = [](int id, Vec2 now, Vec2 before, TouchPhase phase) {

@@ -48,6 +48,7 @@ class SdlInputTranslator {
     int windowWidth_ = 0, windowHeight_ = 0;
     Vec2 pointer_, pointerBefore_;
     bool mouseHeld_ = false, mouseReleasePending_ = false, mouseBegan_ = false;
+    float scrollSteps_ = 0;         // plain wheel steps since the last frame
     bool pointerWasTouch_ = false;  // the mouse's touch was down last frame: it ends in this one
     bool escapeHeld_ = false, escapeReleasePending_ = false, backPulse_ = false;
     bool ctrl_ = false, shift_ = false;

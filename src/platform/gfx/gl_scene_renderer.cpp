@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 #include "host/camera.h"
 #include "host/camera_background_behaviour.h"
@@ -14,6 +15,7 @@
 #include "host/picture_lens.h"
 #include "host/texture.h"
 #include "host/ui/label.h"
+#include "host/ui/screen_space.h"
 #include "host/ui/slider.h"
 #include "host/ui/toggle.h"
 #include "platform/gfx/projection.h"
@@ -202,7 +204,7 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     painter_->Clear({0, 0, 0, 1});
     for (const CameraPass& pass : list.cameras) DrawPass(pass);
     painter_->SetViewport(whole);
-    DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height));
+    DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
     painter_->EndFrame();
     ++frameCount_;
 }
@@ -250,17 +252,25 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
             painter_->DrawMesh(
                 viewProjection, m.localToWorld, m.mesh, revision, [&] { return MeshDataOf(*m.mesh); }, look);
         }
-    DrawWidgets(pass.interface, pixels);
+    DrawWidgets(pass.interface, pixels, vp);
 }
 
-void GlSceneRenderer::DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip) {
+void GlSceneRenderer::DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip,
+                                  Rect viewport) {
+    // A cut widget is drawn through a scissor of its clip within the viewport.
+    std::optional<Rect> cut;
     for (const WidgetDraw& w : widgets) {
         if (w.rect.width <= 0 || w.rect.height <= 0) continue;
+        if (w.clip != cut) {
+            cut = w.clip;
+            painter_->SetScissor(cut ? Intersection(viewport, *cut) : viewport);
+        }
         if (w.kind == WidgetKind::Text)
             DrawText(w, pixelsToClip);
         else
             DrawPicture(w, pixelsToClip);
     }
+    if (cut) painter_->SetScissor(viewport);
 }
 
 void GlSceneRenderer::DrawPicture(const WidgetDraw& w, const Mat4& pixelsToClip) {

@@ -38,7 +38,8 @@ class GlSceneRenderer : public SceneRenderer {
   private:
     GlSceneRenderer(RenderTarget frame, std::unique_ptr<Painter> painter, std::string fontFolder);
     void DrawPass(const CameraPass& pass);
-    void DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip);
+    // The widgets in order, inside `viewport` (window pixels); each cut widget within its clip too.
+    void DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip, Rect viewport);
     void DrawPicture(const WidgetDraw& widget, const Mat4& pixelsToClip);
     void DrawText(const WidgetDraw& widget, const Mat4& pixelsToClip);
     // Over a toggle's box its check when on (a tab, a toggle with a label, is veiled when off); over a

@@ -211,6 +211,12 @@ void Painter::SetViewport(Rect pixels) {
     glScissor(x, y, w, h);
 }
 
+void Painter::SetScissor(Rect pixels) {
+    const GLint x = GLint(std::lround(pixels.x)), y = GLint(std::lround(pixels.y));
+    glScissor(x, y, GLsizei(std::max(0L, std::lround(pixels.x + pixels.width) - x)),
+              GLsizei(std::max(0L, std::lround(pixels.y + pixels.height) - y)));
+}
+
 void Painter::Clear(Color color) {
     glClearColor(color.r, color.g, color.b, color.a);
     glDepthMask(GL_TRUE);

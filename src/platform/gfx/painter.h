@@ -73,6 +73,8 @@ class Painter {
 
     // Drawing goes into this rectangle of the frame (pixels, lower-left origin) from now on.
     void SetViewport(Rect pixels);
+    // Drawing is cut to this rectangle of the frame from now on, until the next SetViewport or SetScissor.
+    void SetScissor(Rect pixels);
     // Fills the viewport with a colour and clears its depth.
     void Clear(Color color);
     void ClearDepth();
