@@ -185,13 +185,16 @@ def face_screen(layout):
     music_starter(layout)
     canvas = find_root(layout, "Canvas")
     label(child(canvas, "warningPilihanTattoo"), "PILIH DAFTAR TATTOO")
-    label(child(canvas, "ChooseTattooButton"), "PILIH TATTOO")
-    label(child(child(canvas, "TattooPicker", active=False), "Title"), "PILIH TATTOO")
+    # The drawer and its button are among the screen's own controls, which a photo leaves out; the button
+    # comes last, drawn over the open drawer.
+    controls = child(canvas, "Controls")
+    label(child(child(controls, "TattooPicker", active=False), "Title"), "PILIH TATTOO")
+    label(child(controls, "ChooseTattooButton"), "PILIH TATTOO")
     final = child(canvas, "FinalFoto", active=False)
     for name, text in (("SaveButton", "SIMPAN"), ("ShareButton", "BAGIKAN")):
         label(child(final, name), text)
-    fields = {"WarningPilihTattoo": "Canvas/warningPilihanTattoo", "PilihTattoo": "Canvas/ChooseTattooButton",
-              "TitlePilihTattoo": "Canvas/TattooPicker/Title", "BtnSimpan2": "Canvas/FinalFoto/SaveButton",
+    fields = {"WarningPilihTattoo": "Canvas/warningPilihanTattoo", "PilihTattoo": "Canvas/Controls/ChooseTattooButton",
+              "TitlePilihTattoo": "Canvas/Controls/TattooPicker/Title", "BtnSimpan2": "Canvas/FinalFoto/SaveButton",
               "BtnBagikan2": "Canvas/FinalFoto/ShareButton"}
     for field, path in photo_pop_ups(canvas).items():
         fields[field + "Face"] = path

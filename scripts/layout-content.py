@@ -219,26 +219,26 @@ def tattoo_picker(layout):
     canvas = root(layout, "Canvas")
     component(child(canvas, "FrameScan"), "SpriteImage", sheet="Interface", sprite="ScanFrame")
     child(canvas, "Loading", active=False)
-    drawer = child(canvas, "TattooPicker")
+    controls = child(canvas, "Controls")
+    drawer = child(controls, "TattooPicker")
     # The drawer starts hidden; its opening shows it and its closing hides it.
     component(drawer, "Animator", states=["OpenTempatSticker", "CloseTempatSticker"],
               showStates=["OpenTempatSticker"], hideStates=["CloseTempatSticker"])
     # The buttons scroll in a window of the drawer: more rows than the drawer holds.
     rows = tattoo_rows(drawer)
     component(rows, "RectMask")
-    component(rows, "ScrollView", content="Canvas/TattooPicker/Rows/Grid", vertical=True, horizontal=False)
+    component(rows, "ScrollView", content="Canvas/Controls/TattooPicker/Rows/Grid", vertical=True, horizontal=False)
     component(child(rows, "Grid"), "GridLayoutGroup", cellSize=[110, 110], spacing=[10, 10], columns=8)
     count = child(drawer, "Count")
     component(count, "Label", text=f"0/{len(face_items())}")
-    component(child(canvas, "ChooseTattooButton"), "Button",
+    component(child(controls, "ChooseTattooButton"), "Button",
               onClick=[call("Canvas", "ManagerScene", "PlaySFXButton"),
                        call("Canvas/FacePicker", "PilihanFaceARManager", "MenggunakanFaceAR")])
     # The picker's own node is shown from the start, so it builds the buttons as the screen opens.
     component(child(canvas, "FacePicker"), "PilihanFaceARManager", PilihhanAR="Templates/PilihanFaceAR",
-              TempatPilihanFaceAR="Canvas/TattooPicker/Rows/Grid", TempatStickerAnimator="Canvas/TattooPicker",
+              TempatPilihanFaceAR="Canvas/Controls/TattooPicker/Rows/Grid", TempatStickerAnimator="Canvas/Controls/TattooPicker",
               ListFaceAR=[f"TO_{t}_{n}" for t, n in face_items()], NormalMaterial=OWNED,
-              labeljulahdimiliki="Canvas/TattooPicker/Count")
-    controls = child(canvas, "Controls")
+              labeljulahdimiliki="Canvas/Controls/TattooPicker/Count")
     sfx = call("Canvas", "ManagerScene", "PlaySFXButton")
     component(child(controls, "SwitchCameraButton"), "Button",
               onClick=[sfx, call("PictureFrame/HeadSurface", "Object3D", "ChangeCamera")])

@@ -436,10 +436,10 @@ def photo_screen(layout, sticker_editor):
         skin(warning, "Panel_Dark")
         text(warning, 44, WHITE)
         close_button(warning)
-        choose = find(c, "ChooseTattooButton")
+        choose = find(c, "Controls/ChooseTattooButton")
         # Right of the shutter and above the photo's buttons.
         button(choose, 340, "Button_Primary", anchor=(1, 0), pos=(-40, 380), pivot=(1, 0), font=40)
-        picker = find(c, "TattooPicker")
+        picker = find(c, "Controls/TattooPicker")
         place(picker, (W, 720), anchor=(0.5, 0), pos=(0, 0), pivot=(0.5, 0))
         skin(picker, "Drawer")
         title = find(picker, "Title")
@@ -456,8 +456,9 @@ def photo_screen(layout, sticker_editor):
             place(count, (600, 70), anchor=(0.5, 0), pos=(0, 30), pivot=(0.5, 0))
             text(count, 40, PURPLE)
         # The button that opens and closes the drawer is drawn over it, so the drawer's rows never cover it.
-        c["children"].remove(choose)
-        c["children"].insert(c["children"].index(picker) + 1, choose)
+        controls = find(c, "Controls")
+        controls["children"].remove(choose)
+        controls["children"].insert(controls["children"].index(picker) + 1, choose)
         if exists(c, "FrameScan"):
             place(find(c, "FrameScan"), (760, 760), pos=(0, 180))
             see_through(find(c, "FrameScan"))

@@ -50,7 +50,7 @@ class ShippedFaceScreen : public ::testing::Test {
     // Opens the drawer as its animation would show it, and presses the first (owned) tattoo once its
     // button is ready.
     void ChooseOwnedTattoo() {
-        host.At("Canvas/TattooPicker")->SetActive(true);
+        host.At("Canvas/Controls/TattooPicker")->SetActive(true);
         host.Run(0.7);
         auto* picker = host.Get<PilihanFaceARManager>("Canvas/FacePicker");
         ASSERT_EQ(picker->listButton.size(), 70u);
@@ -115,7 +115,7 @@ TEST(ShippedFaceDrawer, AFingerDraggedUpTheRowsBringsTheLastTattooToATap) {
     host.Run(8);  // the loading panel has gone
     ASSERT_FALSE(host.At("Canvas/LoadingPanel")->activeInHierarchy());
     host.At("Canvas/warningPilihanTattoo")->SetActive(false);  // the note closed
-    host.At("Canvas/TattooPicker")->SetActive(true);           // as the drawer's opening shows it
+    host.At("Canvas/Controls/TattooPicker")->SetActive(true);           // as the drawer's opening shows it
     host.Run(0.7);
     ASSERT_EQ(picker->listButton.size(), 70u);
     Node& last = *picker->listButton.back();
