@@ -32,7 +32,7 @@ FrameQuality MeasureQuality(const cv::Mat& gray);
 class PrintDetector {
   public:
     // Adds a target to the index; targets are addressed by the slot order of `targets`.
-    void Add(const Target& target) { index_.Add(target.data.descriptors); }
+    void Add(const Target& target) { index_.Add(target.data.descriptors, target.data.keypoints); }
     void Clear() { index_.Clear(); }
     const TargetIndex& index() const { return index_; }
 

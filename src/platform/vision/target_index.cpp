@@ -8,6 +8,14 @@
 
 namespace kivo::vision {
 
+namespace {
+
+// Two entries of one target this near on the print are the same place seen in two views.
+constexpr float kSamePlacePixels = 8;
+constexpr std::uint32_t kKeys = 1u << TargetIndex::kKeyBits;
+
+}  // namespace
+
 TargetIndex::TargetIndex() {
     // The same bit subsets in every run: a fixed seed, distinct bits within a table.
     std::mt19937 random(20240611);
@@ -17,23 +25,28 @@ TargetIndex::TargetIndex() {
         std::shuffle(all.begin(), all.end(), random);
         bits_.insert(bits_.end(), all.begin(), all.begin() + kKeyBits);
     }
-    tables_.resize(kTables);
+    buckets_.resize(kTables);
+    bucketStart_.resize(kTables);
 }
 
 void TargetIndex::Clear() {
-    for (auto& t : tables_) t.clear();
     descriptors_.clear();
+    keys_.clear();
+    places_.clear();
     entryTarget_.clear();
     entryRow_.clear();
-    seen_.clear();
+    for (auto& b : buckets_) b.clear();
+    for (auto& s : bucketStart_) s.clear();
+    laidOut_ = false;
     targets_ = 0;
 }
 
 std::size_t TargetIndex::memoryBytes() const {
-    std::size_t tables = 0;
-    for (const auto& t : tables_) tables += t.capacity() * 8;
-    return tables + descriptors_.capacity() + entryTarget_.capacity() * 4 + entryRow_.capacity() * 4 +
-           seen_.capacity() * 4;
+    std::size_t bytes = descriptors_.capacity() + keys_.capacity() * 2 + places_.capacity() * 8 +
+                        entryTarget_.capacity() * 4 + entryRow_.capacity() * 4;
+    for (const auto& b : buckets_) bytes += b.capacity() * 4;
+    for (const auto& s : bucketStart_) bytes += s.capacity() * 4;
+    return bytes;
 }
 
 std::uint32_t TargetIndex::Key(int table, const std::uint8_t* d) const {
@@ -43,80 +56,103 @@ std::uint32_t TargetIndex::Key(int table, const std::uint8_t* d) const {
     return key;
 }
 
-int TargetIndex::Add(const cv::Mat& descriptors) {
+int TargetIndex::Add(const cv::Mat& descriptors, const std::vector<cv::KeyPoint>& keypoints) {
+    CV_Assert(descriptors.cols == 32 && std::size_t(descriptors.rows) == keypoints.size());
     const int slot = targets_++;
-    std::vector<std::uint64_t> added(std::size_t(descriptors.rows));
-    const std::uint32_t first = std::uint32_t(entryTarget_.size());
     for (int r = 0; r < descriptors.rows; ++r) {
         const std::uint8_t* d = descriptors.ptr(r);
         descriptors_.insert(descriptors_.end(), d, d + 32);
+        for (int t = 0; t < kTables; ++t) keys_.push_back(std::uint16_t(Key(t, d)));
+        places_.push_back(keypoints[std::size_t(r)].pt);
         entryTarget_.push_back(slot);
         entryRow_.push_back(r);
     }
-    for (int t = 0; t < kTables; ++t) {
-        for (int r = 0; r < descriptors.rows; ++r)
-            added[std::size_t(r)] =
-                std::uint64_t(Key(t, descriptors.ptr(r))) << 32 | (first + std::uint32_t(r));
-        std::sort(added.begin(), added.end());
-        std::vector<std::uint64_t>& table = tables_[std::size_t(t)];
-        const std::size_t old = table.size();
-        table.insert(table.end(), added.begin(), added.end());
-        std::inplace_merge(table.begin(), table.begin() + std::ptrdiff_t(old), table.end());
-    }
-    seen_.assign(entryTarget_.size(), 0);
-    stamp_ = 0;
+    laidOut_ = false;
     return slot;
 }
 
-void TargetIndex::Query(const cv::Mat& queries, int maxDistance, std::vector<IndexMatch>& matches,
-                        std::vector<int>& votes) const {
+// A counting sort of the entries by key, table by table.
+void TargetIndex::LayOutBuckets() {
+    const std::size_t entries = entryTarget_.size();
+    for (int t = 0; t < kTables; ++t) {
+        std::vector<std::uint32_t>& start = bucketStart_[std::size_t(t)];
+        std::vector<std::uint32_t>& bucket = buckets_[std::size_t(t)];
+        start.assign(kKeys + 1, 0);
+        for (std::size_t e = 0; e < entries; ++e) ++start[keys_[e * kTables + std::size_t(t)] + 1u];
+        for (std::uint32_t k = 0; k < kKeys; ++k) start[k + 1] += start[k];
+        bucket.resize(entries);
+        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
+        for (std::size_t e = 0; e < entries; ++e)
+            bucket[next[keys_[e * kTables + std::size_t(t)]]++] = std::uint32_t(e);
+    }
+    laidOut_ = true;
+}
+
+// Built for processors with a popcount instruction as well as for those without.
+__attribute__((target_clones("popcnt", "default"))) void TargetIndex::Query(const cv::Mat& queries,
+                                                                             int maxDistance,
+                                                                             std::vector<IndexMatch>& matches,
+                                                                             std::vector<int>& votes) {
     matches.clear();
     votes.assign(std::size_t(targets_), 0);
     if (entryTarget_.empty()) return;
+    if (!laidOut_) LayOutBuckets();
     struct Nearest {
-        int target, entry, best, second;
+        int entry = -1, best = 256, second = 256;
     };
-    std::vector<Nearest> nearest;
+    // Per target, reset through the list of targets a query touched.
+    std::vector<Nearest> nearest(static_cast<std::size_t>(targets_));
+    std::vector<int> touched;
+    // A descriptor farther than this can be neither a match nor a near second to one.
+    const int farthest = maxDistance * 5 / 4;
     for (int q = 0; q < queries.rows; ++q) {
         const std::uint8_t* d = queries.ptr(q);
-        if (++stamp_ == 0) {
-            std::fill(seen_.begin(), seen_.end(), 0);
-            stamp_ = 1;
-        }
-        nearest.clear();
         for (int t = 0; t < kTables; ++t) {
-            const std::vector<std::uint64_t>& table = tables_[std::size_t(t)];
-            const std::uint64_t key = std::uint64_t(Key(t, d));
-            for (auto at = std::lower_bound(table.begin(), table.end(), key << 32);
-                 at != table.end() && (*at >> 32) == key; ++at) {
-                const int e = int(std::uint32_t(*at));
-                if (seen_[std::size_t(e)] == stamp_) continue;
-                seen_[std::size_t(e)] = stamp_;
+            const std::uint32_t key = Key(t, d);
+            const std::vector<std::uint32_t>& start = bucketStart_[std::size_t(t)];
+            const std::uint32_t* at = buckets_[std::size_t(t)].data() + start[key];
+            const std::uint32_t* end = buckets_[std::size_t(t)].data() + start[key + 1];
+            for (; at != end; ++at) {
+                const std::uint32_t e = *at;
                 const int distance = HammingDistance(d, descriptors_.data() + std::size_t(e) * 32);
-                const int target = entryTarget_[std::size_t(e)];
-                auto it = std::find_if(nearest.begin(), nearest.end(),
-                                       [&](const Nearest& n) { return n.target == target; });
-                if (it == nearest.end()) {
-                    nearest.push_back({target, e, distance, 256});
-                } else if (distance < it->best) {
-                    it->second = it->best;
-                    it->best = distance;
-                    it->entry = e;
-                } else if (distance < it->second) {
-                    it->second = distance;
+                if (distance > farthest) continue;
+                const int target = entryTarget_[e];
+                Nearest& n = nearest[std::size_t(target)];
+                if (n.entry < 0) {
+                    touched.push_back(target);
+                    n.entry = int(e);
+                    n.best = distance;
+                    continue;
+                }
+                // The same entry again, from another table.
+                if (n.entry == int(e)) continue;
+                const bool samePlace = std::abs(places_[e].x - places_[std::size_t(n.entry)].x) < kSamePlacePixels &&
+                                       std::abs(places_[e].y - places_[std::size_t(n.entry)].y) < kSamePlacePixels;
+                if (distance < n.best) {
+                    if (!samePlace) n.second = n.best;
+                    n.best = distance;
+                    n.entry = int(e);
+                } else if (distance < n.second && !samePlace) {
+                    n.second = distance;
                 }
             }
         }
         // Every target's nearest goes to the matches; the vote goes only to the targets nearest of all, so
         // a descriptor that looks like something in many prints does not lift them all.
         int nearestOfAll = maxDistance + 1;
-        for (const Nearest& n : nearest)
+        for (int target : touched) {
+            const Nearest& n = nearest[std::size_t(target)];
             if (n.second * 4 >= n.best * 5) nearestOfAll = std::min(nearestOfAll, n.best);
-        for (const Nearest& n : nearest) {
-            if (n.best > maxDistance || n.second * 4 < n.best * 5) continue;
-            matches.push_back({q, n.target, entryRow_[std::size_t(n.entry)], n.best});
-            if (n.best == nearestOfAll) ++votes[std::size_t(n.target)];
         }
+        for (int target : touched) {
+            Nearest& n = nearest[std::size_t(target)];
+            if (n.best <= maxDistance && n.second * 4 >= n.best * 5) {
+                matches.push_back({q, target, entryRow_[std::size_t(n.entry)], n.best});
+                if (n.best == nearestOfAll) ++votes[std::size_t(target)];
+            }
+            n = Nearest();
+        }
+        touched.clear();
     }
 }
 
