@@ -44,7 +44,7 @@ void TargetIndex::Clear() {
 std::size_t TargetIndex::memoryBytes() const {
     std::size_t bytes = descriptors_.capacity() + keys_.capacity() * 2 + places_.capacity() * 8 +
                         entryTarget_.capacity() * 4 + entryRow_.capacity() * 4;
-    for (const auto& b : buckets_) bytes += b.capacity() * 4;
+    for (const auto& b : buckets_) bytes += b.capacity() * sizeof(Slot);
     for (const auto& s : bucketStart_) bytes += s.capacity() * 4;
     return bytes;
 }
@@ -76,65 +76,105 @@ void TargetIndex::LayOutBuckets() {
     const std::size_t entries = entryTarget_.size();
     for (int t = 0; t < kTables; ++t) {
         std::vector<std::uint32_t>& start = bucketStart_[std::size_t(t)];
-        std::vector<std::uint32_t>& bucket = buckets_[std::size_t(t)];
+        std::vector<Slot>& bucket = buckets_[std::size_t(t)];
         start.assign(kKeys + 1, 0);
         for (std::size_t e = 0; e < entries; ++e) ++start[keys_[e * kTables + std::size_t(t)] + 1u];
         for (std::uint32_t k = 0; k < kKeys; ++k) start[k + 1] += start[k];
         bucket.resize(entries);
         std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        for (std::size_t e = 0; e < entries; ++e)
-            bucket[next[keys_[e * kTables + std::size_t(t)]]++] = std::uint32_t(e);
+        for (std::size_t e = 0; e < entries; ++e) {
+            std::uint64_t word;
+            __builtin_memcpy(&word, descriptors_.data() + e * 32 + 8 * std::size_t(t % 4), 8);
+            bucket[next[keys_[e * kTables + std::size_t(t)]]++] = {word, std::uint32_t(e)};
+        }
     }
     laidOut_ = true;
 }
 
 // Built for processors with a popcount instruction as well as for those without.
 __attribute__((target_clones("popcnt", "default"))) void TargetIndex::Query(const cv::Mat& queries,
-                                                                             int maxDistance,
-                                                                             std::vector<IndexMatch>& matches,
-                                                                             std::vector<int>& votes) {
+                                                                            int maxDistance,
+                                                                            std::vector<IndexMatch>& matches,
+                                                                            std::vector<int>& votes) {
     matches.clear();
     votes.assign(std::size_t(targets_), 0);
-    if (entryTarget_.empty()) return;
+    if (entryTarget_.empty() || queries.rows == 0) return;
     if (!laidOut_) LayOutBuckets();
+    const std::uint32_t rows = std::uint32_t(queries.rows);
+    // A descriptor farther than this can be neither a match nor a near second to one.
+    const int farthest = maxDistance * 5 / 4;
+    // A match within `maxDistance` differs in about a quarter of that in a word of 64 of its bits.
+    const int wordLimit = maxDistance / 4;
+    // Keys shared by many entries (motifs common to many prints) say little and cost most: a bucket
+    // beyond eight times the mean is passed over.
+    const std::ptrdiff_t bucketCap = std::ptrdiff_t(8 * entryTarget_.size() / kKeys + 16);
+
+    // First the pairs of query and entry worth a full comparison, table by table with the queries in key
+    // order, so the buckets are read in memory order instead of at random (random reads were most of a
+    // query's time). Entries of one bucket are alike, since prints share their motifs: most are told
+    // apart by one word of the descriptor, kept in the bucket, before the whole descriptor is fetched.
+    pairs_.clear();
+    for (int t = 0; t < kTables; ++t) {
+        keyed_.clear();
+        for (std::uint32_t q = 0; q < rows; ++q)
+            keyed_.push_back(std::uint64_t(Key(t, queries.ptr(int(q)))) << 32 | q);
+        std::sort(keyed_.begin(), keyed_.end());
+        const std::vector<std::uint32_t>& start = bucketStart_[std::size_t(t)];
+        const Slot* slots = buckets_[std::size_t(t)].data();
+        for (const std::uint64_t kq : keyed_) {
+            const std::uint32_t key = std::uint32_t(kq >> 32), q = std::uint32_t(kq);
+            const Slot* at = slots + start[key];
+            const Slot* end = slots + start[key + 1];
+            if (end - at > bucketCap) continue;
+            std::uint64_t word;
+            __builtin_memcpy(&word, queries.ptr(int(q)) + 8 * (t % 4), 8);
+            for (; at != end; ++at)
+                if (__builtin_popcountll(word ^ at->word) <= wordLimit)
+                    pairs_.push_back(std::uint64_t(q) << 32 | at->entry);
+        }
+    }
+    // Grouped by query (a counting sort).
+    pairStart_.assign(rows + 1, 0);
+    for (const std::uint64_t p : pairs_) ++pairStart_[(p >> 32) + 1];
+    for (std::uint32_t q = 0; q < rows; ++q) pairStart_[q + 1] += pairStart_[q];
+    grouped_.resize(pairs_.size());
+    {
+        std::vector<std::uint32_t> next(pairStart_.begin(), pairStart_.end() - 1);
+        for (const std::uint64_t p : pairs_) grouped_[next[p >> 32]++] = std::uint32_t(p);
+    }
+
     struct Nearest {
         int entry = -1, best = 256, second = 256;
     };
     // Per target, reset through the list of targets a query touched.
     std::vector<Nearest> nearest(static_cast<std::size_t>(targets_));
     std::vector<int> touched;
-    // A descriptor farther than this can be neither a match nor a near second to one.
-    const int farthest = maxDistance * 5 / 4;
-    for (int q = 0; q < queries.rows; ++q) {
-        const std::uint8_t* d = queries.ptr(q);
-        for (int t = 0; t < kTables; ++t) {
-            const std::uint32_t key = Key(t, d);
-            const std::vector<std::uint32_t>& start = bucketStart_[std::size_t(t)];
-            const std::uint32_t* at = buckets_[std::size_t(t)].data() + start[key];
-            const std::uint32_t* end = buckets_[std::size_t(t)].data() + start[key + 1];
-            for (; at != end; ++at) {
-                const std::uint32_t e = *at;
-                const int distance = HammingDistance(d, descriptors_.data() + std::size_t(e) * 32);
-                if (distance > farthest) continue;
-                const int target = entryTarget_[e];
-                Nearest& n = nearest[std::size_t(target)];
-                if (n.entry < 0) {
-                    touched.push_back(target);
-                    n.entry = int(e);
-                    n.best = distance;
-                    continue;
-                }
-                // The same entry again, from another table.
-                if (n.entry == int(e)) continue;
-                const bool samePlace = std::abs(places_[e].x - places_[std::size_t(n.entry)].x) < kSamePlacePixels &&
-                                       std::abs(places_[e].y - places_[std::size_t(n.entry)].y) < kSamePlacePixels;
-                if (distance < n.best) {
-                    if (!samePlace) n.second = n.best;
-                    n.best = distance;
-                    n.entry = int(e);
-                } else if (distance < n.second && !samePlace) {
-                    n.second = distance;
-                }
+    for (std::uint32_t q = 0; q < rows; ++q) {
+        const std::uint8_t* d = queries.ptr(int(q));
+        for (std::uint32_t i = pairStart_[q]; i < pairStart_[q + 1]; ++i) {
+            const std::uint32_t e = grouped_[i];
+            const int distance = HammingDistance(d, descriptors_.data() + std::size_t(e) * 32);
+            if (distance > farthest) continue;
+            const int target = entryTarget_[e];
+            Nearest& n = nearest[std::size_t(target)];
+            if (n.entry < 0) {
+                touched.push_back(target);
+                n.entry = int(e);
+                n.best = distance;
+                continue;
+            }
+            // The same entry again, from another table.
+            if (n.entry == int(e)) continue;
+            const cv::Point2f& here = places_[e];
+            const cv::Point2f& there = places_[std::size_t(n.entry)];
+            const bool samePlace = std::abs(here.x - there.x) < kSamePlacePixels &&
+                                   std::abs(here.y - there.y) < kSamePlacePixels;
+            if (distance < n.best) {
+                if (!samePlace) n.second = n.best;
+                n.best = distance;
+                n.entry = int(e);
+            } else if (distance < n.second && !samePlace) {
+                n.second = distance;
             }
         }
         // Every target's nearest goes to the matches; the vote goes only to the targets nearest of all, so
@@ -147,7 +187,7 @@ __attribute__((target_clones("popcnt", "default"))) void TargetIndex::Query(cons
         for (int target : touched) {
             Nearest& n = nearest[std::size_t(target)];
             if (n.best <= maxDistance && n.second * 4 >= n.best * 5) {
-                matches.push_back({q, target, entryRow_[std::size_t(n.entry)], n.best});
+                matches.push_back({int(q), target, entryRow_[std::size_t(n.entry)], n.best});
                 if (n.best == nearestOfAll) ++votes[std::size_t(target)];
             }
             n = Nearest();

@@ -39,23 +39,35 @@ class TargetIndex {
     // has no second descriptor nearly as near at another place of the print (which would make the match
     // ambiguous; the same place seen in another view of the print does not count). `votes` gets one entry
     // per target: how many queries matched it nearer than any other target.
-    void Query(const cv::Mat& queries, int maxDistance, std::vector<IndexMatch>& matches, std::vector<int>& votes);
+    void Query(const cv::Mat& queries, int maxDistance, std::vector<IndexMatch>& matches,
+               std::vector<int>& votes);
 
   private:
     std::uint32_t Key(int table, const std::uint8_t* descriptor) const;
     void LayOutBuckets();
 
-    std::vector<std::uint16_t> bits_;  // kTables * kKeyBits bit positions in 0..255
+    std::vector<std::uint16_t> bits_;        // kTables * kKeyBits bit positions in 0..255
     std::vector<std::uint8_t> descriptors_;  // 32 bytes an entry
     std::vector<std::uint16_t> keys_;        // kTables keys an entry
     std::vector<cv::Point2f> places_;        // where on its print each entry lies
     std::vector<std::int32_t> entryTarget_;
     std::vector<std::int32_t> entryRow_;
     int targets_ = 0;
-    // Per table: the entries ordered by key, and where each key's run starts (2^kKeyBits + 1 offsets).
-    std::vector<std::vector<std::uint32_t>> buckets_;
+    // Per table: the entries ordered by key, each with one 64-bit word of its descriptor (word table % 4),
+    // and where each key's run starts (2^kKeyBits + 1 offsets).
+    struct Slot {
+        std::uint64_t word;
+        std::uint32_t entry;
+    };
+    std::vector<std::vector<Slot>> buckets_;
     std::vector<std::vector<std::uint32_t>> bucketStart_;
     bool laidOut_ = false;
+    // Scratch of a query, kept to spare allocations: keys of the queries, the pairs of query and entry to
+    // compare, and those pairs grouped by query.
+    std::vector<std::uint64_t> keyed_;
+    std::vector<std::uint64_t> pairs_;
+    std::vector<std::uint32_t> pairStart_;
+    std::vector<std::uint32_t> grouped_;
 };
 
 }  // namespace kivo::vision
