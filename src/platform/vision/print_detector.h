@@ -24,6 +24,7 @@ struct Detection {
 // How the frame looks to the detector.
 struct FrameQuality {
     double meanBrightness = 0;  // 0..255
+    double contrast = 0;        // standard deviation of the brightness
     double sharpness = 0;       // variance of the Laplacian on a quarter-size copy
     double glare = 0;           // share of saturated pixels
 };

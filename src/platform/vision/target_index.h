@@ -55,7 +55,7 @@ class TargetIndex {
     int targets_ = 0;
     // Per table: the entries ordered by key, each with one 64-bit word of its descriptor (word table % 4),
     // and where each key's run starts (2^kKeyBits + 1 offsets).
-    struct Slot {
+    struct [[gnu::packed]] Slot {  // 12 bytes, not 16
         std::uint64_t word;
         std::uint32_t entry;
     };
