@@ -121,8 +121,10 @@ __attribute__((target_clones("popcnt", "default"))) void TargetIndex::Query(cons
         std::sort(keyed_.begin(), keyed_.end());
         const std::vector<std::uint32_t>& start = bucketStart_[std::size_t(t)];
         const Slot* slots = buckets_[std::size_t(t)].data();
-        for (const std::uint64_t kq : keyed_) {
-            const std::uint32_t key = std::uint32_t(kq >> 32), q = std::uint32_t(kq);
+        for (std::size_t i = 0; i < keyed_.size(); ++i) {
+            // Buckets a few lookups ahead are fetched while this one is read.
+            if (i + 4 < keyed_.size()) __builtin_prefetch(slots + start[keyed_[i + 4] >> 32]);
+            const std::uint32_t key = std::uint32_t(keyed_[i] >> 32), q = std::uint32_t(keyed_[i]);
             const Slot* at = slots + start[key];
             const Slot* end = slots + start[key + 1];
             if (end - at > bucketCap) continue;
@@ -152,6 +154,8 @@ __attribute__((target_clones("popcnt", "default"))) void TargetIndex::Query(cons
     for (std::uint32_t q = 0; q < rows; ++q) {
         const std::uint8_t* d = queries.ptr(int(q));
         for (std::uint32_t i = pairStart_[q]; i < pairStart_[q + 1]; ++i) {
+            if (i + 8 < grouped_.size())
+                __builtin_prefetch(descriptors_.data() + std::size_t(grouped_[i + 8]) * 32);
             const std::uint32_t e = grouped_[i];
             const int distance = HammingDistance(d, descriptors_.data() + std::size_t(e) * 32);
             if (distance > farthest) continue;
