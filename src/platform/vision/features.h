@@ -31,8 +31,8 @@ Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count = kRef
 Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int fastThreshold = 10,
                               int count = kFrameKeypoints);
 // The corner detector's step for a frame whose brightness varies by `contrast` (standard deviation, 0..255):
-// 20 at normal contrast, down to 10 on flat, dim frames. A step of 10 everywhere finds a third more corners,
-// mostly weak ones that are dropped again, and costs a quarter of a detecting frame's feature time.
+// 20 at normal contrast, down to 10 on flat, dim frames. A step of 10 everywhere took about 1.5 ms more of
+// the 9 ms that features take on a 640 x 480 frame, for weak corners that are mostly dropped again.
 int FrameFastThreshold(double contrast);
 // Corners good for following, spread over the reference.
 std::vector<cv::Point2f> PickTrackPoints(const cv::Mat& referenceGray, int count = kTrackPoints);
