@@ -91,11 +91,15 @@ void TargetIndex::LayOutBuckets() {
     laidOut_ = true;
 }
 
-// Built for processors with a popcount instruction as well as for those without.
-__attribute__((target_clones("popcnt", "default"))) void TargetIndex::Query(const cv::Mat& queries,
-                                                                            int maxDistance,
-                                                                            std::vector<IndexMatch>& matches,
-                                                                            std::vector<int>& votes) {
+// On x86-64, built for processors with a popcount instruction as well as for those without (the baseline
+// has none: without it each word of a distance is a call into the compiler's software count).
+#if defined(__x86_64__)
+#define KIVO_WITH_POPCOUNT __attribute__((target_clones("popcnt", "default")))
+#else
+#define KIVO_WITH_POPCOUNT
+#endif
+KIVO_WITH_POPCOUNT void TargetIndex::Query(const cv::Mat& queries, int maxDistance,
+                                           std::vector<IndexMatch>& matches, std::vector<int>& votes) {
     matches.clear();
     votes.assign(std::size_t(targets_), 0);
     if (entryTarget_.empty() || queries.rows == 0) return;
