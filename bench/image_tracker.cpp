@@ -138,4 +138,18 @@ void BM_Load100Files(benchmark::State& state) {
 }
 BENCHMARK(BM_Load100Files)->Unit(benchmark::kMillisecond);
 
+// Loading the 100 files and the first detecting frame, which lays the index's buckets out: this less
+// BM_Load100Files and BM_DetectingFrame/100 is the cost of that layout.
+void BM_Load100FilesThenDetect(benchmark::State& state) {
+    const std::vector<std::string> files = MarkerFiles();
+    const cv::Mat frame = FrameOfFirstPrint(1);
+    for (auto _ : state) {
+        TrackingEngine engine;
+        for (const std::string& f : files) engine.AddTarget(*ReadRecognitionDataFile(f));
+        benchmark::DoNotOptimize(engine.Process(frame, 0, kCamera).items.size());
+        state.counters["memory_MB"] = double(engine.memoryBytes()) / 1e6;
+    }
+}
+BENCHMARK(BM_Load100FilesThenDetect)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -141,9 +141,7 @@ TEST(Tracking, FindsThePrintsThroughKnownHomographies) {
     std::printf("fill >= 15%%: %.1f%% found of %d, median %.2f px, p95 %.2f px\n",
                 100.0 * overall.found / overall.cases, overall.cases, Percentile(overall.errors, 0.5),
                 Percentile(overall.errors, 0.95));
-    // The aim is 99 %; prints seen both small and steeply (15 % of the frame at 50 degrees and more) are
-    // what is still missed, so the bar here pins today's level against regressions.
-    EXPECT_GE(double(overall.found) / overall.cases, 0.85);
+    EXPECT_GE(double(overall.found) / overall.cases, 0.99);
     EXPECT_LE(Percentile(overall.errors, 0.5), 1.5);
 }
 

@@ -128,7 +128,7 @@ int CheckSet(const std::vector<std::string>& args) {
     }
     // The index shortlists the pairs worth a geometric check, as the detector would.
     TargetIndex index;
-    for (const RecognitionData& d : set) index.Add(d.descriptors);
+    for (const RecognitionData& d : set) index.Add(d.descriptors, d.keypoints);
     int alike = 0;
     double worst = 0;
     std::vector<IndexMatch> matches;

@@ -115,11 +115,16 @@ Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
     return all;
 }
 
-Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int count) {
+Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int fastThreshold, int count) {
     static thread_local cv::Ptr<cv::ORB> orb =
         cv::ORB::create(count * 2, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
     orb->setMaxFeatures(count * 2);
+    orb->setFastThreshold(fastThreshold);
     return Extract(orb, frameGray, mask, count);
+}
+
+int FrameFastThreshold(double contrast) {
+    return std::clamp(int(contrast * 0.6), 10, 20);
 }
 
 std::vector<cv::Point2f> PickTrackPoints(const cv::Mat& referenceGray, int count) {

@@ -27,7 +27,13 @@ cv::Mat MakeReference(const cv::Mat& print);
 // three eighths from the print seen head-on, the rest from eight views of it seen at 45 and 60 degrees.
 Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count = kReferenceKeypoints);
 // Keypoints of a camera frame where `mask` is non-zero (everywhere when it is empty), spread the same way.
-Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int count = kFrameKeypoints);
+// `fastThreshold`: the corner detector's brightness step (see FrameFastThreshold).
+Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int fastThreshold = 10,
+                              int count = kFrameKeypoints);
+// The corner detector's step for a frame whose brightness varies by `contrast` (standard deviation, 0..255):
+// 20 at normal contrast, down to 10 on flat, dim frames. A step of 10 everywhere took about 1.5 ms more of
+// the 9 ms that features take on a 640 x 480 frame, for weak corners that are mostly dropped again.
+int FrameFastThreshold(double contrast);
 // Corners good for following, spread over the reference.
 std::vector<cv::Point2f> PickTrackPoints(const cv::Mat& referenceGray, int count = kTrackPoints);
 

@@ -55,9 +55,11 @@ FrameQuality MeasureQuality(const cv::Mat& gray) {
     FrameQuality q;
     cv::Mat small, laplacian;
     cv::resize(gray, small, cv::Size(gray.cols / 4, gray.rows / 4), 0, 0, cv::INTER_AREA);
-    q.meanBrightness = cv::mean(small)[0];
-    cv::Laplacian(small, laplacian, CV_16S);
     cv::Scalar mean, deviation;
+    cv::meanStdDev(small, mean, deviation);
+    q.meanBrightness = mean[0];
+    q.contrast = deviation[0];
+    cv::Laplacian(small, laplacian, CV_16S);
     cv::meanStdDev(laplacian, mean, deviation);
     q.sharpness = deviation[0] * deviation[0];
     q.glare = double(cv::countNonZero(small >= 250)) / double(small.total());
@@ -73,9 +75,11 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
     if (targets.empty() || maxResults <= 0) return found;
 
     cv::Mat featureGray = gray;
+    int fastThreshold = FrameFastThreshold(quality.contrast);
     if (quality.meanBrightness < kDarkMean) {
         static thread_local cv::Ptr<cv::CLAHE> clahe = cv::createCLAHE(3.0, cv::Size(8, 8));
         clahe->apply(gray, featureGray);
+        fastThreshold = FrameFastThreshold(0);
     }
     cv::Mat mask;
     if (!exclude.empty()) {
@@ -86,7 +90,7 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
             cv::fillConvexPoly(mask, poly, cv::Scalar(0));
         }
     }
-    const Features frame = ExtractFrameFeatures(featureGray, mask);
+    const Features frame = ExtractFrameFeatures(featureGray, mask, fastThreshold);
     if (frame.keypoints.size() >= 8)
         index_.Query(frame.descriptors, kMaxMatchDistance, matches_, votes_);
     else {

@@ -24,6 +24,7 @@ struct Detection {
 // How the frame looks to the detector.
 struct FrameQuality {
     double meanBrightness = 0;  // 0..255
+    double contrast = 0;        // standard deviation of the brightness
     double sharpness = 0;       // variance of the Laplacian on a quarter-size copy
     double glare = 0;           // share of saturated pixels
 };
@@ -32,7 +33,7 @@ FrameQuality MeasureQuality(const cv::Mat& gray);
 class PrintDetector {
   public:
     // Adds a target to the index; targets are addressed by the slot order of `targets`.
-    void Add(const Target& target) { index_.Add(target.data.descriptors); }
+    void Add(const Target& target) { index_.Add(target.data.descriptors, target.data.keypoints); }
     void Clear() { index_.Clear(); }
     const TargetIndex& index() const { return index_; }
 
