@@ -54,6 +54,12 @@ struct Cameras {
     std::unique_ptr<DesktopDeviceCameras> cameras;
 };
 
+// A folder camera of two frames, grey 50 and grey 150.
+void WriteTwoFrames(const TempFolder& dir) {
+    ASSERT_TRUE(cv::imwrite(dir / "a.png", Marked(50)));
+    ASSERT_TRUE(cv::imwrite(dir / "b.png", Marked(150)));
+}
+
 TEST(DesktopDeviceCameras, ListTheFaceCameraFirstAndFrontFacingThenTheWebcamsInNumberOrder) {
     Cameras c("demo");
     for (const char* name : {"video10", "video2", "video", "video2x", "vbi0", "media0"})
@@ -118,8 +124,7 @@ TEST(DesktopDeviceCameras, AStillPicturePlaysMirroredStopsAndPlaysAgain) {
 
 TEST(DesktopDeviceCameras, SteppedPicturesTakeOneFrameAPollAndOtherWebcamsAreNotMirrored) {
     TempFolder dir;
-    ASSERT_TRUE(cv::imwrite(dir / "a.png", Marked(50)));
-    ASSERT_TRUE(cv::imwrite(dir / "b.png", Marked(150)));
+    WriteTwoFrames(dir);
     Cameras c("folder:" + dir.path());
     auto picture = c.Open("folder:" + dir.path());
     ASSERT_TRUE(picture);
@@ -185,8 +190,7 @@ TEST(DesktopDeviceCameras, UnknownAndUnusableDevicesAreErrorsNamingThem) {
 
 TEST(DesktopDeviceCameras, ASourceThatFailsWhilePlayingIsOneErrorLineAndStops) {
     TempFolder dir;
-    ASSERT_TRUE(cv::imwrite(dir / "a.png", Marked(50)));
-    ASSERT_TRUE(cv::imwrite(dir / "b.png", Marked(150)));
+    WriteTwoFrames(dir);
     Cameras c("folder:" + dir.path());
     auto picture = c.Open("folder:" + dir.path());
     ASSERT_TRUE(picture);
