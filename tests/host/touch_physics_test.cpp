@@ -9,6 +9,7 @@
 #include "host/ui/one_finger_drag.h"
 #include "host/ui/screen_space.h"
 #include "spy.h"
+#include "support/camera_640.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -83,12 +84,7 @@ TEST(CameraView, ACameraWithALensCastsItsRaysBackThroughWhereItDraws) {
     host.Open("S");
     Camera& eye = *host.Get<Camera>("Eye");
     const Rect viewport = PixelRect(eye, 1080, 1920);
-    CameraIntrinsics k;
-    k.width = 640;
-    k.height = 480;
-    k.fx = k.fy = 554;
-    k.cx = 330;
-    k.cy = 235;
+    const CameraIntrinsics k = Camera640();
     for (const auto& [rotation, mirrored] :
          {std::pair{0, false}, std::pair{90, true}, std::pair{270, false}}) {
         eye.pictureLens = PictureLens{k, rotation, mirrored};

@@ -9,6 +9,7 @@
 #include "gl_test_frame.h"
 #include "host/ui/canvas.h"
 #include "platform/gfx/gl_scene_renderer.h"
+#include "support/camera_640.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -18,17 +19,6 @@ constexpr const char* kMarker = "Kartu_Zephra_1";
 constexpr float kCardWidth = 0.063f, kCardHeight = 0.088f;
 // The character stands 0.8 times its print's width tall.
 constexpr float kModelHeight = 0.8f * kCardWidth;
-
-// A 640 x 480 camera with its principal point off the centre.
-CameraIntrinsics Camera640() {
-    CameraIntrinsics k;
-    k.width = 640;
-    k.height = 480;
-    k.fx = k.fy = 554.3f;
-    k.cx = 330;
-    k.cy = 235;
-    return k;
-}
 
 // Each pixel's colour tells where it is in the picture: red across, green down.
 std::shared_ptr<ImageTexture> CoordinatePicture(int width, int height) {
