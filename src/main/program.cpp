@@ -260,23 +260,26 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     DesktopGallery gallery;
     DesktopShareSheet shareSheet;
 
-    // Headless runs step the face tracker: each frame tracks one camera frame, the same on every run.
+    // Headless runs and scripts step the cameras and their trackers: each frame takes one camera frame, the
+    // same on every run. (A script's program time runs as fast as frames are drawn, in a window too, so a
+    // camera on the wall clock would not keep its pace.)
+    const bool stepCameras = !(*display)->windowed() || !options.script.empty();
     vision::FaceTrackerSettings faceSettings;
     faceSettings.frontCamera = options.faceCamera;
     faceSettings.rearCamera = options.camera;
     if (!options.faceModel.empty()) faceSettings.modelPath = options.faceModel;
     faceSettings.demoPortrait = folders.streamingAssetsPath + "/faces/astronaut.png";
-    faceSettings.stepMode = !(*display)->windowed();
+    faceSettings.stepMode = stepCameras;
     faceSettings.stepSeconds = 1.0 / options.fps;
     vision::CameraFaceTracker faceTracker(faceSettings);
-    // The scan screens' tracker: headless runs step it too, one camera frame per frame.
+    // The scan screens' tracker.
     vision::PrintTrackerOptions trackerOptions;
     trackerOptions.cameraSource = vision::ResolveCameraSource(options.camera);
-    trackerOptions.stepMode = !(*display)->windowed();
+    trackerOptions.stepMode = stepCameras;
     trackerOptions.stepSeconds = 1.0 / options.fps;
     vision::PrintTracker imageTracker(trackerOptions);
     // The device cameras a screen's camera background opens: the face camera as the front-facing device,
-    // and the machine's other webcams. Headless runs step their pictures too.
+    // and the machine's other webcams.
     vision::DeviceCamerasSettings cameraSettings;
     cameraSettings.frontCamera = options.faceCamera;
     cameraSettings.demoPortrait = faceSettings.demoPortrait;
