@@ -115,7 +115,7 @@ TEST(ShippedFaceDrawer, AFingerDraggedUpTheRowsBringsTheLastTattooToATap) {
     host.Run(8);  // the loading panel has gone
     ASSERT_FALSE(host.At("Canvas/LoadingPanel")->activeInHierarchy());
     host.At("Canvas/warningPilihanTattoo")->SetActive(false);  // the note closed
-    host.At("Canvas/Controls/TattooPicker")->SetActive(true);           // as the drawer's opening shows it
+    host.At("Canvas/Controls/TattooPicker")->SetActive(true);  // as the drawer's opening shows it
     host.Run(0.7);
     ASSERT_EQ(picker->listButton.size(), 70u);
     Node& last = *picker->listButton.back();
