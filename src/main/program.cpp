@@ -172,7 +172,8 @@ std::string Usage() {
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
            "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two "
            "fingers;\n"
-           "Escape is the back key, and closing the window presses it before the program ends.\n";
+           "Escape is the back key, and closing the window presses it before the program ends.\n"
+           "Ctrl+C ends a run between two frames (exit 130), so nothing is left half-written.\n";
 }
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
