@@ -13,6 +13,7 @@
 #include "platform/vision/features.h"
 #include "platform/vision/print_pose.h"
 #include "platform/vision/print_tracker.h"
+#include "platform/vision/target_index.h"
 #include "platform/vision/tracking_engine.h"
 #include "vision/synthetic_views.h"
 
@@ -112,6 +113,30 @@ void BM_DetectingFrame(benchmark::State& state) {
     state.counters["memory_MB"] = double(engine.memoryBytes()) / 1e6;
 }
 BENCHMARK(BM_DetectingFrame)->Arg(10)->Arg(30)->Arg(70)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// The parts of a detecting frame at 70 targets: the frame's features, and their lookup in the index.
+void BM_DetectingFrameFeatures(benchmark::State& state) {
+    cv::Mat gray;
+    cv::cvtColor(FrameOfFirstPrint(1), gray, cv::COLOR_BGR2GRAY);
+    const int threshold = FrameFastThreshold(MeasureQuality(gray).contrast);
+    for (auto _ : state) benchmark::DoNotOptimize(ExtractFrameFeatures(gray, cv::Mat(), threshold));
+}
+BENCHMARK(BM_DetectingFrameFeatures)->Unit(benchmark::kMillisecond);
+
+void BM_DetectingFrameIndexQuery(benchmark::State& state) {
+    cv::Mat gray;
+    cv::cvtColor(FrameOfFirstPrint(1), gray, cv::COLOR_BGR2GRAY);
+    const Features frame =
+        ExtractFrameFeatures(gray, cv::Mat(), FrameFastThreshold(MeasureQuality(gray).contrast));
+    TargetIndex index;
+    for (int i = 0; i < 70; ++i)
+        index.Add(AllData()[std::size_t(i)].descriptors, AllData()[std::size_t(i)].keypoints);
+    std::vector<IndexMatch> matches;
+    std::vector<int> votes;
+    for (auto _ : state) index.Query(frame.descriptors, 64, matches, votes);
+    state.counters["matches"] = double(matches.size());
+}
+BENCHMARK(BM_DetectingFrameIndexQuery)->Unit(benchmark::kMillisecond);
 
 // The method chosen against: OpenCV's brute-force Hamming matcher (k = 2 for the ratio test) of the frame's
 // descriptors against every loaded target's.

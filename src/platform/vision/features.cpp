@@ -116,9 +116,11 @@ Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
 }
 
 Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int fastThreshold, int count) {
+    // The corner detector keeps 7/4 of `count` for the spread-out choice: 2 found the same prints in an
+    // accuracy sweep of 800 views for 2.5 % more of the features' instructions, 3/2 lost a few steep ones.
     static thread_local cv::Ptr<cv::ORB> orb =
-        cv::ORB::create(count * 2, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
-    orb->setMaxFeatures(count * 2);
+        cv::ORB::create(count * 7 / 4, 1.2f, 8, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
+    orb->setMaxFeatures(count * 7 / 4);
     orb->setFastThreshold(fastThreshold);
     return Extract(orb, frameGray, mask, count);
 }

@@ -6,6 +6,7 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "platform/vision/print_follower.h"
 #include "platform/vision/target.h"
 #include "platform/vision/target_index.h"
 
@@ -48,6 +49,7 @@ class PrintDetector {
     TargetIndex index_;
     std::vector<IndexMatch> matches_;
     std::vector<int> votes_;
+    PrintFollower aligner_;  // refines each found print against its reference
 };
 
 }  // namespace kivo::vision

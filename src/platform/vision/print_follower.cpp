@@ -15,15 +15,6 @@ namespace {
 // Samples per side of the grid over the print that brightness and contrast are matched from.
 constexpr int kLightSamples = 24;
 
-// Frame pixels per reference pixel at the print's centre.
-double LocalScale(const cv::Matx33d& h, const Target& t) {
-    const cv::Point2f c(t.data.reference.cols / 2.f, t.data.reference.rows / 2.f);
-    const cv::Point2f p = Project(h, c);
-    const cv::Point2f px = Project(h, c + cv::Point2f(1, 0));
-    const cv::Point2f py = Project(h, c + cv::Point2f(0, 1));
-    return std::sqrt(std::fabs(double(px.x - p.x) * (py.y - p.y) - double(px.y - p.y) * (py.x - p.x)));
-}
-
 // The gain and offset that carry the reference level's brightness and contrast to the frame's over the
 // print, from a grid of points on the print and where the guess puts them in the frame. False when too
 // little of the print is in view or either side is flat.

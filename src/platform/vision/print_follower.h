@@ -1,9 +1,9 @@
-// Following a tracked print into the next camera frame, drift-free and cheap enough for every frame: the
+// Drift-free alignment of a print's homography against its reference, cheap enough for every frame: the
 // reference, brightness-matched to the frame, is warped over the print's place in a copy of the frame,
 // its track points are followed from there into the frame with pyramidal Lucas-Kanade, and a homography
-// is fitted to where they land. The same idea as AlignToReference, cut for the frame rate: only the
-// print's own box is warped, brightness is matched from samples instead of masked statistics, and the
-// buffers live from frame to frame.
+// is fitted to where they land. Used on every tracked frame (following the print without a feature
+// search) and after a detection (for sub-pixel corners). Only the print's own box is warped, brightness
+// is matched from a grid of samples, and the buffers live from frame to frame.
 #pragma once
 
 #include <cstddef>
@@ -11,13 +11,20 @@
 #include <vector>
 
 #include "platform/vision/target.h"
-#include "platform/vision/template_aligner.h"
 
 namespace kivo::vision {
 
+struct Alignment {
+    bool ok = false;
+    cv::Matx33d homography = cv::Matx33d::eye();
+    int inliers = 0;  // track points that agree with the fitted homography
+    int visible = 0;  // track points the guess puts inside the frame
+};
+
 class PrintFollower {
   public:
-    // `searchLevels`: pyramid levels of the flow search (2 follows about 30 pixels away from the guess).
+    // `searchLevels`: pyramid levels of the flow search (2 follows motions of about 30 pixels away from the
+    // guess, 3 of about 60).
     Alignment Follow(const Target& target, const cv::Mat& frameGray, const cv::Matx33d& guess,
                      int searchLevels);
     // The buffers kept between frames.

@@ -30,6 +30,14 @@ cv::Point2f Project(const cv::Matx33d& h, cv::Point2f p) {
     return {float(x / z), float(y / z)};
 }
 
+double LocalScale(const cv::Matx33d& h, const Target& t) {
+    const cv::Point2f c(t.data.reference.cols / 2.f, t.data.reference.rows / 2.f);
+    const cv::Point2f p = Project(h, c);
+    const cv::Point2f px = Project(h, c + cv::Point2f(1, 0));
+    const cv::Point2f py = Project(h, c + cv::Point2f(0, 1));
+    return std::sqrt(std::fabs(double(px.x - p.x) * (py.y - p.y) - double(px.y - p.y) * (py.x - p.x)));
+}
+
 Quad ProjectOutline(const Target& target, const cv::Matx33d& homography) {
     Quad q;
     for (std::size_t i = 0; i < 4; ++i) q[i] = Project(homography, target.outline[i]);

@@ -28,6 +28,8 @@ Target MakeTarget(RecognitionData data);
 // The outline mapped by a homography from reference pixels into frame pixels.
 Quad ProjectOutline(const Target& target, const cv::Matx33d& homography);
 cv::Point2f Project(const cv::Matx33d& h, cv::Point2f p);
+// Frame pixels per reference pixel at the print's centre under a homography.
+double LocalScale(const cv::Matx33d& h, const Target& t);
 // Area of a quad (positive when its corners run clockwise in picture coordinates, as an upright print's do).
 double SignedArea(const Quad& q);
 // True when the quad is convex, clockwise, and not so slanted that it cannot be a print seen by a camera.
