@@ -439,7 +439,7 @@ TEST(Tracking, ADarkFrameIsRescuedAndABlackOneSaysTooDark) {
     EXPECT_EQ(dark.back().items.size(), 1u) << "a frame at a quarter of the light";
     engine.Reset();
     const EngineFrame black = engine.Process(cv::Mat(480, 640, CV_8UC3, cv::Scalar(4, 4, 4)), 0, kCamera);
-    EXPECT_EQ(black.reason, NotFoundReason::TooDark);
+    EXPECT_EQ(black.reason, TrackingHint::TooDark);
 }
 
 }  // namespace

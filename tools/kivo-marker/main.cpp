@@ -187,7 +187,7 @@ int Detect(const std::vector<std::string>& args) {
     cv::Mat gray;
     cv::cvtColor(picture, gray, cv::COLOR_BGR2GRAY);
     if (scale < 1) cv::resize(gray, gray, cv::Size(), scale, scale, cv::INTER_AREA);
-    NotFoundReason reason = NotFoundReason::None;
+    kivo::TrackingHint reason = kivo::TrackingHint::None;
     const std::vector<Detection> found = detector.Detect(targets, gray, {}, 4, true, reason);
     for (const Detection& d : found) {
         std::printf("%s", targets[std::size_t(d.target)].data.name.c_str());
@@ -196,7 +196,7 @@ int Detect(const std::vector<std::string>& args) {
             std::printf(" %.2f %.2f", (c.x + 0.5) / scale, (c.y + 0.5) / scale);
         std::printf("\n");
     }
-    if (found.empty() && reason != NotFoundReason::None)
+    if (found.empty() && reason != kivo::TrackingHint::None)
         std::cerr << "kivo-marker: nothing found (" << ToString(reason) << ")\n";
     return found.empty() ? kNothing : kOk;
 }

@@ -34,22 +34,6 @@ double Spread(const std::vector<cv::Point2f>& points, const Target& t) {
 
 }  // namespace
 
-const char* ToString(NotFoundReason reason) {
-    switch (reason) {
-        case NotFoundReason::None:
-            return "none";
-        case NotFoundReason::TooDark:
-            return "too dark";
-        case NotFoundReason::TooBlurred:
-            return "too blurred";
-        case NotFoundReason::TooMuchGlare:
-            return "too much glare";
-        case NotFoundReason::PrintTooSmall:
-            return "print too far or small";
-    }
-    return "none";
-}
-
 FrameQuality MeasureQuality(const cv::Mat& gray) {
     FrameQuality q;
     cv::Mat small, laplacian;
@@ -67,10 +51,10 @@ FrameQuality MeasureQuality(const cv::Mat& gray) {
 
 std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
                                              const std::vector<Quad>& exclude, int maxResults,
-                                             bool allowCopies, NotFoundReason& reason) {
+                                             bool allowCopies, TrackingHint& reason) {
     std::vector<Detection> found;
     const FrameQuality quality = MeasureQuality(gray);
-    reason = NotFoundReason::None;
+    reason = TrackingHint::None;
     if (targets.empty() || maxResults <= 0) return found;
 
     cv::Mat featureGray = gray;
@@ -153,13 +137,13 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
 
     if (found.empty()) {
         if (quality.meanBrightness < 25)
-            reason = NotFoundReason::TooDark;
+            reason = TrackingHint::TooDark;
         else if (quality.glare > 0.15)
-            reason = NotFoundReason::TooMuchGlare;
+            reason = TrackingHint::TooMuchGlare;
         else if (quality.sharpness < 15)
-            reason = NotFoundReason::TooBlurred;
+            reason = TrackingHint::TooBlurred;
         else if (anyCandidate)
-            reason = NotFoundReason::PrintTooSmall;
+            reason = TrackingHint::PrintTooSmall;
     }
     return found;
 }

@@ -6,15 +6,12 @@
 #include <opencv2/core.hpp>
 #include <vector>
 
+#include "host/image_tracker.h"
 #include "platform/vision/print_follower.h"
 #include "platform/vision/target.h"
 #include "platform/vision/target_index.h"
 
 namespace kivo::vision {
-
-// What kept the frame from showing a print, as a hint the app can show.
-enum class NotFoundReason { None, TooDark, TooBlurred, TooMuchGlare, PrintTooSmall };
-const char* ToString(NotFoundReason reason);
 
 struct Detection {
     int target = 0;
@@ -43,7 +40,7 @@ class PrintDetector {
     // what the frame lacked.
     std::vector<Detection> Detect(const std::vector<Target>& targets, const cv::Mat& gray,
                                   const std::vector<Quad>& exclude, int maxResults, bool allowCopies,
-                                  NotFoundReason& reason);
+                                  TrackingHint& reason);
 
   private:
     TargetIndex index_;

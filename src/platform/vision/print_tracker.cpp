@@ -14,22 +14,6 @@ namespace kivo::vision {
 
 namespace {
 
-TrackingHint HintOf(NotFoundReason reason) {
-    switch (reason) {
-        case NotFoundReason::None:
-            return TrackingHint::None;
-        case NotFoundReason::TooDark:
-            return TrackingHint::TooDark;
-        case NotFoundReason::TooBlurred:
-            return TrackingHint::TooBlurred;
-        case NotFoundReason::TooMuchGlare:
-            return TrackingHint::TooMuchGlare;
-        case NotFoundReason::PrintTooSmall:
-            return TrackingHint::PrintTooSmall;
-    }
-    return TrackingHint::None;
-}
-
 // One zoom unit is a tenth of a magnification; the crop may not go below 320 pixels wide or 4 times.
 constexpr float kZoomUnitsPerMagnification = 10;
 float MaxZoomFor(cv::Size size) {
@@ -256,7 +240,7 @@ void PrintTracker::Step(double dtSeconds) {
     auto state = std::make_shared<TrackingState>();
     state->frameSequence = frame.sequence;
     state->intrinsics = camera;
-    state->hint = HintOf(tracked.reason);
+    state->hint = tracked.reason;
     state->cameraImage = PictureOf(picture);
     for (const EngineItem& item : tracked.items)
         state->result.items.push_back(Trackable{item.id, item.name, item.pose, item.status});

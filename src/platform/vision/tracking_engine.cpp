@@ -195,7 +195,7 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
         item.pose = *pose;
         out.items.push_back(std::move(item));
     }
-    if (!out.items.empty()) out.reason = NotFoundReason::None;
+    if (!out.items.empty()) out.reason = TrackingHint::None;
     if (option_ == TrackingOption::Extended) gray.copyTo(previousGray_);
     return out;
 }

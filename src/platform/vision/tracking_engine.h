@@ -28,7 +28,7 @@ struct EngineItem {
 
 struct EngineFrame {
     std::vector<EngineItem> items;
-    NotFoundReason reason = NotFoundReason::None;
+    TrackingHint reason = TrackingHint::None;
     bool detected = false;  // this frame ran a feature search
 };
 
