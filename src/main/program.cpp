@@ -284,7 +284,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     vision::DeviceCamerasSettings cameraSettings;
     cameraSettings.frontCamera = options.faceCamera;
     cameraSettings.demoPortrait = faceSettings.demoPortrait;
-    cameraSettings.stepMode = faceSettings.stepMode;
+    cameraSettings.stepMode = stepCameras;
     cameraSettings.stepSeconds = faceSettings.stepSeconds;
     vision::DesktopDeviceCameras cameras(cameraSettings);
 
