@@ -1,7 +1,7 @@
 // The image tracker on one core at 640 x 480: a tracked frame (the engine's work, and the whole frame as
 // the scan screen gets it from the tracker, camera picture included), a detecting frame as the number of
-// loaded targets grows, the brute-force matcher the shortlist index was chosen against, and loading the 100
-// recognition-data files. The tracker's memory is reported as a counter.
+// loaded targets grows, the brute-force matcher the shortlist index was chosen against, plain ORB as a
+// yardstick, and loading the 100 recognition-data files. The tracker's memory is reported as a counter.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,6 +151,18 @@ void BM_BruteForceMatchingAgainstAllTargets(benchmark::State& state) {
     for (auto _ : state) matcher.knnMatch(frame.descriptors, matches, 2);
 }
 BENCHMARK(BM_BruteForceMatchingAgainstAllTargets)->Arg(10)->Arg(70)->Unit(benchmark::kMillisecond);
+
+// The yardstick for a detecting frame: OpenCV's ORB with its defaults (500 keypoints) on the same frame.
+// The ratio of the two holds from one machine to another better than either time does.
+void BM_PlainOrbWith500Keypoints(benchmark::State& state) {
+    cv::Mat gray;
+    cv::cvtColor(FrameOfFirstPrint(1), gray, cv::COLOR_BGR2GRAY);
+    const cv::Ptr<cv::ORB> orb = cv::ORB::create(500);
+    std::vector<cv::KeyPoint> keypoints;
+    cv::Mat descriptors;
+    for (auto _ : state) orb->detectAndCompute(gray, cv::Mat(), keypoints, descriptors);
+}
+BENCHMARK(BM_PlainOrbWith500Keypoints)->Unit(benchmark::kMillisecond);
 
 void BM_Load100Files(benchmark::State& state) {
     const std::vector<std::string> files = MarkerFiles();

@@ -10,20 +10,25 @@ namespace kivo::vision {
 
 namespace {
 
-// Keeps at most `count` keypoints, taking the strongest of each cell of a grid in turn.
-std::vector<cv::KeyPoint> SpreadOut(std::vector<cv::KeyPoint> keypoints, cv::Size size, int count) {
-    if (int(keypoints.size()) <= count) return keypoints;
+// The rows of at most `count` keypoints to keep, taking the strongest of each cell of a grid in turn.
+std::vector<int> SpreadOut(const std::vector<cv::KeyPoint>& keypoints, cv::Size size, int count) {
+    std::vector<int> kept;
+    if (int(keypoints.size()) <= count) {
+        for (int i = 0; i < int(keypoints.size()); ++i) kept.push_back(i);
+        return kept;
+    }
     constexpr int kCells = 8;
-    std::vector<std::vector<cv::KeyPoint>> cells(kCells * kCells);
-    for (const cv::KeyPoint& k : keypoints) {
-        const int cx = std::clamp(int(k.pt.x * kCells / float(size.width)), 0, kCells - 1);
-        const int cy = std::clamp(int(k.pt.y * kCells / float(size.height)), 0, kCells - 1);
-        cells[std::size_t(cy * kCells + cx)].push_back(k);
+    std::vector<std::vector<int>> cells(kCells * kCells);
+    for (int i = 0; i < int(keypoints.size()); ++i) {
+        const cv::Point2f& p = keypoints[std::size_t(i)].pt;
+        const int cx = std::clamp(int(p.x * kCells / float(size.width)), 0, kCells - 1);
+        const int cy = std::clamp(int(p.y * kCells / float(size.height)), 0, kCells - 1);
+        cells[std::size_t(cy * kCells + cx)].push_back(i);
     }
     for (auto& cell : cells)
-        std::sort(cell.begin(), cell.end(),
-                  [](const cv::KeyPoint& a, const cv::KeyPoint& b) { return a.response > b.response; });
-    std::vector<cv::KeyPoint> kept;
+        std::stable_sort(cell.begin(), cell.end(), [&](int a, int b) {
+            return keypoints[std::size_t(a)].response > keypoints[std::size_t(b)].response;
+        });
     kept.reserve(std::size_t(count));
     for (std::size_t rank = 0; int(kept.size()) < count; ++rank) {
         bool any = false;
@@ -38,11 +43,20 @@ std::vector<cv::KeyPoint> SpreadOut(std::vector<cv::KeyPoint> keypoints, cv::Siz
     return kept;
 }
 
+// Detection and description in one pass, so the scale pyramid is built once; describing the keypoints the
+// spread-out choice then drops costs less than a second pyramid.
 Features Extract(const cv::Ptr<cv::ORB>& orb, const cv::Mat& gray, const cv::Mat& mask, int count) {
+    std::vector<cv::KeyPoint> found;
+    cv::Mat described;
+    orb->detectAndCompute(gray, mask, found, described);
     Features f;
-    orb->detect(gray, f.keypoints, mask);
-    f.keypoints = SpreadOut(std::move(f.keypoints), gray.size(), count);
-    orb->compute(gray, f.keypoints, f.descriptors);
+    const std::vector<int> kept = SpreadOut(found, gray.size(), count);
+    f.keypoints.reserve(kept.size());
+    f.descriptors.create(int(kept.size()), 32, CV_8U);
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        f.keypoints.push_back(found[std::size_t(kept[i])]);
+        described.row(kept[i]).copyTo(f.descriptors.row(int(i)));
+    }
     return f;
 }
 
