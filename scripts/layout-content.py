@@ -231,9 +231,11 @@ def tattoo_picker(layout):
     component(child(rows, "Grid"), "GridLayoutGroup", cellSize=[110, 110], spacing=[10, 10], columns=8)
     count = child(drawer, "Count")
     component(count, "Label", text=f"0/{len(face_items())}")
-    component(child(controls, "ChooseTattooButton"), "Button",
-              onClick=[call("Canvas", "ManagerScene", "PlaySFXButton"),
-                       call("Canvas/FacePicker", "PilihanFaceARManager", "MenggunakanFaceAR")])
+    # The button opens the drawer, which covers it; the drawer's own close button shuts it again.
+    toggle = [call("Canvas", "ManagerScene", "PlaySFXButton"),
+              call("Canvas/FacePicker", "PilihanFaceARManager", "MenggunakanFaceAR")]
+    component(child(controls, "ChooseTattooButton"), "Button", onClick=toggle)
+    component(child(drawer, "CloseButton"), "Button", onClick=toggle)
     # The picker's own node is shown from the start, so it builds the buttons as the screen opens.
     component(child(canvas, "FacePicker"), "PilihanFaceARManager", PilihhanAR="Templates/PilihanFaceAR",
               TempatPilihanFaceAR="Canvas/Controls/TattooPicker/Rows/Grid", TempatStickerAnimator="Canvas/Controls/TattooPicker",

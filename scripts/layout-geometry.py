@@ -455,10 +455,14 @@ def photo_screen(layout, sticker_editor):
             count = find(picker, "Count")
             place(count, (600, 70), anchor=(0.5, 0), pos=(0, 30), pivot=(0.5, 0))
             text(count, 40, PURPLE)
-        # The button that opens and closes the drawer is drawn over it, so the drawer's rows never cover it.
+        # The open drawer covers the button that opened it (drawn after it, it also takes the presses there);
+        # its close button sits in its top right corner, beside the title.
         controls = find(c, "Controls")
         controls["children"].remove(choose)
-        controls["children"].insert(controls["children"].index(picker) + 1, choose)
+        controls["children"].insert(controls["children"].index(picker), choose)
+        if exists(picker, "CloseButton"):
+            round_button(find(picker, "CloseButton"), 100, "Icon_Close", anchor=(1, 1), pos=(-40, -30),
+                         pivot=(1, 1))
         if exists(c, "FrameScan"):
             place(find(c, "FrameScan"), (760, 760), pos=(0, 180))
             see_through(find(c, "FrameScan"))
