@@ -250,7 +250,7 @@ TEST(Tracking, HeldBridgesAThreeFrameCoverWithTheSameItem) {
     EXPECT_TRUE(longer.back().items.empty());
 }
 
-TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgain) {
+TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgainOrTrailing) {
     TrackingEngine engine = EngineWith(100);
     const cv::Mat& print = Prints().pictures[50];
     const cv::Matx33d h = ViewOfPrint(print.size(), {640, 480}, 0.2, 25, 60, -10, {-0.2, 0});
@@ -270,6 +270,8 @@ TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgain) {
         EXPECT_EQ(out.items[0].id, id) << "frame " << f;
         EXPECT_EQ(out.items[0].status, TrackableStatus::Tracked) << "frame " << f;
         EXPECT_FALSE(out.detected) << "frame " << f << ": followed, not searched for again";
+        // Reported where it is now: the smoothing of the corners does not make it trail.
+        EXPECT_LT(CornerError(out.items[0].corners, TrueCorners(print.size(), moved)), 2.5) << "frame " << f;
     }
 }
 
