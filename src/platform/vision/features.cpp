@@ -3,6 +3,7 @@
 #include "platform/vision/features.h"
 
 #include <algorithm>
+#include <numeric>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -12,10 +13,10 @@ namespace {
 
 // The rows of at most `count` keypoints to keep, taking the strongest of each cell of a grid in turn.
 std::vector<int> SpreadOut(const std::vector<cv::KeyPoint>& keypoints, cv::Size size, int count) {
-    std::vector<int> kept;
     if (int(keypoints.size()) <= count) {
-        for (int i = 0; i < int(keypoints.size()); ++i) kept.push_back(i);
-        return kept;
+        std::vector<int> all(keypoints.size());
+        std::iota(all.begin(), all.end(), 0);
+        return all;
     }
     constexpr int kCells = 8;
     std::vector<std::vector<int>> cells(kCells * kCells);
@@ -29,6 +30,7 @@ std::vector<int> SpreadOut(const std::vector<cv::KeyPoint>& keypoints, cv::Size 
         std::stable_sort(cell.begin(), cell.end(), [&](int a, int b) {
             return keypoints[std::size_t(a)].response > keypoints[std::size_t(b)].response;
         });
+    std::vector<int> kept;
     kept.reserve(std::size_t(count));
     for (std::size_t rank = 0; int(kept.size()) < count; ++rank) {
         bool any = false;
