@@ -15,10 +15,7 @@ run_suite() {
   ctest --test-dir "$root/$dir" --output-on-failure -j "$jobs" || return 1
 }
 run_suite build -DKIVO_BUILD_BENCH=ON || status=1
-# The leak checker stops every thread at exit, and a thread ending just then has made that stop crash now and
-# then: Mesa's software renderer runs without its worker threads (LP_NUM_THREADS) and without the shader disk
-# cache, whose queue thread each GL context starts and the exit handlers end right before the check.
-LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan -DKIVO_SANITIZE=ON -DKIVO_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug || status=1
 if [ -x "$root/scripts/fuzz-smoke.sh" ]; then
   "$root/scripts/fuzz-smoke.sh" || status=1
