@@ -258,6 +258,7 @@ TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgainOrTrai
     const std::vector<float> steps = {0, 0, 0, 3, 6, 10, 14, 18, 18, 0, 0, -35, 0, 0, 0};
     float x = 0;
     std::string id;
+    std::string errors;
     for (std::size_t f = 0; f < steps.size(); ++f) {
         x += steps[f];
         const cv::Matx33d moved = cv::Matx33d(1, 0, x, 0, 1, 0, 0, 0, 1) * h;
@@ -271,8 +272,11 @@ TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgainOrTrai
         EXPECT_EQ(out.items[0].status, TrackableStatus::Tracked) << "frame " << f;
         EXPECT_FALSE(out.detected) << "frame " << f << ": followed, not searched for again";
         // Reported where it is now: the smoothing of the corners does not make it trail.
-        EXPECT_LT(CornerError(out.items[0].corners, TrueCorners(print.size(), moved)), 2.5) << "frame " << f;
+        const double error = CornerError(out.items[0].corners, TrueCorners(print.size(), moved));
+        EXPECT_LT(error, 2.5) << "frame " << f;
+        errors += " " + cv::format("%.2f", error);
     }
+    std::printf("moving print, corner error per frame from the third (px):%s\n", errors.c_str());
 }
 
 TEST(Tracking, ExtendedModeKeepsAPrintThatSlidesOutOfView) {
