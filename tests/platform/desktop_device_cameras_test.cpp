@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <opencv2/imgcodecs.hpp>
-#include <thread>
 
 #include "host/debug_log.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
+#include "support/wait_until.h"
 
 namespace kivo::vision {
 namespace {
@@ -158,11 +157,10 @@ TEST(DesktopDeviceCameras, TheWorkerHandsFramesOverWithoutTheFrameLoopWaiting) {
     auto picture = c.Open("still:" + dir / "me.png");
     ASSERT_TRUE(picture);
     picture->Play();
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (picture->width() == 0 && std::chrono::steady_clock::now() < giveUp) {
+    kivo::testing::WaitUntil([&] {
         c.cameras->Poll();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return picture->width() != 0;
+    });
     ASSERT_EQ(picture->width(), 40);
     EXPECT_EQ(PixelAt(*picture, 35, 15), cv::Vec3b(255, 0, 0));
     picture.reset();  // the last holder: the worker stops with it

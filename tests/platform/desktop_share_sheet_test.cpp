@@ -5,14 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "host/debug_log.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace kivo {
 namespace {
@@ -21,7 +20,7 @@ const ShareRequest RequestFor(const std::string& file) {
     return {file, "Share Kivo", "Download Brisko Brisko AR Tatoo"};
 }
 
-class DesktopShareSheetTest : public testing::Test {
+class DesktopShareSheetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Debug::SetSink(&log);
@@ -77,10 +76,9 @@ TEST_F(DesktopShareSheetTest, TheOpenerGetsTheAbsolutePathAsItsOnlyArgument) {
     const Status status = sheet.Share(RequestFor(tricky));
     ASSERT_TRUE(status.ok()) << status.message();
 
-    // Share returns without waiting for the opener; give it a moment to run.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Share returns without waiting for the opener, which writes its record last.
+    ASSERT_TRUE(kivo::testing::WaitUntil([&] { return std::filesystem::exists(record); }))
+        << "the opener never ran";
     std::ifstream in(record);
     std::stringstream written;
     written << in.rdbuf();

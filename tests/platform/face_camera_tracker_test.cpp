@@ -5,15 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <numbers>
 #include <opencv2/imgcodecs.hpp>
-#include <thread>
 
 #include "face_fixture.h"
 #include "host/debug_log.h"
 #include "host/math.h"
 #include "support/temp_folder.h"
+#include "support/wait_until.h"
 
 namespace kivo::vision {
 namespace {
@@ -223,13 +222,10 @@ TEST(CameraFaceTracker, TheWorkerThreadTracksWhileThePollsGoOn) {
     tracker.SetPreviewStartHandler(log.Handler());
     ASSERT_EQ(tracker.Launch(), 0);
     std::array<float, 60> points{};
-    bool tracked = false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!tracked && std::chrono::steady_clock::now() < giveUp) {
+    const bool tracked = kivo::testing::WaitUntil([&] {
         tracker.Poll();
-        tracked = tracker.GetTrackPoints(points) >= 1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return tracker.GetTrackPoints(points) >= 1;
+    });
     EXPECT_TRUE(tracked) << tracker.StateLine();
     EXPECT_EQ(log.calls, std::vector<std::string>{"picture 0 640x480 0"});
     tracker.SetupCamera(1280, 720, 60, false);

@@ -4,20 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <opencv2/imgcodecs.hpp>
 #include <set>
-#include <thread>
 
 #include "platform/vision/print_pose.h"
 #include "platform/vision/print_tracker.h"
 #include "platform/vision/recognition_data_builder.h"
 #include "platform/vision/tracking_engine.h"
 #include "support/test_data.h"
+#include "support/wait_until.h"
 #include "vision/synthetic_views.h"
 
 namespace kivo::vision {
@@ -414,19 +413,19 @@ TEST(Tracking, TheWorkerTracksWhileTheFrameLoopOnlyPicksUpStates) {
     ASSERT_EQ(tracker.camera().Start(), ResultCode::Success);
     // The demo feed shows the one loaded print within its first slot; poll as a frame loop would.
     std::uint64_t lastSequence = 0;
-    bool seen = false;
-    for (int poll = 0; poll < 2000 && !seen; ++poll) {
+    bool running = true;
+    const bool seen = kivo::testing::WaitUntil([&] {
         const std::optional<TrackingState> state = tracker.UpdateTrackingState();
-        ASSERT_TRUE(state);
+        running = bool(state);
+        if (!running) return true;
         EXPECT_GE(state->frameSequence, lastSequence) << "states arrive in frame order";
         lastSequence = state->frameSequence;
-        if (state->result.count() > 0) {
-            seen = true;
-            EXPECT_EQ(state->result.item(0).name, data.name);
-            EXPECT_TRUE(state->cameraImage);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        if (state->result.count() == 0) return false;
+        EXPECT_EQ(state->result.item(0).name, data.name);
+        EXPECT_TRUE(state->cameraImage);
+        return true;
+    });
+    ASSERT_TRUE(running) << "the tracker stopped giving states";
     EXPECT_TRUE(seen);
     tracker.camera().Stop();
     tracker.StopTracker();
