@@ -9,7 +9,7 @@ packages=(
   libopencv-dev libdlib-dev libdlib-data
   libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri libsdl2-dev libasound2-dev
   libfreetype-dev fonts-dejavu-core libcairo2-dev libtinygltf-dev libsndfile1-dev
-  strace xvfb xauth xdotool imagemagick time valgrind
+  strace xvfb xauth xdotool imagemagick time valgrind stress-ng
 )
 
 missing=()
