@@ -358,7 +358,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     };
 
     if (!options.script.empty()) {
-        auto script = LoadScript(options.script);
+        auto script = LoadScript(files, options.script);
         if (!script) {
             err << "kivo: " << script.message() << "\n";
             Debug::SetSink(nullptr);

@@ -1,8 +1,10 @@
 // The script parser: words and quoted texts per line, one step per line.
 #include "script/script.h"
 
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <limits>
+
+#include "host/file_system.h"
 
 namespace kivo {
 
@@ -51,14 +53,33 @@ Result<std::vector<std::string>> Words(std::string_view line) {
     return words;
 }
 
+// A finite number written whole: "inf", "nan" and "1e999" are not numbers a step can use.
 bool IsNumber(const std::string& w, double& out) {
     try {
         std::size_t used = 0;
         out = std::stod(w, &used);
-        return used == w.size();
+        return used == w.size() && std::isfinite(out);
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// Seconds as a step writes them, "1.5" or "1.5s": more than 0 and at most kMaxStepSeconds.
+Status Seconds(std::string word, double& out) {
+    const std::string written = word;
+    if (word.size() > 1 && word.back() == 's') word.pop_back();
+    if (!IsNumber(word, out) || out <= 0 || out > kMaxStepSeconds)
+        return Status::Error("expected seconds (more than 0, at most " +
+                             std::to_string(int(kMaxStepSeconds)) + "), got '" + written + "'");
+    return Status::Ok();
+}
+
+// A whole number from `low` to `high`, checked before it is made an int.
+bool IsWholeNumber(const std::string& word, double low, double high, int& out) {
+    double n = 0;
+    if (!IsNumber(word, n) || n < low || n > high || n != std::floor(n)) return false;
+    out = int(n);
+    return true;
 }
 
 // Reads the words of one step in order; every read says what it expected when the word is missing or wrong.
@@ -99,14 +120,14 @@ class Reader {
         if (Status s = Number(out.x, "x (pixels)"); !s) return s;
         return Number(out.y, "y (pixels)");
     }
-    // " in S": how long a gesture takes, default half a second.
+    // " in S" or " within S": how long a gesture takes or a wait may last, `fallback` when not given.
     Status Duration(double& out, std::string_view keyword, double fallback) {
         out = fallback;
         if (!Next(keyword)) return Status::Ok();
         ++at_;
-        if (Status s = Number(out, "seconds"); !s) return s;
-        if (out <= 0) return Status::Error("the time must be more than 0 seconds");
-        return Status::Ok();
+        std::string word;
+        if (Status s = Word(word, "seconds"); !s) return s;
+        return Seconds(word, out);
     }
     Status End() const {
         return Done() ? Status::Ok()
@@ -143,20 +164,16 @@ Status ParseWait(Reader& r, Step& step) {
     std::string amount;
     if (Status s = r.Word(amount, "seconds, 'N frames' or 'until'"); !s) return s;
     if (r.Next("frames") || r.Next("frame")) {
-        double n = 0;
-        if (!IsNumber(amount, n) || n < 1 || n != double(int(n)))
-            return Status::Error("expected a whole number of frames, got '" + amount + "'");
+        if (!IsWholeNumber(amount, 1, kMaxStepFrames, step.count))
+            return Status::Error("expected a whole number of frames from 1 to " +
+                                 std::to_string(kMaxStepFrames) + ", got '" + amount + "'");
         std::string unused;
         (void)r.Word(unused, "frames");
         step.kind = StepKind::WaitFrames;
-        step.count = int(n);
         return Status::Ok();
     }
-    if (amount.size() > 1 && amount.back() == 's') amount.pop_back();
-    if (!IsNumber(amount, step.seconds) || step.seconds <= 0)
-        return Status::Error("expected seconds (more than 0), got '" + amount + "'");
     step.kind = StepKind::WaitSeconds;
-    return Status::Ok();
+    return Seconds(amount, step.seconds);
 }
 
 Status ParseExpect(Reader& r, Step& step) {
@@ -214,10 +231,10 @@ Status ParseExpect(Reader& r, Step& step) {
         if (Status s = r.Word(step.text, "the log line"); !s) return s;
         step.count = -1;
         if (r.Done()) return Status::Ok();
-        double n = 0;
-        if (Status s = r.Number(n, "how many times"); !s) return s;
-        if (n < 0 || n != double(int(n))) return Status::Error("expected a whole number of times");
-        step.count = int(n);
+        std::string times;
+        if (Status s = r.Word(times, "how many times"); !s) return s;
+        if (!IsWholeNumber(times, 0, std::numeric_limits<int>::max(), step.count))
+            return Status::Error("expected a whole number of times, got '" + times + "'");
         return Status::Ok();
     }
     if (what == "no") {
@@ -312,12 +329,10 @@ Result<Script> ParseScript(std::string_view text, std::string file) {
     return script;
 }
 
-Result<Script> LoadScript(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Result<Script>::Error(file + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseScript(text.str(), file);
+Result<Script> LoadScript(const FileSystem& files, const std::string& file) {
+    Result<Bytes> bytes = files.ReadAll(file, kMaxScriptBytes);
+    if (!bytes) return Result<Script>::Error(bytes.message());
+    return ParseScript(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), file);
 }
 
 }  // namespace kivo

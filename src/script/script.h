@@ -2,6 +2,7 @@
 // plays against a running program.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,16 @@
 #include "host/result.h"
 
 namespace kivo {
+
+class FileSystem;
+
+// The longest journey is a few kilobytes; a file beyond a megabyte is no script someone wrote (a log, a
+// picture, a device's endless bytes) and is refused before it is read.
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+// Every wait and gesture lasts at most an hour of program time: a longer one (`wait 1e300`) would run on
+// for ever in effect. Frames are capped at what an hour takes at the program's highest rate, 1000 a second.
+inline constexpr double kMaxStepSeconds = 60 * 60;
+inline constexpr int kMaxStepFrames = 60 * 60 * 1000;
 
 enum class StepKind {
     TapNode,   // path
@@ -57,6 +68,8 @@ struct Script {
 
 // Parses a whole script; the first malformed line fails it with "FILE:LINE: why".
 Result<Script> ParseScript(std::string_view text, std::string file);
-Result<Script> LoadScript(const std::string& file);
+// Reads and parses a script file: a regular file of at most kMaxScriptBytes (a pipe, a device or a folder
+// is refused at once, without waiting on it), failing with "FILE: why" or "FILE:LINE: why".
+Result<Script> LoadScript(const FileSystem& files, const std::string& file);
 
 }  // namespace kivo

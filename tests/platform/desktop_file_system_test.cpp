@@ -179,7 +179,7 @@ TEST_F(DesktopFileSystemTest, ALookUpThatFailsIsAnErrorNotAMissingFile) {
     EXPECT_EQ(child.message, "cannot look up " + path + ": Permission denied");
 }
 
-TEST_F(DesktopFileSystemTest, ReadAllRefusesPipesDevicesAndFilesAboveTheLimit) {
+TEST_F(DesktopFileSystemTest, ReadAllRefusesPipesDevicesFoldersAndFilesAboveTheLimit) {
     ASSERT_EQ(::mkfifo((folder + "/pipe").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("/dev/zero", (folder + "/zero").c_str()), 0);
     ASSERT_TRUE(files.WriteAtomic(path, Bytes(101, 'x')));
@@ -188,8 +188,9 @@ TEST_F(DesktopFileSystemTest, ReadAllRefusesPipesDevicesAndFilesAboveTheLimit) {
         std::size_t limit;
         std::string reason;
     };
-    for (const Case& c : {Case{folder + "/pipe", FileSystem::kNoLimit, "not a regular file"},
-                          Case{folder + "/zero", FileSystem::kNoLimit, "not a regular file"},
+    for (const Case& c : {Case{folder + "/pipe", FileSystem::kNoLimit, "not a regular file (a pipe)"},
+                          Case{folder + "/zero", FileSystem::kNoLimit, "not a regular file (a device)"},
+                          Case{folder, FileSystem::kNoLimit, "not a regular file (a folder)"},
                           Case{path, 100, "larger than 100 bytes"}}) {
         Result<Bytes> read = files.ReadAll(c.path, c.limit);  // a pipe with no writer must not block
         ASSERT_FALSE(read) << c.path;
@@ -217,10 +218,19 @@ TEST_F(DesktopFileSystemTest, ATakenTemporaryNameIsPassedOverForAnother) {
     ScriptedNames scripted;
     const std::string left = path + ".tmp-1234-0";  // what a killed save of the same process id left
     ASSERT_TRUE(files.CreateExclusive(left, {9}));
-    scripted.names = {left};
+    // Links planted at the names a writer would take: neither is written through nor renamed into place.
+    const std::string victim = folder + "/victim", planted = path + ".tmp-1234-1",
+                      dangling = path + ".tmp-1234-2";
+    ASSERT_TRUE(files.CreateExclusive(victim, {7}));
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "/nowhere").c_str(), dangling.c_str()), 0);
+    scripted.names = {left, planted, dangling};
     ASSERT_TRUE(scripted.WriteAtomic(path, {1, 2}));
     EXPECT_EQ(Contents(files, path), (Bytes{1, 2}));
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
     EXPECT_EQ(Contents(files, left), Bytes{9}) << "another's file is not touched";
+    EXPECT_EQ(Contents(files, victim), Bytes{7}) << "a link's target is not touched";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere"));
 }
 
 TEST_F(DesktopFileSystemTest, StaleTemporariesGoAndThoseOfLiveProcessesStay) {

@@ -3,6 +3,7 @@
 #include "script/script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include "host/scene.h"
 #include "host/ui/slider.h"
 #include "main/program.h"
+#include "platform/desktop/desktop_file_system.h"
 #include "script/script_runner.h"
+#include "support/temp_folder.h"
 #include "support/test_host.h"
 
 namespace kivo::testing {
@@ -41,6 +44,8 @@ TEST(ScriptParser, ReadsEveryStepForm) {
         {"slide \"A/Fill Area\" 0.25", StepKind::Slide, "A/Fill Area", "", 0.25f},
         {"wait 1.5", StepKind::WaitSeconds, "", "", 0, 1.5},
         {"wait 2s   # a comment", StepKind::WaitSeconds, "", "", 0, 2},
+        {"wait 3600", StepKind::WaitSeconds, "", "", 0, 3600},
+        {"drag 10 20 to 30 40 in 0.25s", StepKind::Drag, "", "", 0, 0.25},
         {"wait until Canvas/Menu inactive within 3", StepKind::WaitUntil, "Canvas/Menu", "", 0, 3},
         {"wait until Canvas/Menu active", StepKind::WaitUntil, "Canvas/Menu", "", 0, 10},
         {"wait until Canvas/Name text \"Brisko\" within 8", StepKind::WaitUntilText, "Canvas/Name", "Brisko",
@@ -83,8 +88,7 @@ TEST(ScriptParser, RejectsAMalformedLineWithItsNumberAndWhy) {
         {"tap 10 x", "t.script:2: expected y (pixels), got 'x'"},
         {"drag 1 2 3 4", "t.script:2: expected 'to', got '3'"},
         {"pinch 1 2 from 0 to 5", "t.script:2: the fingers' distances must be more than 0"},
-        {"wait 0", "t.script:2: expected seconds (more than 0), got '0'"},
-        {"wait 1.5 frames", "t.script:2: expected a whole number of frames, got '1.5'"},
+        {"wait 1.5 frames", "t.script:2: expected a whole number of frames from 1 to 3600000, got '1.5'"},
         {"wait until A shown", "t.script:2: expected 'active', 'inactive' or 'text', got 'shown'"},
         {"wait until A text", "t.script:2: expected the awaited text"},
         {"expect material A", "t.script:2: expected a material's name"},
@@ -96,7 +100,61 @@ TEST(ScriptParser, RejectsAMalformedLineWithItsNumberAndWhy) {
     };
     for (const auto& [line, message] : cases)
         EXPECT_EQ(ParseScript(std::string("back\n") + line, "t.script").message(), message) << line;
-    EXPECT_EQ(LoadScript("/nonexistent/x.script").message(), "/nonexistent/x.script: cannot be read");
+}
+
+// A time that is not a finite number of seconds above 0 and at most an hour would wait for ever or not at
+// all; a count beyond an int would overflow.
+TEST(ScriptParser, RefusesEveryTimeThatIsNotFinitePositiveAndAtMostAnHour) {
+    const std::string seconds = "expected seconds (more than 0, at most 3600), got ";
+    const std::pair<const char*, std::string> cases[] = {
+        {"wait inf", seconds + "'inf'"},
+        {"wait 1e300", seconds + "'1e300'"},
+        {"wait 1e999", seconds + "'1e999'"},
+        {"wait nan", seconds + "'nan'"},
+        {"wait 0", seconds + "'0'"},
+        {"wait -2s", seconds + "'-2s'"},
+        {"wait 3600.5", seconds + "'3600.5'"},
+        {"wait forever", seconds + "'forever'"},
+        {"wait until A active within nan", seconds + "'nan'"},
+        {"wait until A text \"B\" within inf", seconds + "'inf'"},
+        {"wait until A active within 0", seconds + "'0'"},
+        {"drag 1 2 to 3 4 in inf", seconds + "'inf'"},
+        {"pinch 1 2 from 10 to 20 in 1e300", seconds + "'1e300'"},
+        {"turn 1 2 by 90 in -1", seconds + "'-1'"},
+        {"drag 1 2 to 3 4 in", "expected seconds"},
+        {"wait 1e300 frames", "expected a whole number of frames from 1 to 3600000, got '1e300'"},
+        {"wait 3600001 frames", "expected a whole number of frames from 1 to 3600000, got '3600001'"},
+        {"expect log x 1e300", "expected a whole number of times, got '1e300'"},
+        {"tap 10 inf", "expected y (pixels), got 'inf'"},
+        {"turn 1 2 by nan", "expected degrees, got 'nan'"},
+        {"slide A nan", "expected the value to slide to, got 'nan'"},
+    };
+    for (const auto& [line, message] : cases)
+        EXPECT_EQ(ParseScript(std::string("back\n") + line, "t.script").message(), "t.script:2: " + message)
+            << line;
+    EXPECT_TRUE(ParseScript("wait 3600000 frames\nwait until A active within 3600s", "t.script"));
+}
+
+// Only a regular file of at most kMaxScriptBytes is read, and what is no such file is refused at once: a
+// device's endless bytes, a pipe with no writer (which would block), a folder (which read as no steps).
+TEST(ScriptFile, WhatIsNoScriptFileIsRefusedWithoutReadingOrWaiting) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::ofstream(folder / "big.script") << std::string(kMaxScriptBytes + 1, '#');
+    std::ofstream(folder / "largest.script") << "back" << std::string(kMaxScriptBytes - 4, '\n');
+    const std::pair<std::string, std::string> cases[] = {
+        {"/dev/zero", "not a regular file (a device)"},
+        {folder / "pipe", "not a regular file (a pipe)"},
+        {folder.path(), "not a regular file (a folder)"},
+        {folder / "big.script", "larger than 1048576 bytes"},
+        {folder / "missing.script", "No such file or directory"},
+    };
+    const DesktopFileSystem files;
+    for (const auto& [path, reason] : cases)
+        EXPECT_EQ(LoadScript(files, path).message(), "cannot read " + path + ": " + reason);
+    Result<Script> largest = LoadScript(files, folder / "largest.script");
+    ASSERT_TRUE(largest) << largest.message();
+    EXPECT_EQ(largest->steps.size(), 1u);
 }
 
 // Keeps what the input looked like in every frame.
@@ -287,7 +345,10 @@ class ProgramScript : public ::testing::Test {
     void TearDown() override { fs::remove_all(root); }
     int Run(const std::string& text) {
         std::ofstream(root / "s.script") << text;
-        auto options = ParseArguments({"--script", (root / "s.script").string()});
+        return RunFile(root / "s.script");
+    }
+    int RunFile(const fs::path& script) {
+        auto options = ParseArguments({"--script", script.string()});
         EXPECT_TRUE(options.ok()) << options.message();
         return RunProgram(*options, out, err);
     }
@@ -303,7 +364,15 @@ TEST_F(ProgramScript, ExitsZeroWhenEveryStepPassesOneOnAFailedStepAndTwoOnABroke
               std::string::npos)
         << err.str();
     EXPECT_EQ(Run("wait 1 frame\nwait forever\n"), 2);
-    EXPECT_NE(err.str().find("s.script:2: expected seconds (more than 0), got 'forever'"), std::string::npos);
+    EXPECT_NE(err.str().find("s.script:2: expected seconds (more than 0, at most 3600), got 'forever'"),
+              std::string::npos);
+    // A folder once read as a script without steps, which passed.
+    out.str("");
+    EXPECT_EQ(RunFile(root), 2);
+    EXPECT_NE(err.str().find("kivo: cannot read " + root.string() + ": not a regular file (a folder)\n"),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(out.str().find("every step passed"), std::string::npos) << out.str();
 }
 
 }  // namespace

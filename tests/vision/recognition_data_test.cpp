@@ -109,5 +109,24 @@ TEST(RecognitionData, TrackerLoadsTheGoodFilesBesideADamagedOne) {
     EXPECT_FALSE(tracker.AddTrackerData(good, true));
 }
 
+// A copy of one print's data under another print's file name was loaded as the first print, and the genuine
+// file then refused as loaded already: the copy is what is refused, naming it and both names.
+TEST(RecognitionData, TrackerRefusesAFileHoldingAnotherPrintsData) {
+    kivo::TempFolder folder;
+    const std::string genuine = folder / "Kartu_Zephra_1.kvrd", copy = folder / "Kartu_Vesper_1.kvrd";
+    ASSERT_TRUE(WriteRecognitionDataFile(Sample(), genuine));
+    ASSERT_TRUE(WriteRecognitionDataFile(Sample(), copy));
+
+    PrintTracker tracker({.stepMode = true});
+    ASSERT_TRUE(tracker.AddTrackerData(copy, false));
+    ASSERT_TRUE(tracker.AddTrackerData(genuine, false));
+    Status s = tracker.LoadTrackerData();
+    EXPECT_EQ(s.message(), copy +
+                               ": holds the recognition data of 'Kartu_Zephra_1', not of 'Kartu_Vesper_1' as "
+                               "its file name says");
+    EXPECT_EQ(tracker.loadedCount(), 1);
+    EXPECT_TRUE(ReadRecognitionDataFile(copy)) << "the data itself is sound";
+}
+
 }  // namespace
 }  // namespace kivo::vision

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/desktop_file_system.h"
 #include "platform/vision/print_detector.h"
 #include "platform/vision/recognition_data_builder.h"
 
@@ -30,20 +31,36 @@ int Usage() {
     return kBadInput;
 }
 
+// A print's picture is a few megabytes at most; a larger file is no print and is refused unread.
+constexpr std::size_t kMaxPictureBytes = 64 << 20;
+
+// Decodes a picture file. Only a regular file is read, so a pipe or a device cannot hold the tool.
+kivo::Result<cv::Mat> LoadPicture(const std::string& path) {
+    kivo::Result<kivo::Bytes> bytes = kivo::DesktopFileSystem().ReadAll(path, kMaxPictureBytes);
+    if (!bytes) return kivo::Result<cv::Mat>::Error(bytes.message());
+    cv::Mat picture;
+    if (!bytes->empty()) picture = cv::imdecode(*bytes, cv::IMREAD_COLOR);
+    if (picture.empty()) return kivo::Result<cv::Mat>::Error(path + ": not a picture that can be read");
+    return picture;
+}
+
 bool ReadPicture(const std::string& path, cv::Mat& picture) {
-    picture = cv::imread(path, cv::IMREAD_COLOR);
-    if (picture.empty()) std::cerr << "kivo-marker: " << path << ": not a picture that can be read\n";
-    return !picture.empty();
+    kivo::Result<cv::Mat> read = LoadPicture(path);
+    if (!read) {
+        std::cerr << "kivo-marker: " << read.message() << "\n";
+        return false;
+    }
+    picture = std::move(*read);
+    return true;
 }
 
 // A picture's recognition data for scoring and comparing: a recognition-data file as it is, a picture built
 // with a placeholder name.
 kivo::Result<RecognitionData> DataOf(const std::string& path) {
     if (fs::path(path).extension() == ".kvrd") return ReadRecognitionDataFile(path);
-    cv::Mat picture = cv::imread(path, cv::IMREAD_COLOR);
-    if (picture.empty())
-        return kivo::Result<RecognitionData>::Error(path + ": not a picture that can be read");
-    kivo::Result<RecognitionData> data = BuildRecognitionData(picture, "print", 0.05f);
+    kivo::Result<cv::Mat> picture = LoadPicture(path);
+    if (!picture) return kivo::Result<RecognitionData>::Error(picture.message());
+    kivo::Result<RecognitionData> data = BuildRecognitionData(*picture, "print", 0.05f);
     if (!data) return kivo::Result<RecognitionData>::Error(path + ": " + data.message());
     data->name = fs::path(path).stem().string();
     return data;

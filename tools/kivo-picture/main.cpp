@@ -1,6 +1,7 @@
 // kivo-picture: checks the colour of a saved picture around a point, and makes a face sequence whose mouth
 // opens (the portrait's jaw and lower lip warped downward through their landmarks) for the face journeys.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +17,11 @@ namespace {
 
 using namespace kivo::vision;
 
-constexpr const char* kUsage =
+// The frames are named frame-000 to frame-999, so that a folder's sorted listing keeps their order; a
+// thousand frames are half a minute at 30 frames a second, far more than a journey plays.
+constexpr int kMaxMouthFrames = 1000;
+
+const std::string kUsage =
     "usage: kivo-picture colour FILE X Y RRGGBB [TOLERANCE]\n"
     "         exit 0 when the mean colour of the 5x5 pixels around X Y (from the picture's lower-left\n"
     "         corner, y up, as the scripts' points) lies within TOLERANCE (default 40) of RRGGBB per "
@@ -28,7 +33,10 @@ constexpr const char* kUsage =
     "         be anywhere in the picture, such as a mask on a moving face)\n"
     "       kivo-picture mouth-open PORTRAIT FOLDER FRAMES [OPENING]\n"
     "         writes FOLDER/frame-000.png ... : the portrait with its jaw and lower lip moved down step by\n"
-    "         step, closed first and open by OPENING (default 0.35) of the nose-to-chin distance last\n"
+    "         step, closed first and open by OPENING (default 0.35) of the nose-to-chin distance last;\n"
+    "         FRAMES from 2 to " +
+    std::to_string(kMaxMouthFrames) +
+    "\n"
     "Exit status: 0 yes / written, 1 no, 2 bad input.\n";
 
 int Fail(const std::string& message) {
@@ -123,14 +131,23 @@ cv::Mat OpenMouth(const cv::Mat& portrait, const FaceShape& shape, double drop) 
     return opened;
 }
 
+// A whole number of frames from 2 to kMaxMouthFrames, written as nothing else.
+bool ParseFrameCount(const std::string& text, int& frames) {
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, frames);
+    return error == std::errc() && end == last && frames >= 2 && frames <= kMaxMouthFrames;
+}
+
 int MouthOpen(const std::vector<std::string>& args) {
     if (args.size() < 3 || args.size() > 4)
         return Fail(std::string("mouth-open takes PORTRAIT FOLDER FRAMES [OPENING]\n") + kUsage);
+    int frames = 0;
+    if (!ParseFrameCount(args[2], frames))
+        return Fail("FRAMES must be a whole number from 2 to " + std::to_string(kMaxMouthFrames) + ", got '" +
+                    args[2] + "'");
+    const double opening = args.size() == 4 ? std::stod(args[3]) : 0.35;
     const cv::Mat portrait = cv::imread(args[0], cv::IMREAD_COLOR);
     if (portrait.empty()) return Fail(args[0] + " is not a readable picture");
-    const int frames = std::stoi(args[2]);
-    const double opening = args.size() == 4 ? std::stod(args[3]) : 0.35;
-    if (frames < 2) return Fail("a sequence needs two frames or more");
     auto landmarker = FaceLandmarker::Load(kDefaultFaceModelPath);
     if (!landmarker) return Fail(landmarker.message());
     cv::Mat grey;

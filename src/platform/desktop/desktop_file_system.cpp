@@ -99,6 +99,15 @@ std::optional<pid_t> WriterOf(std::string_view rest) {
     return static_cast<pid_t>(pid);
 }
 
+// What a path that is no regular file is, for the error that refuses it.
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "a special file";
+}
+
 bool IsGone(pid_t pid) {
     return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
 }
@@ -136,7 +145,8 @@ Result<Bytes> DesktopFileSystem::ReadAll(const std::string& path, std::size_t ma
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Result<Bytes>::Error("cannot read " + path + ": not a regular file");
+        return Result<Bytes>::Error("cannot read " + path + ": not a regular file (" + KindOf(st.st_mode) +
+                                    ")");
     }
     auto tooLarge = [&] {
         return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +

@@ -77,7 +77,7 @@ Status PrintTracker::LoadTrackerData() {
     std::vector<std::string> queued;
     queued.swap(queued_);
     for (const std::string& path : queued) {
-        Result<RecognitionData> data = ReadRecognitionDataFile(path);
+        Result<RecognitionData> data = ReadNamedRecognitionDataFile(path);
         if (!data) {
             problems += (problems.empty() ? "" : "; ") + data.message();
             continue;

@@ -8,8 +8,9 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
+
+#include "platform/desktop/desktop_file_system.h"
 
 namespace kivo::vision {
 
@@ -260,40 +261,29 @@ Result<RecognitionData> DecodeRecognitionData(std::span<const std::uint8_t> byte
 }
 
 Result<RecognitionData> ReadRecognitionDataFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<RecognitionData>::Error(path + ": cannot open the file");
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
     // The largest file the limits allow, so a huge foreign file is refused before it is read.
-    constexpr std::streamoff kMaxFileSize =
-        std::streamoff(RecognitionDataLimits::kMaxSide) * RecognitionDataLimits::kMaxSide +
-        std::streamoff(RecognitionDataLimits::kMaxKeypoints) * 56 +
-        RecognitionDataLimits::kMaxTrackPoints * 8 + 4096;
-    if (size < 0) return Result<RecognitionData>::Error(path + ": cannot read the file");
-    if (size > kMaxFileSize)
-        return Result<RecognitionData>::Error(path + ": not recognition data (" + std::to_string(size) +
-                                              " bytes, larger than any recognition-data file)");
-    in.seekg(0);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-        return Result<RecognitionData>::Error(path + ": cannot read the file");
-    Result<RecognitionData> data = DecodeRecognitionData(bytes);
+    using L = RecognitionDataLimits;
+    constexpr std::size_t kMaxFileSize = std::size_t(L::kMaxSide) * L::kMaxSide +
+                                         L::kMaxKeypoints * (kKeypointBytes + kDescriptorBytes) +
+                                         L::kMaxTrackPoints * kTrackPointBytes + 4096;
+    Result<Bytes> bytes = DesktopFileSystem().ReadAll(path, kMaxFileSize);
+    if (!bytes) return Result<RecognitionData>::Error(bytes.message());
+    Result<RecognitionData> data = DecodeRecognitionData(*bytes);
     if (!data) return Result<RecognitionData>::Error(path + ": " + data.message());
     return data;
 }
 
+Result<RecognitionData> ReadNamedRecognitionDataFile(const std::string& path) {
+    Result<RecognitionData> data = ReadRecognitionDataFile(path);
+    const std::string fileName = std::filesystem::path(path).stem().string();
+    if (data && data->name != fileName)
+        return Result<RecognitionData>::Error(path + ": holds the recognition data of '" + data->name +
+                                              "', not of '" + fileName + "' as its file name says");
+    return data;
+}
+
 Status WriteRecognitionDataFile(const RecognitionData& data, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = EncodeRecognitionData(data);
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return Status::Error(path + ": cannot write the file");
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out.flush()) return Status::Error(path + ": cannot write the file");
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-        return Status::Error(path + ": cannot write the file");
-    return Status::Ok();
+    return DesktopFileSystem().WriteAtomic(path, EncodeRecognitionData(data));
 }
 
 }  // namespace kivo::vision

@@ -47,8 +47,15 @@ std::vector<std::uint8_t> EncodeRecognitionData(const RecognitionData& data);
 // Reads the bytes of one file. An error says what is wrong and at which byte.
 Result<RecognitionData> DecodeRecognitionData(std::span<const std::uint8_t> bytes);
 
-// Reads a file; an error names the file and the reason.
+// Reads a file; an error names the file and the reason. Only a regular file is read (a pipe or a device is
+// refused without waiting on it), and one larger than the limits allow is refused before it is read.
 Result<RecognitionData> ReadRecognitionDataFile(const std::string& path);
+// Reads a file of a set named after its prints ("NAME.kvrd") and refuses it, naming the file and both names,
+// when the name stored inside differs from its file name: a copy of another print's data would otherwise be
+// loaded as that print, and the genuine file then refused as a duplicate.
+Result<RecognitionData> ReadNamedRecognitionDataFile(const std::string& path);
+// Replaces the file whole through DesktopFileSystem::WriteAtomic (a fresh temporary created exclusively,
+// never through a link, synced and renamed into place), so a failed write never leaves a half file.
 Status WriteRecognitionDataFile(const RecognitionData& data, const std::string& path);
 
 // True when the text can be a trackable name: 1 to 100 letters, digits, '_' or '-'.
