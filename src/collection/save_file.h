@@ -40,7 +40,8 @@ class SaveFile {
     // (including a failure thrown while reading) or decoded gives an error naming the path and the
     // reason, and is remembered as not read.
     Result<PlayerData> Load();
-    // True after a look-up or load of the file failed, until a load succeeds or a save has moved it aside.
+    // True after a look-up or load of the file failed, until a load or a merged save reads it, or a save
+    // has moved it aside.
     bool unread() const { return unread_; }
 
     // Replaces the file whole through FileSystem::WriteAtomic. On failure the error is returned and the
