@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the kivo program on a real data folder with system call faults injected by strace on the save file
 # and its folder, and checks that no fault at start loses the collection: a failed look-up, open or read
-# leaves the file and its entries whole and says why; an interrupted call that is retried loads normally;
-# a folder sync that fails after the new file is in place is a warning; a killed save's leftover goes.
+# leaves the file and its entries whole and says why; an interrupted call that is retried loads and saves
+# normally; a folder sync that fails after the new file is in place is a warning; a mkdir refused where the
+# folder exists is no error; a killed save's leftover goes.
 #   check-fault-injection.sh KIVO KIVO_SAVE      (exit 77: strace cannot trace here, the test is skipped)
 set -euo pipefail
 kivo=${1:?usage: check-fault-injection.sh KIVO KIVO_SAVE}
@@ -75,6 +76,27 @@ run -P "$folder" -e trace=fsync -e inject=fsync:error=EIO
 [ "$(stat -c %s "$save" 2>/dev/null)" = 455 ] || fail "folder sync: the first save is not in place"
 grep -q "may not survive a power cut" "$work/err" || fail "folder sync: no warning"
 if grep -q "could not be saved" "$work/err"; then fail "folder sync: the save was reported as failed"; fi
+
+# First run again, with one interruption in the save's lock, file sync, rename or folder sync (the second
+# fsync): each is tried again, and the save is neither reported as failed nor warned about.
+for fault in "flock:error=EINTR:when=1" "fsync:error=EINTR:when=1" "rename:error=EINTR:when=1" \
+  "fsync:error=EINTR:when=2"; do
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  run -e trace="${fault%%:*}" -e inject="$fault"
+  [ "$(stat -c %s "$save" 2>/dev/null)" = 455 ] || fail "$fault: the first save is not in place"
+  if grep -qE "could not be saved|may not survive" "$work/err"; then fail "$fault: the retried call was reported"; fi
+  grep -q INJECTED "$work/trace" || fail "$fault: nothing was injected"
+done
+
+# A sandbox refuses mkdir with EACCES even where the folder exists: the folders are there, so the start
+# and the first save go on without a word about them.
+rm -rf "$folder"
+mkdir -p "$folder" "$XDG_CACHE_HOME/kivo"
+run -e trace=mkdir,mkdirat -e inject=mkdir,mkdirat:error=EACCES
+[ "$(stat -c %s "$save" 2>/dev/null)" = 455 ] || fail "mkdir EACCES: the first save is not in place"
+if grep -q "cannot create the folder" "$work/err"; then fail "mkdir EACCES: a folder that exists was reported"; fi
+grep -q INJECTED "$work/trace" || fail "mkdir EACCES: nothing was injected"
 
 # A save killed before its rename left a temporary; the next start removes it and keeps the collection.
 stored

@@ -65,7 +65,41 @@ Result<PlayerData> SaveFile::Read() {
     }
 }
 
+Result<std::unique_ptr<FileLock>> SaveFile::LockFile() {
+    Result<std::unique_ptr<FileLock>> lock = files_.Lock(path_);
+    if (!lock)
+        return Result<std::unique_ptr<FileLock>>::Error("cannot save to " + path_ + ": " + lock.message());
+    return lock;
+}
+
 Status SaveFile::Save(const PlayerData& data) {
+    Result<std::unique_ptr<FileLock>> lock = LockFile();
+    if (!lock) return lock.status();
+    return Write(data);
+}
+
+Result<PlayerData> SaveFile::SaveMerged(const PlayerData& data) {
+    Result<std::unique_ptr<FileLock>> lock = LockFile();
+    if (!lock) return lock.status();
+    Result<PlayerData> stored = Read();
+    if (!stored) {
+        if (!unread_) Debug::LogWarning("the save file changed and cannot be read: " + stored.message());
+        unread_ = true;
+        if (Status written = Write(data); !written) return written;
+        return data;
+    }
+    if (unread_)
+        Debug::LogWarning(path_ + " can be read again; its " +
+                          std::to_string(stored->ListKartuTerscan.size()) + " entries are kept");
+    unread_ = false;
+    PlayerData merged = std::move(*stored);
+    for (const std::string& entry : data.ListKartuTerscan)
+        if (!merged.ListKartuTerscan.Contains(entry)) merged.ListKartuTerscan.Add(entry);
+    if (Status written = Write(merged); !written) return written;
+    return merged;
+}
+
+Status SaveFile::Write(const PlayerData& data) {
     Result<Bytes> bytes = nrbf::Encode(data);
     if (!bytes) return Status::Error("cannot save to " + path_ + ": " + bytes.message());
     if (unread_) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "collection/player_data.h"
@@ -15,7 +16,8 @@ namespace kivo {
 // Reads and writes one save file. A file that could not be read (its look-up or its read failed, or it does
 // not decode) is remembered, and the next Save first moves it aside as "<path>.unreadable-<UTC time>", so
 // that replacing it loses nothing that might be recovered; while it cannot even be looked up, no save
-// replaces it.
+// replaces it. Every save holds the file's lock (FileSystem::Lock) while it reads and writes, so that
+// processes sharing the data folder take turns.
 class SaveFile {
   public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -38,14 +40,23 @@ class SaveFile {
     // (including a failure thrown while reading) or decoded gives an error naming the path and the
     // reason, and is remembered as not read.
     Result<PlayerData> Load();
-    // True after a look-up or load of the file failed, until a load succeeds or a save has moved it aside.
+    // True after a look-up or load of the file failed, until a load or a merged save reads it, or a save
+    // has moved it aside.
     bool unread() const { return unread_; }
 
     // Replaces the file whole through FileSystem::WriteAtomic. On failure the error is returned and the
     // file on disk is as it was; only a damaged file may already have been moved aside (it is never lost).
     Status Save(const PlayerData& data);
+    // The app's save, which never drops what another process stored: reads the file again and writes its
+    // record with the entries of `data` it lacks added after its own, in their order (the list only grows,
+    // so the union is the whole merge). Returns the record written. A file that cannot be read now is not
+    // merged: as in Save, it is moved aside, or kept with nothing written while it cannot be looked up.
+    Result<PlayerData> SaveMerged(const PlayerData& data);
 
   private:
+    Result<std::unique_ptr<FileLock>> LockFile();
+    // Save's steps, with the lock held.
+    Status Write(const PlayerData& data);
     Status MoveUnreadAside();
     Result<PlayerData> Read();
 

@@ -47,27 +47,17 @@ void SaveManager::loadData() {
 void SaveManager::saveData() {
     SaveFile* file = File();
     if (!file) return;
-    if (file->unread()) ReadAgainBeforeSaving(*file);
     if (Status s = services().files->MakeFolders(services().folders.persistentDataPath); !s)
         Debug::LogError("SaveManager: " + s.message());
     PlayerData data;
     data.ListKartuTerscan = GameManager::listTerScan;
-    if (Status s = file->Save(data); !s) {
-        Debug::LogError("SaveManager: the collection could not be saved: " + s.message());
+    Result<PlayerData> saved = file->SaveMerged(data);
+    if (!saved) {
+        Debug::LogError("SaveManager: the collection could not be saved: " + saved.message());
         return;
     }
-    testDebug = ToJson(data);
-}
-
-void SaveManager::ReadAgainBeforeSaving(SaveFile& file) {
-    auto stored = file.Load();
-    if (!stored) return;  // still unreadable: Save keeps it aside or refuses
-    TrackedList merged = std::move(stored->ListKartuTerscan);
-    for (const std::string& entry : GameManager::listTerScan)
-        if (!merged.Contains(entry)) merged.Add(entry);
-    Debug::LogWarning("SaveManager: the collection became readable; " + std::to_string(merged.size()) +
-                      " entries kept");
-    GameManager::listTerScan = std::move(merged);
+    GameManager::listTerScan = saved->ListKartuTerscan;
+    testDebug = ToJson(*saved);
 }
 
 }  // namespace kivo

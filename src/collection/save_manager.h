@@ -26,10 +26,11 @@ class SaveManager : public Component {
     // file, writes the empty one at once. A file that cannot be looked up or read leaves listTerScan as it
     // was; only "no such file" counts as a first run.
     void loadData();
-    // Writes listTerScan whole; a failure is an error line and leaves the old file as it was. A file that
-    // could not be read at load is read again first (its entries then come first, the new ones after);
-    // when it still cannot be read it is moved aside, and when it cannot even be looked up nothing is
-    // written.
+    // Stores listTerScan merged with what the file holds now (SaveFile::SaveMerged: the stored entries,
+    // which another copy of the program may have added to, first, then the new ones), and makes listTerScan
+    // that merged list, so this copy's collection shows them too. A failure is an error line and leaves
+    // the old file and listTerScan as they were. A file that cannot be read is moved aside, and while it
+    // cannot even be looked up nothing is written.
     void saveData();
 
     // The JSON copy of the record written last, a debug aid nothing reads.
@@ -37,7 +38,6 @@ class SaveManager : public Component {
 
   private:
     SaveFile* File();
-    void ReadAgainBeforeSaving(SaveFile& file);
     std::unique_ptr<SaveFile> file_;
 };
 

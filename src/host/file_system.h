@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ using Bytes = std::vector<std::uint8_t>;
 // What a look-up found at a path. A look-up that fails for any other reason than "no such file" is an
 // error, never Missing: a file that could not be looked at must not be taken for a first run.
 enum class FileState { Missing, Present };
+
+// An exclusive advisory lock taken with FileSystem::Lock, held until this object is destroyed (or the
+// process ends, whatever way it ends).
+class FileLock {
+  public:
+    virtual ~FileLock() = default;
+};
 
 class FileSystem {
   public:
@@ -37,7 +45,15 @@ class FileSystem {
     virtual Status CreateExclusive(const std::string& path, const Bytes& bytes) = 0;
     virtual Status Rename(const std::string& from, const std::string& to) = 0;
     virtual Status Remove(const std::string& path) = 0;
+    // Succeeds when the folder exists at the end, whatever creating it said (a sandbox may refuse mkdir on a
+    // folder that is there).
     virtual Status MakeFolders(const std::string& path) = 0;
+    // Waits for, then takes, the lock that every process (and every Lock call of this one) shares for
+    // `path`, for a read-modify-write of that file. It is taken on "<path>.lock" beside it, which is made
+    // when missing and never removed: `path` itself is replaced by rename, so a lock on it would guard a
+    // file other processes no longer open. Advisory: a writer that does not ask is not held back. Fails
+    // with a message when the lock file cannot be made or another holder keeps the lock too long.
+    virtual Result<std::unique_ptr<FileLock>> Lock(const std::string& path) = 0;
     // Names (not paths) of the entries of a folder, sorted; empty when the folder does not exist.
     virtual std::vector<std::string> List(const std::string& folder) const = 0;
 };

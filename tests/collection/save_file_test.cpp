@@ -1,5 +1,5 @@
-// Loading and saving through a file system: the first start, unreadable files moved aside, and saves that
-// fail part-way leaving the previous file whole.
+// Loading and saving through a file system: the first start, unreadable files moved aside, saves that
+// fail part-way leaving the previous file whole, and saves merged with what another process stored.
 #include "collection/save_file.h"
 
 #include <gtest/gtest.h>
@@ -84,8 +84,11 @@ TEST_P(UnreadableFileTest, IsReportedThenMovedAsideByTheNextSave) {
     EXPECT_NE(loaded.message().find(GetParam().reason), std::string::npos) << loaded.message();
     EXPECT_EQ(files.Files().at(kPath), damaged) << "a failed load must write nothing";
 
+    // The app's merged save does not merge what it cannot read: it keeps it aside.
     const PlayerData kept = Collection({"Kartu_Boni"});
-    ASSERT_TRUE(save.Save(kept));
+    Result<PlayerData> saved = save.SaveMerged(kept);
+    ASSERT_TRUE(saved) << saved.message();
+    EXPECT_EQ(*saved, kept);
     EXPECT_EQ(files.Files().at("/data/save.dat.unreadable-20240305T140102Z"), damaged);
     Result<PlayerData> written = nrbf::Decode(files.Files().at(kPath));
     ASSERT_TRUE(written) << written.message();
@@ -132,6 +135,39 @@ INSTANTIATE_TEST_SUITE_P(
                            [](FakeFileSystem& f) { f.Put(kPath, Bytes(SaveFile::kMaxBytes + 1, 0)); },
                            "larger than 1048576 bytes"}),
     [](const auto& info) { return info.param.name; });
+
+// Another process stored entries after this one loaded, one of them also new here. The save reads the file
+// under its lock (the other's last write lands as the lock is taken) and writes the stored entries in
+// their order, then this process's new ones.
+TEST_F(SaveFileTest, AMergedSaveKeepsWhatAnotherProcessStoredThenAddsItsOwn) {
+    files.Put(kPath, nrbf::Encode(Collection({"Kartu_Boni"})).value());
+    SaveFile save = Open();
+    PlayerData mine = save.Load().value();
+    mine.ListKartuTerscan.Add("Tattoo_Cici");
+    mine.ListKartuTerscan.Add("Kartu_Dodo");
+    files.OnNextLock([](FakeFileSystem& f) {
+        f.Put(kPath, nrbf::Encode(Collection({"Kartu_Boni", "Kartu_Eko", "Kartu_Dodo"})).value());
+    });
+
+    Result<PlayerData> saved = save.SaveMerged(mine);
+    ASSERT_TRUE(saved) << saved.message();
+    const std::vector<std::string> union_ = {"Kartu_Boni", "Kartu_Eko", "Kartu_Dodo", "Tattoo_Cici"};
+    EXPECT_EQ(saved->ListKartuTerscan.entries(), union_);
+    EXPECT_EQ(nrbf::Decode(files.Files().at(kPath)).value(), *saved);
+    EXPECT_FALSE(files.Locked(kPath)) << "the lock goes with the save";
+}
+
+// With no other writer the merged save writes exactly the bytes a plain save of the same list writes: the
+// list's capacity and version go on from the stored ones.
+TEST_F(SaveFileTest, AMergedSaveAloneWritesWhatASaveWrites) {
+    const PlayerData stored{TrackedList::Restore({"Kartu_Boni", "Tattoo_Cici"}, 8, 5)};
+    ASSERT_TRUE(Open().Save(stored));
+    SaveFile save = Open();
+    PlayerData next = save.Load().value();
+    next.ListKartuTerscan.Add("Kartu_Dodo");
+    ASSERT_TRUE(save.SaveMerged(next));
+    EXPECT_EQ(files.Files().at(kPath), nrbf::Encode(next).value());
+}
 
 TEST_F(SaveFileTest, AFileThatCannotBeLookedUpIsNeitherTakenForNoneNorReplaced) {
     const Bytes stored = nrbf::Encode(Collection({"Kartu_Boni", "Kartu_Cici", "Tattoo_Dodo"})).value();
@@ -207,19 +243,20 @@ TEST_P(FailedSaveTest, LeavesThePreviousFileWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Save, FailedSaveTest,
-    testing::Values(SaveFault{"KilledMidway",
-                              [](FakeFileSystem& f, PlayerData&) { f.CutNextWriteAfter(200); },
-                              "interrupted after 200 bytes"},
-                    SaveFault{"ReadOnlyFolder",
-                              [](FakeFileSystem& f, PlayerData&) { f.SetReadOnly("/data", true); },
-                              "Read-only file system"},
-                    SaveFault{"StorageFull", [](FakeFileSystem& f, PlayerData&) { f.SetStorageLimit(700); },
-                              "No space left on device"},
-                    SaveFault{"EntryBeyondTheReadersLimit",
-                              [](FakeFileSystem&, PlayerData& d) {
-                                  d.ListKartuTerscan.Add(std::string(nrbf::kMaxEntryBytes + 1, 'x'));
-                              },
-                              "more than the limit"}),
+    testing::Values(
+        SaveFault{"KilledMidway", [](FakeFileSystem& f, PlayerData&) { f.CutNextWriteAfter(200); },
+                  "interrupted after 200 bytes"},
+        SaveFault{"ReadOnlyFolder", [](FakeFileSystem& f, PlayerData&) { f.SetReadOnly("/data", true); },
+                  "Read-only file system"},
+        SaveFault{"StorageFull", [](FakeFileSystem& f, PlayerData&) { f.SetStorageLimit(700); },
+                  "No space left on device"},
+        SaveFault{"LockHeldByAnotherProcess", [](FakeFileSystem& f, PlayerData&) { f.HoldLock(kPath, true); },
+                  "cannot save to /data/save.dat: cannot lock /data/save.dat.lock"},
+        SaveFault{"EntryBeyondTheReadersLimit",
+                  [](FakeFileSystem&, PlayerData& d) {
+                      d.ListKartuTerscan.Add(std::string(nrbf::kMaxEntryBytes + 1, 'x'));
+                  },
+                  "more than the limit"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

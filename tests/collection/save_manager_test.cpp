@@ -85,6 +85,27 @@ TEST_F(SaveComponent, AFailedLookUpAtStartIsNoFirstRunAndTheNextSaveKeepsTheStor
     EXPECT_EQ(GameManager::listTerScan, written->ListKartuTerscan);
 }
 
+// Another copy of the program on the same data folder stored a card since this one loaded: the next save
+// keeps it, and listTerScan (what the collection panel shows) holds it from then on.
+TEST_F(SaveComponent, ASaveKeepsWhatAnotherCopyStoredAndListTerScanShowsIt) {
+    PlayerData stored;
+    stored.ListKartuTerscan.Add("Kartu_Zephra_1");
+    host.files.Put(kSave, *nrbf::Encode(stored));
+    SaveManager* save = Open();
+    stored.ListKartuTerscan.Add("Kartu_Brann_1");
+    host.files.Put(kSave, *nrbf::Encode(stored));
+
+    GameManager::listTerScan.Add("Tattoo_Mosswen_1");
+    save->saveData();
+    auto written = nrbf::Decode(host.files.Files().at(kSave));
+    ASSERT_TRUE(written.ok()) << written.message();
+    EXPECT_EQ(written->ListKartuTerscan.entries(),
+              (std::vector<std::string>{"Kartu_Zephra_1", "Kartu_Brann_1", "Tattoo_Mosswen_1"}));
+    EXPECT_EQ(GameManager::listTerScan, written->ListKartuTerscan);
+    EXPECT_EQ(save->testDebug,
+              R"({"ListKartuTerscan":["Kartu_Zephra_1","Kartu_Brann_1","Tattoo_Mosswen_1"]})");
+}
+
 TEST_F(SaveComponent, TheStartRemovesWhatAnInterruptedSaveLeft) {
     host.files.Put(std::string(kSave) + ".tmp", {1, 2});
     Open();

@@ -1,6 +1,7 @@
 // The desktop file system on a real temporary folder: atomic replacement, failing writes (read-only
 // folder, file size limit hit mid-write) that leave the previous file as it was, look-ups that fail,
-// reads that refuse what is no save file, and temporaries that are taken or stale.
+// reads that refuse what is no save file, temporaries that are taken or stale, and the lock that writers
+// sharing a file take turns with.
 #include "platform/desktop/desktop_file_system.h"
 
 #include <grp.h>
@@ -11,9 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
+#include <thread>
+
+#include "collection/nrbf_codec.h"
+#include "collection/save_file.h"
+#include "host/debug_log.h"
 
 namespace kivo {
 namespace {
@@ -245,6 +253,79 @@ TEST_F(DesktopFileSystemTest, StaleTemporariesGoAndThoseOfLiveProcessesStay) {
         ASSERT_TRUE(files.CreateExclusive(folder + "/" + name, {0}));
     ASSERT_TRUE(files.RemoveStaleTemporaries(path));
     EXPECT_EQ(files.List(folder), (std::vector<std::string>{"other.tmp-9-9", live, "save.dat.tmp-x"}));
+}
+
+// A log that other threads write to; Await blocks until a line holding the fragment has come.
+class WaitableLog : public DebugLog {
+  public:
+    void Write(LogLevel, std::string_view line) override {
+        std::lock_guard<std::mutex> hold(mutex_);
+        lines_ += std::string(line) + "\n";
+        arrived_.notify_all();
+    }
+    bool Await(const std::string& fragment, std::chrono::seconds limit) {
+        std::unique_lock<std::mutex> hold(mutex_);
+        return arrived_.wait_for(hold, limit, [&] { return lines_.find(fragment) != std::string::npos; });
+    }
+    std::string Lines() {
+        std::lock_guard<std::mutex> hold(mutex_);
+        return lines_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::string lines_;
+};
+
+PlayerData Collection(std::initializer_list<const char*> entries) {
+    PlayerData data;
+    for (const char* e : entries) data.ListKartuTerscan.Add(e);
+    return data;
+}
+
+// A second writer (a thread with its own file system, as another process would open its own) asks for the
+// lock while this one holds it and saves: it waits, then merges what the holder wrote instead of
+// overwriting it. Without the wait it would never say it waits, and would write its entry alone.
+TEST_F(DesktopFileSystemTest, ASecondWriterWaitsForTheLockHolderAndKeepsWhatItWrote) {
+    WaitableLog log;
+    Debug::SetSink(&log);
+    Result<std::unique_ptr<FileLock>> held = files.Lock(path);
+    ASSERT_TRUE(held) << held.message();
+    Result<PlayerData> saved = Result<PlayerData>::Error("the second writer did not finish");
+    std::thread second([&] {
+        DesktopFileSystem own;
+        saved = SaveFile(own, path).SaveMerged(Collection({"Kartu_Brann_1"}));
+    });
+    const bool waited =
+        log.Await("waiting for " + path + ".lock, which another process holds", std::chrono::seconds(60));
+    const Status written = files.WriteAtomic(path, nrbf::Encode(Collection({"Kartu_Zephra_1"})).value());
+    held->reset();
+    second.join();
+    Debug::SetSink(nullptr);
+
+    ASSERT_TRUE(waited) << "the second writer never waited; the log read:\n" << log.Lines();
+    ASSERT_TRUE(written) << written.message();
+    ASSERT_TRUE(saved) << saved.message();
+    EXPECT_EQ(nrbf::Decode(Contents(files, path)).value().ListKartuTerscan.entries(),
+              (std::vector<std::string>{"Kartu_Zephra_1", "Kartu_Brann_1"}));
+    EXPECT_EQ(files.List(folder), (std::vector<std::string>{"save.dat", "save.dat.lock"}))
+        << "the lock file stays; nothing else is left";
+}
+
+TEST_F(DesktopFileSystemTest, ALockHeldLongerThanTheWaitOrImpossibleToMakeIsAnError) {
+    Result<std::unique_ptr<FileLock>> held = files.Lock(path);
+    ASSERT_TRUE(held) << held.message();
+    DesktopFileSystem impatient(std::chrono::milliseconds(50));
+    Result<std::unique_ptr<FileLock>> refused = impatient.Lock(path);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), "cannot lock " + path + ".lock: another process has held it for 50 ms");
+    held->reset();
+    EXPECT_TRUE(impatient.Lock(path)) << "free again once the holder lets go";
+
+    Result<std::unique_ptr<FileLock>> nowhere = files.Lock(folder + "/none/save.dat");
+    ASSERT_FALSE(nowhere);
+    EXPECT_EQ(nowhere.message(), "cannot lock " + folder + "/none/save.dat.lock: No such file or directory");
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ TEST(DesktopSaveFile, WhatIsNoSaveFileIsRefusedAtOnceAndKeptAsideByTheNextSave) 
         ASSERT_TRUE(save.Save(data));
         EXPECT_EQ(nrbf::Decode(*files.ReadAll(path)).value(), data);
         const std::vector<std::string> names = files.List(folder.path());
-        ASSERT_EQ(names.size(), 2u);
-        EXPECT_EQ(names[1].rfind("save.dat.unreadable-", 0), 0u) << names[1];
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(names[1], "save.dat.lock");
+        EXPECT_EQ(names[2].rfind("save.dat.unreadable-", 0), 0u) << names[2];
     }
 }
 

@@ -69,6 +69,42 @@ TEST(DesktopPreferences, AFileThatCannotBeLookedUpIsNotReplacedAndItsValuesSurvi
     EXPECT_FLOAT_EQ(again.GetFloat("VolumeSFX", 1.0f), 0.8f);
 }
 
+// Two copies of the program share the file: each store rewrites only the keys its copy set, over what the
+// file holds then, so the last writer wins per key, and a copy reads the other's values once it stores.
+TEST(DesktopPreferences, TwoCopiesStoringKeepEachOthersKeysAndTheLastWriterWinsPerKey) {
+    FakeFileSystem files;
+    DesktopPreferences first(files, kPath);
+    DesktopPreferences second(files, kPath);
+    first.SetFloat("VolumeBGM", 0.25f);
+    second.SetFloat("VolumeSFX", 0.5f);
+    second.SetFloat("VolumeBGM", 0.75f);
+    first.SetFloat("InterfaceLanguage", 1.0f);  // must not write its own old VolumeBGM back
+
+    EXPECT_EQ(files.Files().at(kPath),
+              Text("{\n  \"InterfaceLanguage\": 1.0,\n  \"VolumeBGM\": 0.75,\n  \"VolumeSFX\": 0.5\n}\n"));
+    EXPECT_FLOAT_EQ(first.GetFloat("VolumeBGM", 1.0f), 0.75f);
+    EXPECT_FLOAT_EQ(first.GetFloat("VolumeSFX", 1.0f), 0.5f);
+    EXPECT_FALSE(files.Locked(kPath));
+}
+
+TEST(DesktopPreferences, AStoreWhileAnotherCopyHoldsTheLockIsAnErrorAndIsMadeByTheNextStore) {
+    TestHost host;
+    FakeFileSystem files;
+    DesktopPreferences prefs(files, kPath);
+    files.HoldLock(kPath, true);
+    prefs.SetFloat("VolumeBGM", 0.25f);
+    EXPECT_TRUE(
+        host.log.Contains("cannot store \"VolumeBGM\": cannot lock /data/kivo/preferences.json.lock"));
+    EXPECT_FALSE(files.Exists(kPath));
+    EXPECT_FLOAT_EQ(prefs.GetFloat("VolumeBGM", 1.0f), 0.25f) << "heard at once";
+
+    files.HoldLock(kPath, false);
+    prefs.SetFloat("VolumeSFX", 0.5f);
+    DesktopPreferences again(files, kPath);
+    EXPECT_FLOAT_EQ(again.GetFloat("VolumeBGM", 1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(again.GetFloat("VolumeSFX", 1.0f), 0.5f);
+}
+
 TEST(DesktopPreferences, NumbersNoFloatHoldsAreIgnoredWhenReadAndRefusedWhenStored) {
     TestHost host;
     FakeFileSystem files;

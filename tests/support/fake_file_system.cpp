@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace kivo {
 
@@ -13,7 +14,36 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+class FakeFileLock : public FileLock {
+  public:
+    FakeFileLock(std::set<std::string>& locked, std::string path) : locked_(locked), path_(std::move(path)) {}
+    ~FakeFileLock() override { locked_.erase(path_); }
+    FakeFileLock(const FakeFileLock&) = delete;
+    FakeFileLock& operator=(const FakeFileLock&) = delete;
+
+  private:
+    std::set<std::string>& locked_;
+    std::string path_;
+};
+
 }  // namespace
+
+Result<std::unique_ptr<FileLock>> FakeFileSystem::Lock(const std::string& path) {
+    if (locked_.count(path))
+        return Result<std::unique_ptr<FileLock>>::Error("cannot lock " + path +
+                                                        ".lock: another process holds it");
+    locked_.insert(path);
+    std::unique_ptr<FileLock> lock = std::make_unique<FakeFileLock>(locked_, path);
+    if (auto action = std::exchange(onNextLock_, nullptr)) action(*this);
+    return lock;
+}
+
+void FakeFileSystem::HoldLock(const std::string& path, bool held) {
+    if (held)
+        locked_.insert(path);
+    else
+        locked_.erase(path);
+}
 
 bool FakeFileSystem::Exists(const std::string& path) const {
     return files_.count(path) > 0 || folders_.count(path) > 0;

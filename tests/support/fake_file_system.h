@@ -1,9 +1,12 @@
 // An in-memory FileSystem for behaviour tests, with faults to inject: a write cut off after some bytes,
-// read-only folders, limited storage, unreadable files, failing look-ups and reads that throw.
+// read-only folders, limited storage, unreadable files, failing look-ups and reads that throw, and locks
+// held by "another process".
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +30,9 @@ class FakeFileSystem : public FileSystem {
     Status Remove(const std::string& path) override;
     Status MakeFolders(const std::string& path) override;
     std::vector<std::string> List(const std::string& folder) const override;
+    // Locks live beside the files, not among them (no "<path>.lock" appears). A lock that is held already
+    // (by another Lock call or HoldLock) cannot be waited for in one thread: the call fails at once.
+    Result<std::unique_ptr<FileLock>> Lock(const std::string& path) override;
 
     // A file or folder is at the path (for tests; a look-up fault does not apply).
     bool Exists(const std::string& path) const;
@@ -48,6 +54,13 @@ class FakeFileSystem : public FileSystem {
     // Reading the file throws std::bad_alloc, as running out of memory does.
     void SetReadThrows(const std::string& path) { readThrows_.insert(path); }
 
+    // The lock of `path` is taken as by another process until released with false.
+    void HoldLock(const std::string& path, bool held);
+    bool Locked(const std::string& path) const { return locked_.count(path) > 0; }
+    // Runs while the next lock of a path is held, before the caller goes on: what another process does
+    // between this one's read and its locked save.
+    void OnNextLock(std::function<void(FakeFileSystem&)> action) { onNextLock_ = std::move(action); }
+
     const std::map<std::string, Bytes>& Files() const { return files_; }
     // How many times WriteAtomic replaced the file at `path` whole.
     int WriteCount(const std::string& path) const {
@@ -68,6 +81,8 @@ class FakeFileSystem : public FileSystem {
     std::set<std::string> unreadable_;
     std::set<std::string> readThrows_;
     std::map<std::string, std::string> lookupFailures_;
+    std::set<std::string> locked_;
+    std::function<void(FakeFileSystem&)> onNextLock_;
     std::optional<std::size_t> cutAfter_;
     std::optional<std::size_t> storageLimit_;
 };

@@ -12,16 +12,17 @@ namespace kivo {
 
 DesktopPreferences::DesktopPreferences(FileSystem& files, std::string path)
     : files_(files), path_(std::move(path)) {
-    unread_ = !Read();
+    if (std::optional<Values> read = Read()) values_ = std::move(*read);
 }
 
-bool DesktopPreferences::Read() {
+std::optional<DesktopPreferences::Values> DesktopPreferences::Read() const {
     Result<FileState> state = files_.State(path_);
     if (!state) {
         Debug::LogWarning("preferences: " + state.message() + "; using defaults");
-        return false;
+        return std::nullopt;
     }
-    if (*state == FileState::Missing) return true;
+    Values values;
+    if (*state == FileState::Missing) return values;
     Result<Bytes> bytes = Result<Bytes>::Error("");
     try {
         bytes = files_.ReadAll(path_, kMaxBytes);
@@ -30,12 +31,12 @@ bool DesktopPreferences::Read() {
     }
     if (!bytes) {
         Debug::LogWarning("preferences: " + bytes.message() + "; using defaults");
-        return false;
+        return std::nullopt;
     }
     nlohmann::json j = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
     if (!j.is_object()) {
         Debug::LogWarning("preferences: " + path_ + " is damaged (not a JSON object); using defaults");
-        return true;
+        return values;
     }
     for (auto& [key, value] : j.items()) {
         // A float holds the value only when it is finite and within a float's range; anything else would
@@ -47,9 +48,9 @@ bool DesktopPreferences::Read() {
                               "\" is not a number a float holds; ignored");
             continue;
         }
-        values_[key] = static_cast<float>(number);
+        values[key] = static_cast<float>(number);
     }
-    return true;
+    return values;
 }
 
 float DesktopPreferences::GetFloat(const std::string& key, float defaultValue) const {
@@ -67,27 +68,36 @@ void DesktopPreferences::SetFloat(const std::string& key, float value) {
                         " is not a finite number");
         return;
     }
-    if (unread_) {
-        // The file could not be read at start; read it now so that storing one value does not drop the
-        // others.
-        auto pending = std::move(values_);
-        values_.clear();
-        unread_ = !Read();
-        for (auto& [k, v] : pending) values_[k] = v;
-    }
     values_[key] = value;
-    if (unread_) {
+    unstored_[key] = value;
+    Store(key);
+}
+
+void DesktopPreferences::Store(const std::string& key) {
+    auto slash = path_.rfind('/');
+    if (slash != std::string::npos) (void)files_.MakeFolders(path_.substr(0, slash));
+    Result<std::unique_ptr<FileLock>> lock = files_.Lock(path_);
+    if (!lock) {
+        Debug::LogError("preferences: cannot store \"" + key + "\": " + lock.message());
+        return;
+    }
+    // Read under the lock: another copy of the program may have stored keys since this one read the file.
+    std::optional<Values> stored = Read();
+    if (!stored) {
         Debug::LogError("preferences: not storing \"" + key + "\": " + path_ +
                         " could not be read, and storing would replace it");
         return;
     }
+    for (auto& [k, v] : unstored_) (*stored)[k] = v;
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : values_) j[k] = v;
+    for (auto& [k, v] : *stored) j[k] = v;
     std::string text = j.dump(2) + "\n";
-    auto slash = path_.rfind('/');
-    if (slash != std::string::npos) (void)files_.MakeFolders(path_.substr(0, slash));
-    if (Status s = files_.WriteAtomic(path_, Bytes(text.begin(), text.end())); !s)
+    if (Status s = files_.WriteAtomic(path_, Bytes(text.begin(), text.end())); !s) {
         Debug::LogError("preferences: cannot store \"" + key + "\": " + s.message());
+        return;
+    }
+    values_ = std::move(*stored);
+    unstored_.clear();
 }
 
 }  // namespace kivo

@@ -1,12 +1,16 @@
 // Preferences on the desktop: a small JSON object of numbers in the persistent data folder, rewritten
-// whole (atomically) on every store. A damaged file gives defaults and a warning; the next store
-// replaces it. A file that could not be looked up or read is never replaced: a store first reads it
-// again, and while that fails the value is kept in memory only. Values that are not finite numbers in a
-// float's range are ignored when read and refused when stored.
+// whole (atomically) on every store. Copies of the program may share the file: a store takes the file's
+// lock, reads it again and writes what it holds with only the keys this copy has set over it, so the last
+// writer wins per key, not per file, and the values another copy stored show here from then on. A damaged
+// file gives defaults and a warning; the next store replaces it. A file that could not be looked up or read
+// is never replaced: while that fails the value is kept in memory only (and stored by a later store that
+// can read the file). Values that are not finite numbers in a float's range are ignored when read and
+// refused when stored.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "host/file_system.h"
@@ -25,13 +29,18 @@ class DesktopPreferences : public Preferences {
   private:
     // A preferences file is a few lines; a larger file is not one.
     static constexpr std::size_t kMaxBytes = 64 * 1024;
-    // Reads the file into the values; false when it may hold values that could not be read.
-    bool Read();
+    using Values = std::map<std::string, float>;
+    // The file's values (none for a missing or damaged file); nothing when it may hold values that could
+    // not be read.
+    std::optional<Values> Read() const;
+    // Writes the file's values with the unstored ones over them, under the file's lock.
+    void Store(const std::string& key);
 
     FileSystem& files_;
     std::string path_;
-    std::map<std::string, float> values_;
-    bool unread_ = false;
+    Values values_;
+    // What this copy has set and not yet written.
+    Values unstored_;
 };
 
 }  // namespace kivo
