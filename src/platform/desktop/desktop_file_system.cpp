@@ -16,13 +16,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <new>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
 
 #include "host/debug_log.h"
+#include "platform/desktop/regular_file.h"
 
 namespace kivo {
 
@@ -122,56 +122,21 @@ Result<FileState> DesktopFileSystem::State(const std::string& path) const {
 }
 
 Result<Bytes> DesktopFileSystem::ReadAll(const std::string& path, std::size_t maxBytes) const {
-    // Non-blocking, so that a pipe or a device at the path cannot hold the program before it is refused.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return Failure("read", path, errno);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Failure("read", path, error);
+    RegularFileRead read = ReadRegularFile(path, maxBytes);
+    switch (read.failure) {
+        case RegularFileRead::Failure::None:
+            return std::move(read.bytes);
+        case RegularFileRead::Failure::System:
+            return Failure("read", path, read.error);
+        case RegularFileRead::Failure::NotRegular:
+            return Result<Bytes>::Error("cannot read " + path + ": not a regular file");
+        case RegularFileRead::Failure::TooLarge:
+            return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
+                                        " bytes");
+        case RegularFileRead::Failure::OutOfMemory:
+            break;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Result<Bytes>::Error("cannot read " + path + ": not a regular file");
-    }
-    auto tooLarge = [&] {
-        return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
-                                    " bytes");
-    };
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return tooLarge();
-    }
-    Bytes bytes;
-    try {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        std::uint8_t chunk[64 * 1024];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                const int error = errno;
-                ::close(fd);
-                return Failure("read", path, error);
-            }
-            if (n == 0) break;
-            // The file may have grown since fstat.
-            if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
-                ::close(fd);
-                return tooLarge();
-            }
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        }
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        return Result<Bytes>::Error("cannot read " + path + ": out of memory");
-    }
-    ::close(fd);
-    return bytes;
+    return Result<Bytes>::Error("cannot read " + path + ": out of memory");
 }
 
 Status DesktopFileSystem::WriteAtomic(const std::string& path, const Bytes& bytes) {
