@@ -381,13 +381,12 @@ Result<std::vector<std::shared_ptr<Asset>>> DecodeModel(const std::string& name,
                                : loader.LoadASCIIFromString(&model, &error, &warning,
                                                             reinterpret_cast<const char*>(bytes.data()),
                                                             unsigned(bytes.size()), refs.folder);
-        if (!ok)
+        // A refused name fails the model even where tinygltf goes on without the file (an unused picture).
+        if (!ok || !refs.refused.empty())
             return R::Error(file + ": not a readable glTF model (" +
                             OneLine(refs.refused.empty() ? error : refs.refused) + ")");
         auto assets = Build(name, model);
-        if (!assets)
-            return R::Error(file + ": " + assets.message() +
-                            (refs.refused.empty() ? "" : " (" + refs.refused + ")"));
+        if (!assets) return R::Error(file + ": " + assets.message());
         return assets;
     } catch (const std::exception& e) {
         return R::Error(file + ": not a readable glTF model (" + e.what() + ")");
