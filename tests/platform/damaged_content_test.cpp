@@ -104,6 +104,14 @@ std::vector<Row> Rows() {
         {"buffer view byteOffset near 2^64", model,
          [](D d) { d.EditModel([](J j) { j["bufferViews"][0]["byteOffset"] = ~0ULL - 7; }); },
          "its view runs past its buffer"},
+        {"picture view past its buffer", model,
+         [](D d) {
+             d.EditModel([](J j) {
+                 j["images"] = {{{"bufferView", j["bufferViews"].size()}, {"mimeType", "image/png"}}};
+                 j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 1ULL << 40}, {"byteLength", 100}});
+             });
+         },
+         "picture 0: its view runs past its buffer"},
         {"COLOR_0 naming accessor 99", model,
          [](D d) { d.EditModel([](J j) { j["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = 99; }); },
          "COLOR_0: accessor 99 missing"},

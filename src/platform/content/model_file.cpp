@@ -84,8 +84,20 @@ bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsi
 }
 
 // Pictures through the capped PNG reader (tinygltf's own decoder takes any size a header declares).
+// `user` is the model being read: tinygltf hands over a picture's buffer view without checking that the
+// view lies inside its buffer, so that is checked here before a byte is read.
 bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-               const unsigned char* bytes, int size, void*) {
+               const unsigned char* bytes, int size, void* user) {
+    const auto& model = *static_cast<const tinygltf::Model*>(user);
+    if (image->bufferView >= 0) {
+        const tinygltf::BufferView& v = model.bufferViews.at(size_t(image->bufferView));
+        size_t end;
+        if (__builtin_add_overflow(v.byteOffset, v.byteLength, &end) ||
+            end > model.buffers.at(size_t(v.buffer)).data.size() || v.byteLength > size_t(INT_MAX)) {
+            if (err) *err += "picture " + std::to_string(index) + ": its view runs past its buffer\n";
+            return false;
+        }
+    }
     auto rgba = DecodeRgbaPng("picture " + std::to_string(index), Bytes(bytes, bytes + std::max(size, 0)));
     if (!rgba) {
         if (err) *err += rgba.message() + "\n";
@@ -371,10 +383,10 @@ Result<std::vector<std::shared_ptr<Asset>>> DecodeModel(const std::string& name,
     try {
         const size_t slash = file.rfind('/');
         References refs{slash == std::string::npos ? "." : file.substr(0, slash), ""};
+        tinygltf::Model model;
         tinygltf::TinyGLTF loader;
         loader.SetFsCallbacks({FileExists, ExpandFilePath, ReadWholeFile, WriteWholeFile, &refs});
-        loader.SetImageLoader(LoadImage, nullptr);
-        tinygltf::Model model;
+        loader.SetImageLoader(LoadImage, &model);
         std::string error, warning;
         const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
                                                              unsigned(bytes.size()), refs.folder)
