@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Short, bounded fuzz runs of the save file reader, the layout loader and the recognition-data reader, part
-# of the test command; each full log stays in fuzz-build/ and is shown only when its run fails.
+# Short, bounded fuzz runs of the save file reader, the layout loader, the content readers (models, sprite
+# lists, atlases) and the recognition-data reader, part of the test command; each full log stays in
+# fuzz-build/ and is shown only when its run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$root/fuzz-build"
 status=0
-for target in save_file layout; do
+for target in save_file layout content; do
   log=$root/fuzz-build/smoke-$target.log
   echo "== fuzz ($target, ${KIVO_FUZZ_SECONDS:-25} s)"
   if "$root/scripts/fuzz.sh" "$target" "${KIVO_FUZZ_SECONDS:-25}" >"$log" 2>&1; then

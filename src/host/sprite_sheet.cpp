@@ -20,8 +20,9 @@ Result<std::shared_ptr<SpriteSheet>> SpriteSheet::Create(std::string name,
         const std::string sprite = where + ": sprite '" + s.name + "'";
         if (s.name.empty()) return R::Error(where + ": a sprite without a name");
         if (!seen.insert(s.name).second) return R::Error(sprite + " is listed twice");
-        if (s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0 || s.x + s.width > atlas->width() ||
-            s.y + s.height > atlas->height())
+        // In 64 bits: x + width of two ints near INT_MAX would wrap and pass.
+        if (s.width <= 0 || s.height <= 0 || s.x < 0 || s.y < 0 ||
+            std::int64_t(s.x) + s.width > atlas->width() || std::int64_t(s.y) + s.height > atlas->height())
             return R::Error(sprite + ": the rectangle (" + std::to_string(s.x) + ", " + std::to_string(s.y) +
                             ", " + std::to_string(s.width) + " x " + std::to_string(s.height) +
                             ") is not inside the " + std::to_string(atlas->width()) + " x " +

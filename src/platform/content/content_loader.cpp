@@ -1,9 +1,9 @@
 // The manifest and the three kinds of asset file it lists.
 #include "platform/content/content_loader.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_file.h"
 #include "platform/content/model_file.h"
 #include "platform/content/sound_file.h"
 #include "platform/content/sprite_sheet_file.h"
@@ -17,21 +17,36 @@ bool PlainName(const std::string& name) {
            name != "." && name != "..";
 }
 
-}  // namespace
-
-Status LoadContent(const std::string& folder, Assets& assets) {
-    const std::string manifestFile = folder + "/manifest.json";
-    std::ifstream in(manifestFile);
-    if (!in) return Status::Error(manifestFile + ": missing (the build generates it; see docs/content.md)");
-    nlohmann::json manifest;
-    std::vector<std::string> sheets, models, clips;
+// The readers report what they find as values; this turns anything a library throws (out of memory, a
+// filesystem error) into the same one line for the file, so the program refuses to start instead of aborting.
+template <typename T, typename Read>
+Result<T> Guarded(const std::string& file, Read read) {
     try {
-        manifest = nlohmann::json::parse(in);
-        sheets = manifest.at("spriteSheets").get<std::vector<std::string>>();
-        models = manifest.at("models").get<std::vector<std::string>>();
-        clips = manifest.at("clips").get<std::vector<std::string>>();
-    } catch (const nlohmann::json::exception& e) {
-        return Status::Error(manifestFile + ": not a content manifest (" + e.what() + ")");
+        return read();
+    } catch (const std::exception& e) {
+        return Result<T>::Error(file + ": " + e.what());
+    } catch (...) {
+        return Result<T>::Error(file + ": an unexpected failure while reading it");
+    }
+}
+
+Status LoadListed(const std::string& folder, Assets& assets) {
+    const std::string manifestFile = folder + "/manifest.json";
+    std::vector<std::string> sheets, models, clips;
+    {
+        auto manifest = ReadContentJson(manifestFile, "a content manifest");
+        if (!manifest) {
+            const bool missing = manifest.message() == manifestFile + ": missing";
+            return Status::Error(manifest.message() +
+                                 (missing ? " (the build generates it; see docs/content.md)" : ""));
+        }
+        try {
+            sheets = manifest->at("spriteSheets").get<std::vector<std::string>>();
+            models = manifest->at("models").get<std::vector<std::string>>();
+            clips = manifest->at("clips").get<std::vector<std::string>>();
+        } catch (const nlohmann::json::exception& e) {
+            return Status::Error(manifestFile + ": not a content manifest (" + e.what() + ")");
+        }
     }
     std::string errors;
     auto fail = [&](const std::string& line) { errors += (errors.empty() ? "" : "\n") + line; };
@@ -45,7 +60,9 @@ Status LoadContent(const std::string& folder, Assets& assets) {
             fail(manifestFile + ": '" + name + "' is not a plain sheet name");
             continue;
         }
-        auto sheet = ReadSpriteSheet(name, folder + "/sprites");
+        auto sheet = Guarded<std::shared_ptr<SpriteSheet>>(folder + "/sprites/" + name + ".json", [&] {
+            return ReadSpriteSheet(name, folder + "/sprites");
+        });
         if (sheet)
             add(*sheet, folder + "/sprites/" + name + ".json");
         else
@@ -57,7 +74,8 @@ Status LoadContent(const std::string& folder, Assets& assets) {
             continue;
         }
         const std::string file = folder + "/models/" + name + ".glb";
-        auto parts = ReadModel(name, file);
+        auto parts =
+            Guarded<std::vector<std::shared_ptr<Asset>>>(file, [&] { return ReadModel(name, file); });
         if (!parts) {
             fail(parts.message());
             continue;
@@ -70,13 +88,24 @@ Status LoadContent(const std::string& folder, Assets& assets) {
             continue;
         }
         const std::string name = fileName.substr(0, fileName.rfind('.'));
-        auto clip = ReadSound(name, folder + "/sounds/" + fileName);
+        auto clip = Guarded<std::shared_ptr<AudioClip>>(
+            folder + "/sounds/" + fileName, [&] { return ReadSound(name, folder + "/sounds/" + fileName); });
         if (clip)
             add(*clip, folder + "/sounds/" + fileName);
         else
             fail(clip.message());
     }
     return errors.empty() ? Status::Ok() : Status::Error(errors);
+}
+
+}  // namespace
+
+Status LoadContent(const std::string& folder, Assets& assets) {
+    try {
+        return LoadListed(folder, assets);
+    } catch (const std::exception& e) {
+        return Status::Error(folder + ": " + e.what());
+    }
 }
 
 }  // namespace kivo

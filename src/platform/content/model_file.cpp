@@ -1,49 +1,189 @@
-// glTF reading through tinygltf; accessors are read with their strides and bounds checked against the
-// buffers, so a damaged file is an error, not a crash.
+// glTF reading through tinygltf. Before tinygltf sees the bytes their JSON's nesting is checked (it parses
+// recursively); it reads the files a model names only through the callbacks here, which keep to the model's
+// folder and the content caps, and decodes pictures with the capped PNG reader. Accessors are located with
+// checked arithmetic against their views and buffers, so a damaged file is an error, not a crash.
 #include "platform/content/model_file.h"
 
 #include <tiny_gltf.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <functional>
 
 #include "host/mesh.h"
 #include "host/texture.h"
+#include "platform/content/content_file.h"
+#include "platform/content/picture_file.h"
 
 namespace kivo {
 namespace {
 
 using R = Result<std::vector<std::shared_ptr<Asset>>>;
 
-// Reads `components` numbers per element of an accessor as floats (normalised integers scaled to 0..1).
-Result<std::vector<float>> ReadFloats(const tinygltf::Model& m, int index, int components) {
-    using F = Result<std::vector<float>>;
-    if (index < 0 || index >= int(m.accessors.size()))
-        return F::Error("accessor " + std::to_string(index) + " missing");
+// ---- Files a model names ----
+
+// What the file callbacks know: the model's folder, and why a name was refused (tinygltf's own message would
+// only say "not found").
+struct References {
+    std::string folder;
+    std::string refused;
+};
+
+// A name tinygltf joined onto the folder is read only when it stays inside: relative, no "." or ".."
+// components, and no link that leads out.
+bool Inside(References& refs, const std::string& path) {
+    const std::string prefix = refs.folder + "/";
+    std::string rest = path.compare(0, prefix.size(), prefix) == 0 ? path.substr(prefix.size()) : "";
+    bool plain = !rest.empty() && rest.find('\\') == std::string::npos;
+    for (size_t start = 0; plain && start <= rest.size();) {
+        const size_t slash = std::min(rest.find('/', start), rest.size());
+        const std::string part = rest.substr(start, slash - start);
+        plain = !part.empty() && part != "." && part != "..";
+        start = slash + 1;
+    }
+    // The first refusal is the one to report: tinygltf tries "./<name>" after "<folder>/<name>".
+    if (!plain) {
+        if (refs.refused.empty())
+            refs.refused =
+                "'" + (rest.empty() ? path : rest) + "' is not a plain name inside the model's folder";
+        return false;
+    }
+    char* real = ::realpath(path.c_str(), nullptr);
+    char* base = ::realpath(refs.folder.c_str(), nullptr);
+    const bool escapes = real && base && std::string(real).rfind(std::string(base) + "/", 0) != 0;
+    std::free(real);
+    std::free(base);
+    if (escapes && refs.refused.empty()) refs.refused = "'" + rest + "' leads outside the model's folder";
+    return !escapes;
+}
+
+bool FileExists(const std::string& path, void* user) {
+    return Inside(*static_cast<References*>(user), path);
+}
+
+std::string ExpandFilePath(const std::string& path, void*) {
+    return path;  // no ~ or variables: a content name is a name
+}
+
+bool ReadWholeFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+    auto& refs = *static_cast<References*>(user);
+    if (!Inside(refs, path)) return false;
+    auto bytes = ReadContentFile(path, kMaxModelBytes);
+    if (!bytes) {
+        if (refs.refused.empty()) refs.refused = bytes.message();
+        if (err) *err = bytes.message();
+        return false;
+    }
+    *out = std::move(*bytes);
+    return true;
+}
+
+bool WriteWholeFile(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+    if (err) *err = "models are not written here";
+    return false;
+}
+
+// Pictures through the capped PNG reader (tinygltf's own decoder takes any size a header declares).
+// `user` is the model being read: tinygltf hands over a picture's buffer view without checking that the
+// view lies inside its buffer, so that is checked here before a byte is read.
+bool LoadImage(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+               const unsigned char* bytes, int size, void* user) {
+    const auto& model = *static_cast<const tinygltf::Model*>(user);
+    if (image->bufferView >= 0) {
+        const tinygltf::BufferView& v = model.bufferViews.at(size_t(image->bufferView));
+        size_t end;
+        if (__builtin_add_overflow(v.byteOffset, v.byteLength, &end) ||
+            end > model.buffers.at(size_t(v.buffer)).data.size() || v.byteLength > size_t(INT_MAX)) {
+            if (err) *err += "picture " + std::to_string(index) + ": its view runs past its buffer\n";
+            return false;
+        }
+    }
+    auto rgba = DecodeRgbaPng("picture " + std::to_string(index), Bytes(bytes, bytes + std::max(size, 0)));
+    if (!rgba) {
+        if (err) *err += rgba.message() + "\n";
+        return false;
+    }
+    image->width = rgba->width;
+    image->height = rgba->height;
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image = std::move(rgba->pixels);
+    return true;
+}
+
+// The JSON of a .glb (its first chunk) or of a .gltf, for the nesting check.
+std::string_view JsonOf(const Bytes& bytes, bool binary) {
+    const auto* text = reinterpret_cast<const char*>(bytes.data());
+    if (!binary) return {text, bytes.size()};
+    if (bytes.size() < 20) return {};
+    std::uint32_t length;
+    std::memcpy(&length, bytes.data() + 12, 4);  // little-endian, as glb stores it
+    return {text + 20, std::min<size_t>(length, bytes.size() - 20)};
+}
+
+// ---- Accessors ----
+
+// Where an accessor's elements are, every offset checked.
+struct Elements {
+    const unsigned char* first = nullptr;
+    size_t stride = 0, count = 0;
+    int componentType = 0, componentSize = 0, components = 0;
+};
+
+Result<Elements> Locate(const tinygltf::Model& m, int index) {
+    using E = Result<Elements>;
+    const std::string where = "accessor " + std::to_string(index);
+    if (index < 0 || size_t(index) >= m.accessors.size()) return E::Error(where + " missing");
     const tinygltf::Accessor& a = m.accessors[index];
-    if (tinygltf::GetNumComponentsInType(a.type) != components)
-        return F::Error("accessor " + std::to_string(index) + " has the wrong type");
-    if (a.bufferView < 0 || a.bufferView >= int(m.bufferViews.size()))
-        return F::Error("accessor " + std::to_string(index) + " has no buffer view");
+    if (a.sparse.isSparse) return E::Error(where + " is sparse, which is not read");
+    if (a.count > kMaxAccessorCount)
+        return E::Error(where + " holds " + std::to_string(a.count) + " elements, at most " +
+                        std::to_string(kMaxAccessorCount) + " are read");
+    if (a.bufferView < 0 || size_t(a.bufferView) >= m.bufferViews.size())
+        return E::Error(where + " has no buffer view");
     const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
-    if (v.buffer < 0 || v.buffer >= int(m.buffers.size())) return F::Error("buffer view without a buffer");
-    const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
-    if (size <= 0) return F::Error("accessor " + std::to_string(index) + " has an unknown component type");
-    const size_t stride = v.byteStride ? v.byteStride : size_t(size) * components;
-    const size_t start = v.byteOffset + a.byteOffset;
-    const size_t need = a.count == 0 ? 0 : start + stride * (a.count - 1) + size_t(size) * components;
-    if (need > m.buffers[v.buffer].data.size() ||
-        (a.count && start + stride * (a.count - 1) >= v.byteOffset + v.byteLength))
-        return F::Error("accessor " + std::to_string(index) + " runs past its buffer");
+    if (v.buffer < 0 || size_t(v.buffer) >= m.buffers.size())
+        return E::Error(where + ": a view without a buffer");
+    const std::vector<unsigned char>& buffer = m.buffers[v.buffer].data;
+    Elements e;
+    e.componentType = a.componentType;
+    e.componentSize = tinygltf::GetComponentSizeInBytes(a.componentType);
+    e.components = tinygltf::GetNumComponentsInType(a.type);
+    if (e.componentSize <= 0 || e.components <= 0) return E::Error(where + " has an unknown type");
+    const size_t element = size_t(e.componentSize) * size_t(e.components);
+    e.stride = v.byteStride ? v.byteStride : element;
+    e.count = a.count;
+    if (e.stride < element) return E::Error(where + ": its stride is shorter than its elements");
+    size_t viewEnd, last, end;
+    if (__builtin_add_overflow(v.byteOffset, v.byteLength, &viewEnd) || viewEnd > buffer.size())
+        return E::Error(where + ": its view runs past its buffer");
+    // The last element must end inside the view.
+    if (e.count > 0 && (__builtin_mul_overflow(e.stride, e.count - 1, &last) ||
+                        __builtin_add_overflow(last, a.byteOffset, &last) ||
+                        __builtin_add_overflow(last, element, &end) || end > v.byteLength))
+        return E::Error(where + " runs past its buffer view");
+    if (e.count > 0) e.first = buffer.data() + v.byteOffset + a.byteOffset;
+    return e;
+}
+
+// Reads an accessor of `minComponents` to `maxComponents` numbers per element as floats (normalised
+// integers scaled to 0..1); `components` tells how many it has.
+Result<std::vector<float>> ReadFloats(const tinygltf::Model& m, int index, int minComponents,
+                                      int maxComponents, int* components = nullptr) {
+    using F = Result<std::vector<float>>;
+    auto e = Locate(m, index);
+    if (!e) return e.status();
+    if (e->components < minComponents || e->components > maxComponents)
+        return F::Error("accessor " + std::to_string(index) + " has the wrong type");
+    if (components) *components = e->components;
     std::vector<float> out;
-    out.reserve(a.count * components);
-    const unsigned char* base = m.buffers[v.buffer].data.data() + start;
-    for (size_t i = 0; i < a.count; ++i)
-        for (int c = 0; c < components; ++c) {
-            const unsigned char* p = base + i * stride + c * size;
+    out.reserve(e->count * size_t(e->components));
+    for (size_t i = 0; i < e->count; ++i)
+        for (int c = 0; c < e->components; ++c) {
+            const unsigned char* p = e->first + i * e->stride + size_t(c) * e->componentSize;
             float value = 0;
-            switch (a.componentType) {
+            switch (e->componentType) {
                 case TINYGLTF_COMPONENT_TYPE_FLOAT:
                     std::memcpy(&value, p, 4);
                     break;
@@ -70,64 +210,72 @@ Result<std::vector<uint32_t>> ReadIndices(const tinygltf::Model& m, int index, s
     std::vector<uint32_t> out;
     if (index < 0) {  // no index list: the vertices in order
         for (uint32_t i = 0; i < vertexCount; ++i) out.push_back(i);
-        return out;
-    }
-    if (index >= int(m.accessors.size())) return I::Error("index accessor missing");
-    const tinygltf::Accessor& a = m.accessors[index];
-    if (a.bufferView < 0 || a.bufferView >= int(m.bufferViews.size()))
-        return I::Error("index accessor without a view");
-    const tinygltf::BufferView& v = m.bufferViews[a.bufferView];
-    if (v.buffer < 0 || v.buffer >= int(m.buffers.size())) return I::Error("index view without a buffer");
-    const int size = tinygltf::GetComponentSizeInBytes(a.componentType);
-    if (size != 1 && size != 2 && size != 4) return I::Error("indices of an unsupported type");
-    const size_t start = v.byteOffset + a.byteOffset;
-    if (start + a.count * size > m.buffers[v.buffer].data.size() || a.count * size > v.byteLength)
-        return I::Error("indices run past their buffer");
-    const unsigned char* p = m.buffers[v.buffer].data.data() + start;
-    for (size_t i = 0; i < a.count; ++i) {
-        uint32_t value = 0;
-        std::memcpy(&value, p + i * size, size);  // little-endian, as glTF stores them
-        if (value >= vertexCount) return I::Error("index " + std::to_string(value) + " past the vertices");
-        out.push_back(value);
+    } else {
+        auto e = Locate(m, index);
+        if (!e) return I::Error("indices: " + e.message());
+        if (e->components != 1 || (e->componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+                                   e->componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+                                   e->componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
+            return I::Error("indices of an unsupported type");
+        out.reserve(e->count);
+        for (size_t i = 0; i < e->count; ++i) {
+            uint32_t value = 0;
+            std::memcpy(&value, e->first + i * e->stride,
+                        e->componentSize);  // little-endian, as glTF stores them
+            if (value >= vertexCount)
+                return I::Error("index " + std::to_string(value) + " past the vertices");
+            out.push_back(value);
+        }
     }
     if (out.size() % 3) return I::Error("a triangle list whose length is not a multiple of 3");
     return out;
 }
 
+// ---- Meshes and materials ----
+
+// `budget` is what is left of kMaxModelVertices for the vertices and indices of the whole model.
 Status AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, Mesh& mesh,
-                       std::vector<Vec3>& vertices) {
+                       std::vector<Vec3>& vertices, size_t& budget) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1)
         return Status::Error("only triangle lists are read");
+    if (p.material < -1 || p.material >= int(m.materials.size()))
+        return Status::Error("material " + std::to_string(p.material) + " missing");
     auto position = p.attributes.find("POSITION");
     if (position == p.attributes.end()) return Status::Error("a primitive without POSITION");
-    auto xyz = ReadFloats(m, position->second, 3);
+    auto xyz = ReadFloats(m, position->second, 3, 3);
     if (!xyz) return xyz.status();
     const size_t count = xyz->size() / 3, first = vertices.size();
+    if (count > budget) return Status::Error("more than " + std::to_string(kMaxModelVertices) + " vertices");
+    budget -= count;
     for (size_t i = 0; i < count; ++i)
         vertices.push_back({-(*xyz)[3 * i], (*xyz)[3 * i + 1], (*xyz)[3 * i + 2]});
 
     auto uv = p.attributes.find("TEXCOORD_0");
     if (uv != p.attributes.end()) {
-        auto st = ReadFloats(m, uv->second, 2);
-        if (!st || st->size() != count * 2) return Status::Error("TEXCOORD_0 does not match the vertices");
+        auto st = ReadFloats(m, uv->second, 2, 2);
+        if (!st) return Status::Error("TEXCOORD_0: " + st.message());
+        if (st->size() != count * 2) return Status::Error("TEXCOORD_0 does not match the vertices");
         mesh.uv.resize(first);
         // glTF counts v down from the picture's top, the host up from its bottom.
         for (size_t i = 0; i < count; ++i) mesh.uv.push_back({(*st)[2 * i], 1 - (*st)[2 * i + 1]});
     }
     auto color = p.attributes.find("COLOR_0");
     if (color != p.attributes.end()) {
-        const int n = tinygltf::GetNumComponentsInType(m.accessors.at(color->second).type);
-        auto rgba = ReadFloats(m, color->second, n == 3 ? 3 : 4);
-        if (!rgba || rgba->size() != count * (n == 3 ? 3 : 4))
-            return Status::Error("COLOR_0 does not match the vertices");
+        int n = 0;
+        auto rgba = ReadFloats(m, color->second, 3, 4, &n);
+        if (!rgba) return Status::Error("COLOR_0: " + rgba.message());
+        if (rgba->size() != count * size_t(n)) return Status::Error("COLOR_0 does not match the vertices");
         mesh.colors.resize(first, Color{});
         for (size_t i = 0; i < count; ++i) {
-            const float* c = rgba->data() + i * (n == 3 ? 3 : 4);
+            const float* c = rgba->data() + i * n;
             mesh.colors.push_back({c[0], c[1], c[2], n == 3 ? 1.f : c[3]});
         }
     }
     auto indices = ReadIndices(m, p.indices, count);
     if (!indices) return indices.status();
+    if (indices->size() > budget)
+        return Status::Error("more than " + std::to_string(kMaxModelVertices) + " indices");
+    budget -= indices->size();
     for (size_t t = 0; t < indices->size(); t += 3)  // turned, since x was negated
         for (size_t k : {0, 2, 1}) mesh.triangles.push_back(int(first + (*indices)[t + k]));
     return Status::Ok();
@@ -139,7 +287,8 @@ std::shared_ptr<Texture> PictureOf(const tinygltf::Model& m, int textureIndex) {
     if (source < 0 || source >= int(m.images.size())) return nullptr;
     const tinygltf::Image& image = m.images[source];
     if (image.bits != 8 || (image.component != 3 && image.component != 4) || image.width <= 0 ||
-        image.height <= 0 || image.image.size() != size_t(image.width) * image.height * image.component)
+        image.height <= 0 ||
+        image.image.size() != size_t(image.width) * size_t(image.height) * size_t(image.component))
         return nullptr;
     RgbaImage rgba(image.width, image.height);
     for (size_t i = 0; i < size_t(image.width) * image.height; ++i)
@@ -148,26 +297,19 @@ std::shared_ptr<Texture> PictureOf(const tinygltf::Model& m, int textureIndex) {
     return std::make_shared<RgbaTexture>(std::move(rgba));
 }
 
-}  // namespace
+std::string OneLine(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
 
-Result<std::vector<std::shared_ptr<Asset>>> ReadModel(const std::string& name, const std::string& file) {
-    if (!std::filesystem::exists(file)) return R::Error(file + ": missing");
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string error, warning;
-    const bool binary = file.size() > 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&model, &error, &warning, file)
-                           : loader.LoadASCIIFromFile(&model, &error, &warning, file);
-    if (!ok) {
-        while (!error.empty() && (error.back() == '\n' || error.back() == '\r')) error.pop_back();
-        for (char& c : error)
-            if (c == '\n') c = ' ';
-        return R::Error(file + ": not a readable glTF model (" + error + ")");
-    }
+R Build(const std::string& name, const tinygltf::Model& model) {
     std::vector<std::shared_ptr<Asset>> assets;
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const tinygltf::Material& mat = model.materials[i];
         const auto& factor = mat.pbrMetallicRoughness.baseColorFactor;
+        if (factor.size() != 4) return R::Error("material '" + mat.name + "' has no RGBA base colour");
         auto material = std::make_shared<Material>(
             name + "/" + (mat.name.empty() ? "material" + std::to_string(i) : mat.name),
             Color{float(factor[0]), float(factor[1]), float(factor[2]), float(factor[3])});
@@ -175,42 +317,92 @@ Result<std::vector<std::shared_ptr<Asset>>> ReadModel(const std::string& name, c
         if (texture >= 0) {
             material->mainTexture = PictureOf(model, texture);
             if (!material->mainTexture)
-                return R::Error(file + ": material '" + mat.name + "' has an unreadable picture");
+                return R::Error("material '" + mat.name + "' has an unreadable picture");
         }
         assets.push_back(material);
     }
     const int sceneIndex = model.defaultScene >= 0 ? model.defaultScene : 0;
-    if (sceneIndex >= int(model.scenes.size())) return R::Error(file + ": no scene");
-    std::string problem;
+    if (sceneIndex >= int(model.scenes.size())) return R::Error("no scene");
+    // Depth first, children in order, with a stack of its own: a chain of many nodes is no deep recursion.
+    struct Visit {
+        int node, parent;
+    };
+    std::vector<Visit> stack;
+    const auto& roots = model.scenes[sceneIndex].nodes;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, -1});
     std::vector<bool> seen(model.nodes.size(), false);
-    std::function<void(int)> walk = [&](int n) {
-        if (!problem.empty() || n < 0 || n >= int(model.nodes.size()) || seen[n]) return;
+    size_t budget = kMaxModelVertices, meshNodes = 0;
+    auto nodeName = [&](int n) {
+        return "node '" + (model.nodes[n].name.empty() ? std::to_string(n) : model.nodes[n].name) + "'";
+    };
+    while (!stack.empty()) {
+        const Visit visit = stack.back();
+        stack.pop_back();
+        const int n = visit.node;
+        if (n < 0 || size_t(n) >= model.nodes.size())
+            return R::Error((visit.parent < 0 ? std::string("the scene") : nodeName(visit.parent)) +
+                            " names node " + std::to_string(n) + ", which is missing");
+        if (seen[n]) return R::Error(nodeName(n) + " is reached twice (a cycle or a shared child)");
         seen[n] = true;
         const tinygltf::Node& node = model.nodes[n];
         if (node.mesh >= 0) {
-            if (node.mesh >= int(model.meshes.size())) {
-                problem = "node '" + node.name + "' names a missing mesh";
-                return;
-            }
+            if (node.mesh >= int(model.meshes.size())) return R::Error(nodeName(n) + " names a missing mesh");
+            if (++meshNodes > kMaxMeshNodes)
+                return R::Error("more than " + std::to_string(kMaxMeshNodes) + " nodes with a mesh");
             auto mesh = std::make_shared<Mesh>(name + "/" +
                                                (node.name.empty() ? "node" + std::to_string(n) : node.name));
             std::vector<Vec3> vertices;
             for (const tinygltf::Primitive& p : model.meshes[node.mesh].primitives)
-                if (Status s = AppendPrimitive(model, p, *mesh, vertices); !s) {
-                    problem = "mesh of node '" + node.name + "': " + s.message();
-                    return;
-                }
+                if (Status s = AppendPrimitive(model, p, *mesh, vertices, budget); !s)
+                    return R::Error("mesh of " + nodeName(n) + ": " + s.message());
             if (!mesh->uv.empty()) mesh->uv.resize(vertices.size());
             if (!mesh->colors.empty()) mesh->colors.resize(vertices.size(), Color{});
             mesh->SetVertices(vertices);
             mesh->RecalculateBounds();
             assets.push_back(mesh);
         }
-        for (int child : node.children) walk(child);
-    };
-    for (int root : model.scenes[sceneIndex].nodes) walk(root);
-    if (!problem.empty()) return R::Error(file + ": " + problem);
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) stack.push_back({*it, n});
+    }
     return assets;
+}
+
+}  // namespace
+
+Result<std::vector<std::shared_ptr<Asset>>> ReadModel(const std::string& name, const std::string& file) {
+    auto bytes = ReadContentFile(file, kMaxModelBytes);
+    if (!bytes) return bytes.status();
+    return DecodeModel(name, file, *bytes);
+}
+
+Result<std::vector<std::shared_ptr<Asset>>> DecodeModel(const std::string& name, const std::string& file,
+                                                        const Bytes& bytes) {
+    const bool binary = file.size() > 4 && file.compare(file.size() - 4, 4, ".glb") == 0;
+    if (Status depth = CheckJsonDepth(JsonOf(bytes, binary)); !depth)
+        return R::Error(file + ": not a readable glTF model (its JSON is " + depth.message() + ")");
+    if (bytes.size() > UINT_MAX) return R::Error(file + ": too large");
+    try {
+        const size_t slash = file.rfind('/');
+        References refs{slash == std::string::npos ? "." : file.substr(0, slash), ""};
+        tinygltf::Model model;
+        tinygltf::TinyGLTF loader;
+        loader.SetFsCallbacks({FileExists, ExpandFilePath, ReadWholeFile, WriteWholeFile, &refs});
+        loader.SetImageLoader(LoadImage, &model);
+        std::string error, warning;
+        const bool ok = binary ? loader.LoadBinaryFromMemory(&model, &error, &warning, bytes.data(),
+                                                             unsigned(bytes.size()), refs.folder)
+                               : loader.LoadASCIIFromString(&model, &error, &warning,
+                                                            reinterpret_cast<const char*>(bytes.data()),
+                                                            unsigned(bytes.size()), refs.folder);
+        // A refused name fails the model even where tinygltf goes on without the file (an unused picture).
+        if (!ok || !refs.refused.empty())
+            return R::Error(file + ": not a readable glTF model (" +
+                            OneLine(refs.refused.empty() ? error : refs.refused) + ")");
+        auto assets = Build(name, model);
+        if (!assets) return R::Error(file + ": " + assets.message());
+        return assets;
+    } catch (const std::exception& e) {
+        return R::Error(file + ": not a readable glTF model (" + e.what() + ")");
+    }
 }
 
 }  // namespace kivo

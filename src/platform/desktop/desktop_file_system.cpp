@@ -18,7 +18,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <new>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -26,6 +25,7 @@
 #include <thread>
 
 #include "host/debug_log.h"
+#include "platform/desktop/regular_file.h"
 
 namespace kivo {
 
@@ -142,14 +142,6 @@ std::optional<pid_t> WriterOf(std::string_view rest) {
 }
 
 // What a path that is no regular file is, for the error that refuses it.
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
-    if (S_ISFIFO(mode)) return "a pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-    return "a special file";
-}
-
 bool IsGone(pid_t pid) {
     return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
 }
@@ -171,54 +163,21 @@ Result<FileState> DesktopFileSystem::State(const std::string& path) const {
 }
 
 Result<Bytes> DesktopFileSystem::ReadAll(const std::string& path, std::size_t maxBytes) const {
-    // Non-blocking, so that a pipe or a device at the path cannot hold the program before it is refused.
-    const int fd =
-        Retrying([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC); });
-    if (fd < 0) return Failure("read", path, errno);
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return Failure("read", path, error);
+    RegularFileRead read = ReadRegularFile(path, maxBytes);
+    switch (read.failure) {
+        case RegularFileRead::Failure::None:
+            return std::move(read.bytes);
+        case RegularFileRead::Failure::System:
+            return Failure("read", path, read.error);
+        case RegularFileRead::Failure::NotRegular:
+            return Result<Bytes>::Error("cannot read " + path + ": not a regular file (" + read.kind + ")");
+        case RegularFileRead::Failure::TooLarge:
+            return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
+                                        " bytes");
+        case RegularFileRead::Failure::OutOfMemory:
+            break;
     }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return Result<Bytes>::Error("cannot read " + path + ": not a regular file (" + KindOf(st.st_mode) +
-                                    ")");
-    }
-    auto tooLarge = [&] {
-        return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
-                                    " bytes");
-    };
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        return tooLarge();
-    }
-    Bytes bytes;
-    try {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        std::uint8_t chunk[64 * 1024];
-        for (;;) {
-            const ssize_t n = Retrying([&] { return ::read(fd, chunk, sizeof chunk); });
-            if (n < 0) {
-                const int error = errno;
-                ::close(fd);
-                return Failure("read", path, error);
-            }
-            if (n == 0) break;
-            // The file may have grown since fstat.
-            if (static_cast<std::size_t>(n) > maxBytes - bytes.size()) {
-                ::close(fd);
-                return tooLarge();
-            }
-            bytes.insert(bytes.end(), chunk, chunk + n);
-        }
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        return Result<Bytes>::Error("cannot read " + path + ": out of memory");
-    }
-    ::close(fd);
-    return bytes;
+    return Result<Bytes>::Error("cannot read " + path + ": out of memory");
 }
 
 Status DesktopFileSystem::WriteAtomic(const std::string& path, const Bytes& bytes) {

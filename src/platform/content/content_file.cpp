@@ -1,0 +1,67 @@
+// The content folder's file reads, worded for a person fixing the folder.
+#include "platform/content/content_file.h"
+
+#include <system_error>
+
+#include "platform/desktop/regular_file.h"
+
+namespace kivo {
+
+Result<Bytes> ReadContentFile(const std::string& file, std::size_t maxBytes) {
+    RegularFileRead read = ReadRegularFile(file, maxBytes);
+    using F = RegularFileRead::Failure;
+    switch (read.failure) {
+        case F::None:
+            return std::move(read.bytes);
+        case F::System:
+            return Result<Bytes>::Error(
+                file + ": " +
+                (read.error == ENOENT ? "missing" : std::generic_category().message(read.error)));
+        case F::NotRegular:
+            return Result<Bytes>::Error(file + ": not a regular file (" + read.kind + ")");
+        case F::TooLarge:
+            return Result<Bytes>::Error(file + ": too large (" + std::to_string(read.size) +
+                                        " bytes, at most " + std::to_string(maxBytes) + ")");
+        case F::OutOfMemory:
+            break;
+    }
+    return Result<Bytes>::Error(file + ": out of memory");
+}
+
+Status CheckJsonDepth(std::string_view text) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return Status::Error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return Status::Ok();
+}
+
+Result<nlohmann::json> ReadContentJson(const std::string& file, const std::string& what) {
+    auto bytes = ReadContentFile(file, kMaxListBytes);
+    if (!bytes) return bytes.status();
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    if (Status depth = CheckJsonDepth(text); !depth)
+        return Result<nlohmann::json>::Error(file + ": not " + what + " (" + depth.message() + ")");
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        return Result<nlohmann::json>::Error(file + ": not " + what + " (" + e.what() + ")");
+    }
+}
+
+}  // namespace kivo
