@@ -20,7 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 Bytes Encoded(const std::string& extension, std::vector<int> parameters = {}) {
     Bytes bytes;
-    EXPECT_TRUE(cv::imencode(extension, kivo::testing::NoisePicture({37, 23}), bytes, parameters)) << extension;
+    EXPECT_TRUE(cv::imencode(extension, kivo::testing::NoisePicture({37, 23}), bytes, parameters))
+        << extension;
     return bytes;
 }
 
