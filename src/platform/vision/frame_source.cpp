@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
@@ -106,7 +107,12 @@ Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
         return R::Error(path + ": not a regular file (it is " + KindOf(st.st_mode) + ")");
     if (st.st_size > kMaxPictureFileBytes)
         return R::Error(path + ": " + std::to_string(st.st_size) + " bytes, too large for a camera picture");
-    std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(std::size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return R::Error(path + ": " + std::to_string(st.st_size) + " bytes, more than there is memory for");
+    }
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -130,7 +136,7 @@ Result<cv::Mat> LoadPicture(const std::string& path) {
     cv::Mat picture;
     try {
         picture = cv::imdecode(*bytes, cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
+    } catch (const std::exception&) {  // OpenCV's, or an allocation's
         picture.release();
     }
     if (picture.empty()) return Result<cv::Mat>::Error(path + ": not a picture that decodes");
