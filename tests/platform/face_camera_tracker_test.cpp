@@ -11,6 +11,8 @@
 #include "face_fixture.h"
 #include "host/debug_log.h"
 #include "host/math.h"
+#include "support/fixed_frame_source.h"
+#include "support/picture_files.h"
 #include "support/temp_folder.h"
 #include "support/wait_until.h"
 
@@ -208,8 +210,85 @@ TEST(CameraFaceTracker, AMissingModelOrCameraIsOneErrorLineAndFaceModeStaysIdle)
     }
     Debug::SetSink(nullptr);
     ASSERT_EQ(log.Texts(LogLevel::Error).size(), 1u);
-    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("no such file /no/such/picture.png"), std::string::npos)
+    EXPECT_NE(log.Texts(LogLevel::Error)[0].find("/no/such/picture.png: missing"), std::string::npos)
         << log.Texts(LogLevel::Error)[0];
+}
+
+// A still picture too thin, too small or declaring too large a size never reaches the tracking: the set-up
+// is one error line naming the file and its size, and face mode stays idle. In range, it is shown.
+TEST(CameraFaceTracker, APictureOutOfTheSizeRangeIsOneErrorLineNamingItsSize) {
+    TempFolder dir;
+    for (const auto& c : kivo::testing::kPictureSizeCases) {
+        const std::string path = kivo::testing::WriteCasePicture(dir.path(), c);
+        RecordingLog log;
+        Debug::SetSink(&log);
+        std::string state;
+        PreviewLog previews;
+        {
+            CameraFaceTracker tracker(Stepped("still:" + path));
+            tracker.SetPreviewStartHandler(previews.Handler());
+            ASSERT_EQ(tracker.Launch(), 0);
+            for (int i = 0; i < 3; ++i) tracker.Poll();
+            state = tracker.StateLine();
+        }
+        Debug::SetSink(nullptr);
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        if (c.opens) {
+            EXPECT_TRUE(errors.empty()) << c.name << ": " << errors.front();
+            EXPECT_EQ(previews.calls, std::vector<std::string>{"picture 0 " + std::to_string(c.size.width) +
+                                                               "x" + std::to_string(c.size.height) + " 0"})
+                << c.name;
+            EXPECT_TRUE(state.starts_with("face searching (camera frame 3")) << c.name << ": " << state;
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(
+            errors[0].find(path + ": " + std::to_string(c.size.width) + "x" + std::to_string(c.size.height) +
+                           " pixels; a camera picture is 16 to 8192 pixels on a side"),
+            std::string::npos)
+            << errors[0];
+        EXPECT_TRUE(previews.calls.empty()) << c.name;
+        EXPECT_EQ(state, "face idle (camera failed)") << c.name;
+    }
+}
+
+// Whatever the tracking throws on a frame (here a picture 1 pixel wide, which no checked source delivers,
+// makes the face search's resize throw) stays at the camera: one error line, the camera's pictures go on
+// without points, on the worker thread as in step mode.
+TEST(CameraFaceTracker, WhatTheTrackingThrowsIsOneErrorLineAndThePicturesGoOn) {
+    for (bool stepMode : {true, false}) {
+        FaceTrackerSettings s = Stepped("still:thin");
+        s.stepMode = stepMode;
+        s.openSource = [](const std::string&, cv::Size) {
+            return kivo::testing::FixedFrameSource::Open(kivo::testing::NoisePicture({1, 2000}));
+        };
+        RecordingLog log;
+        Debug::SetSink(&log);
+        std::string state;
+        PreviewLog previews;
+        {
+            CameraFaceTracker tracker(s);
+            tracker.SetPreviewStartHandler(previews.Handler());
+            ASSERT_EQ(tracker.Launch(), 0);
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (tracker.frameSequence() < 3 && std::chrono::steady_clock::now() < giveUp) {
+                tracker.Poll();
+                if (!stepMode) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            EXPECT_GE(tracker.frameSequence(), 3u) << "step mode " << stepMode << ": " << tracker.StateLine();
+            std::array<float, 60> points{};
+            EXPECT_LE(tracker.GetTrackPoints(points), 0);
+            state = tracker.StateLine();
+        }
+        Debug::SetSink(nullptr);
+        EXPECT_EQ(previews.calls, std::vector<std::string>{"picture 0 1x2000 0"}) << "step mode " << stepMode;
+        EXPECT_EQ(state, "face idle (tracking failed)");
+        const std::vector<std::string> errors = log.Texts(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << "step mode " << stepMode;
+        EXPECT_TRUE(errors[0].starts_with("face tracker: tracking fixed picture 1x2000 failed: OpenCV"))
+            << errors[0];
+        EXPECT_TRUE(errors[0].ends_with("; face mode goes on without tracking")) << errors[0];
+    }
 }
 
 // With its worker thread the tracker delivers the live picture and tracks without the frame loop waiting;

@@ -51,7 +51,7 @@ void DesktopCameraPicture::StopWorker() {
 }
 
 bool DesktopCameraPicture::ReadInto(Converted& into, double dtSeconds) {
-    if (Status s = source_->Read(frame_, dtSeconds); !s) {
+    if (Status s = ReadFrame(*source_, frame_, dtSeconds); !s) {
         std::lock_guard lock(handOver_);
         failure_ = s.message();
         failed_ = true;

@@ -21,6 +21,31 @@ cv::Matx33d ToMatrix(std::span<const float, 9> k) {
     return {k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], k[8]};
 }
 
+// A line the worker leaves for the frame loop's log: the first one left is taken once.
+class PendingReport {
+  public:
+    void Leave(std::string message) {
+        std::lock_guard lock(mutex_);
+        if (left_) return;
+        text_ = std::move(message);
+        left_ = true;
+    }
+    // The line, the first time it is asked for; empty before it is left and after.
+    std::string Take() {
+        if (!left_ || taken_) return {};
+        taken_ = true;
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+    bool left() const { return left_; }
+
+  private:
+    std::mutex mutex_;
+    std::string text_;
+    std::atomic<bool> left_ = false;
+    bool taken_ = false;  // the frame loop's own
+};
+
 }  // namespace
 
 // ---- one camera set-up: its source, its tracking and the hand-over of finished frames
@@ -45,7 +70,7 @@ class CameraFaceTracker::Camera {
     // Step mode: reads and tracks one frame now.
     void Step() {
         if (!opened_ && !Open()) return;
-        if (!failed_) ReadAndTrack(settings_.stepSeconds);
+        if (!failed()) ReadAndTrack(settings_.stepSeconds);
     }
 
     // Swaps the newest finished frame into `into` if one is waiting; never waits for the worker.
@@ -57,14 +82,12 @@ class CameraFaceTracker::Camera {
         return true;
     }
 
-    // The failure to report, once, on the frame loop; empty when there is none (or it was taken).
-    std::string TakeFailure() {
-        if (!failed_ || failureTaken_) return {};
-        failureTaken_ = true;
-        std::lock_guard lock(handOver_);
-        return failure_;
-    }
-    bool failed() const { return failed_; }
+    // The failure of the camera, and the failure of the tracking with the camera going on, to report once
+    // each on the frame loop; empty when there is none (or it was taken).
+    std::string TakeFailure() { return failure_.Take(); }
+    std::string TakeTrackingFailure() { return trackingFailure_.Take(); }
+    bool failed() const { return failure_.left(); }
+    bool trackingFailed() const { return trackingFailure_.left(); }
 
   private:
     bool Open() {
@@ -80,6 +103,7 @@ class CameraFaceTracker::Camera {
 
     Result<std::unique_ptr<FrameSource>> OpenSource() {
         const std::string sourceName = ResolveCameraSource(sourceName_);
+        if (settings_.openSource) return settings_.openSource(sourceName, size_);
         if (!IsDemoSource(sourceName)) {
             auto source = OpenFrameSource(sourceName);
             // A webcam found by "auto" that will not open gives way to the demo feed.
@@ -88,11 +112,7 @@ class CameraFaceTracker::Camera {
         return OpenFaceDemoFeed(settings_.demoPortrait, size_);
     }
 
-    void Fail(const std::string& message) {
-        std::lock_guard lock(handOver_);
-        failure_ = message;
-        failed_ = true;
-    }
+    void Fail(const std::string& message) { failure_.Leave(message); }
 
     void Work() {
         if (!Open()) return;
@@ -101,7 +121,7 @@ class CameraFaceTracker::Camera {
             std::chrono::duration<double>(1.0 / framesPerSecond_));
         auto due = Clock::now();
         auto previous = due;
-        while (!stop_ && !failed_) {
+        while (!stop_ && !failed()) {
             std::this_thread::sleep_until(due);
             const auto now = Clock::now();
             due = std::max(due + period, now);
@@ -111,10 +131,21 @@ class CameraFaceTracker::Camera {
     }
 
     void ReadAndTrack(double dtSeconds) {
-        if (Status s = source_->Read(frame_, dtSeconds); !s) {
+        if (Status s = ReadFrame(*source_, frame_, dtSeconds); !s) {
             Fail(s.message());
             return;
         }
+        // The camera boundary: what the tracking throws ends the tracking, not the program, and face mode
+        // goes on showing the camera; anything else thrown here ends the camera.
+        try {
+            Track();
+        } catch (const std::exception& e) {
+            Fail(source_->describe() + ": " + OneLine(e));
+        }
+    }
+
+    // Tracks the frame read (unless the tracking failed before) and hands it over.
+    void Track() {
         const cv::Mat* picture = &frame_.bgr;
         if (mirror_) {
             cv::flip(frame_.bgr, mirrored_, 1);
@@ -123,7 +154,14 @@ class CameraFaceTracker::Camera {
         const double sinceLast = sequenceSeen_ ? frame_.seconds - lastSeconds_ : 0;
         lastSeconds_ = frame_.seconds;
         sequenceSeen_ = true;
-        back_.face = core_.Process(*picture, sinceLast);
+        back_.face = {};
+        if (!trackingFailed()) {
+            try {
+                back_.face = core_.Process(*picture, sinceLast);
+            } catch (const std::exception& e) {
+                trackingFailure_.Leave("tracking " + source_->describe() + " failed: " + OneLine(e));
+            }
+        }
         back_.stats = core_.stats();
         back_.sequence = frame_.sequence;
         ToLivePixels(*picture, back_.pixels);
@@ -149,9 +187,7 @@ class CameraFaceTracker::Camera {
     std::mutex handOver_;
     Finished back_, ready_;
     bool hasReady_ = false;
-    std::string failure_;
-    std::atomic<bool> failed_ = false;
-    bool failureTaken_ = false;
+    PendingReport failure_, trackingFailure_;
 
     std::atomic<bool> stop_ = false;
     std::thread worker_;
@@ -222,6 +258,8 @@ void CameraFaceTracker::Poll() {
     if (settings_.stepMode) camera_->Step();
     if (std::string failure = camera_->TakeFailure(); !failure.empty())
         Debug::LogError("face tracker: " + failure + "; face mode shows no camera");
+    if (std::string failure = camera_->TakeTrackingFailure(); !failure.empty())
+        Debug::LogError("face tracker: " + failure + "; face mode goes on without tracking");
     if (!camera_->TakeNewest(front_)) return;
     if (!liveStarted_) {
         live_.Start(front_.pixels.size);
@@ -291,6 +329,7 @@ std::string CameraFaceTracker::StateLine() const {
     if (!modelError_.empty()) return "face idle (no landmark model)";
     if (!camera_) return "face idle";
     if (camera_->failed()) return "face idle (camera failed)";
+    if (camera_->trackingFailed()) return "face idle (tracking failed)";
     if (front_.sequence == 0) return "face starting";
     const FaceTrackingStats& s = front_.stats;
     return std::string(front_.face.tracked ? "face tracked" : "face searching") + " (camera frame " +

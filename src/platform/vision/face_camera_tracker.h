@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,6 +47,10 @@ struct FaceTrackerSettings {
     bool stepMode = false;
     double stepSeconds = 1.0 / 30;
     FaceTrackingSettings tracking;
+    // Opens a camera by its resolved source name for a set-up of that size, on the thread that reads it.
+    // None: the demo forms open the face demo feed and every other form opens with OpenFrameSource.
+    std::function<Result<std::unique_ptr<FrameSource>>(const std::string& sourceName, cv::Size size)>
+        openSource;
 };
 
 class CameraFaceTracker : public FaceTracker {

@@ -1,17 +1,25 @@
 // Camera sources: webcams, looped video files, still pictures and picture folders behind one source string.
 #include "platform/vision/frame_source.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 #include <set>
 #include <system_error>
 #include <vector>
+
+#include "platform/vision/picture_header.h"
 
 namespace kivo::vision {
 
@@ -21,6 +29,10 @@ namespace fs = std::filesystem;
 
 using SourceResult = Result<std::unique_ptr<FrameSource>>;
 
+// An 8192 × 8192 picture kept without compression (a 32-bit BMP) is 256 MiB; a file twice as large is no
+// camera picture, and is not read into memory to find that out.
+constexpr off_t kMaxPictureFileBytes = off_t(512) << 20;
+
 SourceResult Fail(std::string_view sourceName, const std::string& what) {
     return SourceResult::Error("camera source '" + std::string(sourceName) + "': " + what);
 }
@@ -29,13 +41,107 @@ std::string FileName(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
-// Decodes one picture as 8-bit BGR, or an empty Mat when it is not a picture OpenCV can read.
-cv::Mat ReadPicture(const std::string& path) {
-    try {
-        return cv::imread(path, cv::IMREAD_COLOR);
-    } catch (const cv::Exception&) {
-        return {};
+std::string SystemReason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// ---- what is at a path, by stat, before anything opens it
+
+// What a file of that mode is, for messages.
+std::string KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return "a regular file";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "neither a file nor a folder";
+}
+
+// The mode of what is at `path` (links followed); "<path>: missing" when nothing is, or the system's reason.
+Result<mode_t> ModeAt(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) return Result<mode_t>::Error(path + ": missing");
+        return Result<mode_t>::Error(path + ": " + SystemReason(error));
     }
+    return st.st_mode;
+}
+
+enum class Wanted { RegularFile, Folder, Device };
+
+// Ok when what is at `path` is what a source form wants, else why not.
+Status Expect(const std::string& path, Wanted wanted) {
+    Result<mode_t> mode = ModeAt(path);
+    if (!mode) return mode.status();
+    switch (wanted) {
+        case Wanted::RegularFile:
+            if (S_ISREG(*mode)) return Status::Ok();
+            return Status::Error(path + ": not a regular file (it is " + KindOf(*mode) + ")");
+        case Wanted::Folder:
+            if (S_ISDIR(*mode)) return Status::Ok();
+            return Status::Error(path + ": not a folder (it is " + KindOf(*mode) + ")");
+        case Wanted::Device:
+            if (S_ISCHR(*mode)) return Status::Ok();
+            return Status::Error(path + ": not a camera device (it is " + KindOf(*mode) + ")");
+    }
+    return Status::Ok();
+}
+
+// ---- pictures
+
+// The bytes of a regular file. The open does not wait (a FIFO put in the file's place since the stat is
+// refused by the fstat after it, and no terminal becomes the program's).
+Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
+    using R = Result<std::vector<std::uint8_t>>;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return R::Error(path + ": " + SystemReason(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return R::Error(path + ": " + SystemReason(errno));
+    if (!S_ISREG(st.st_mode))
+        return R::Error(path + ": not a regular file (it is " + KindOf(st.st_mode) + ")");
+    if (st.st_size > kMaxPictureFileBytes)
+        return R::Error(path + ": " + std::to_string(st.st_size) + " bytes, too large for a camera picture");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(std::size_t(st.st_size));
+    } catch (const std::bad_alloc&) {
+        return R::Error(path + ": " + std::to_string(st.st_size) + " bytes, more than there is memory for");
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return R::Error(path + ": " + SystemReason(errno));
+        if (n == 0) break;  // shorter than it was at the fstat
+        done += std::size_t(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+// One picture as 8-bit BGR, its size checked against the header before it is decoded (for the formats
+// picture_header.h reads) and once more after.
+Result<cv::Mat> LoadPicture(const std::string& path) {
+    if (Status s = Expect(path, Wanted::RegularFile); !s) return s;
+    Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    if (!bytes) return bytes.status();
+    if (const std::optional<cv::Size> declared = DeclaredPictureSize(*bytes))
+        if (Status s = CheckPictureSize(*declared, path); !s) return s;
+    cv::Mat picture;
+    try {
+        picture = cv::imdecode(*bytes, cv::IMREAD_COLOR);
+    } catch (const std::exception&) {  // OpenCV's, or an allocation's
+        picture.release();
+    }
+    if (picture.empty()) return Result<cv::Mat>::Error(path + ": not a picture that decodes");
+    if (Status s = CheckPictureSize(picture.size(), path); !s) return s;
+    return picture;
 }
 
 // Every frame a source hands out has the source's one size, whatever the file it came from.
@@ -98,11 +204,9 @@ class FolderSource : public FrameSource {
             first_.copyTo(frame.bgr);
             return Status::Ok();
         }
-        cv::Mat picture = ReadPicture(files_[index]);
-        if (picture.empty())
-            return Status::Error("picture folder " + folder_ + ": " + FileName(files_[index]) +
-                                 " does not decode");
-        DeliverSized(picture, size_, frame.bgr);
+        Result<cv::Mat> picture = LoadPicture(files_[index]);
+        if (!picture) return Status::Error("picture folder " + folder_ + ": " + picture.message());
+        DeliverSized(*picture, size_, frame.bgr);
         return Status::Ok();
     }
     cv::Size frameSize() const override { return size_; }
@@ -226,9 +330,19 @@ class WebcamSource : public FrameSource {
     std::chrono::steady_clock::time_point start_;
 };
 
+// The first frame of a capture just opened; empty when there is none or its back end throws.
+cv::Mat FirstFrame(cv::VideoCapture& capture) {
+    cv::Mat first;
+    try {
+        if (!capture.read(first)) first.release();
+    } catch (const cv::Exception&) {
+        first.release();
+    }
+    return first;
+}
+
 SourceResult OpenWebcam(std::string_view sourceName, const std::string& device) {
-    std::error_code ec;
-    if (!fs::exists(device, ec)) return Fail(sourceName, "no such device " + device);
+    if (Status s = Expect(device, Wanted::Device); !s) return Fail(sourceName, s.message());
     std::error_code canonicalError;
     const fs::path canonical = fs::weakly_canonical(device, canonicalError);
     const std::string key = canonicalError ? device : canonical.string();
@@ -240,40 +354,41 @@ SourceResult OpenWebcam(std::string_view sourceName, const std::string& device) 
     try {
         capture.open(device, cv::CAP_V4L2);
     } catch (const cv::Exception& e) {
-        return Fail(sourceName, "cannot open " + device + ": " + e.what());
+        return Fail(sourceName, device + ": cannot be opened: " + OneLine(e));
     }
-    if (!capture.isOpened()) return Fail(sourceName, "cannot open " + device + " as a camera");
-    cv::Mat first;
-    if (!capture.read(first) || first.empty())
-        return Fail(sourceName, device + " opened but delivers no frame");
+    if (!capture.isOpened()) return Fail(sourceName, device + ": not a camera (it does not open as one)");
+    const cv::Mat first = FirstFrame(capture);
+    if (first.empty()) return Fail(sourceName, device + ": opened, but delivers no frame");
     // The first frame fixes the size; it is dropped, as a live camera's frames are only ever the newest.
     return SourceResult(
         std::make_unique<WebcamSource>(std::move(claim), device, std::move(capture), first.size()));
 }
 
 SourceResult OpenVideo(std::string_view sourceName, const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Fail(sourceName, "no such file " + path);
+    if (Status s = Expect(path, Wanted::RegularFile); !s) return Fail(sourceName, s.message());
     cv::VideoCapture capture;
     try {
         capture.open(path);
     } catch (const cv::Exception& e) {
-        return Fail(sourceName, "cannot open " + path + ": " + e.what());
+        return Fail(sourceName, path + ": cannot be opened: " + OneLine(e));
     }
-    cv::Mat first;
-    if (!capture.isOpened() || !capture.read(first) || first.empty())
-        return Fail(sourceName, path + " is not a video that decodes");
+    if (!capture.isOpened()) return Fail(sourceName, path + ": not a video that decodes");
+    // The size the container declares, before a frame of it is decoded.
+    const cv::Size declared(int(capture.get(cv::CAP_PROP_FRAME_WIDTH)),
+                            int(capture.get(cv::CAP_PROP_FRAME_HEIGHT)));
+    if (declared.width > 0 && declared.height > 0)
+        if (Status s = CheckPictureSize(declared, path); !s) return Fail(sourceName, s.message());
+    const cv::Mat first = FirstFrame(capture);
+    if (first.empty()) return Fail(sourceName, path + ": not a video that decodes");
     double fps = capture.get(cv::CAP_PROP_FPS);
     if (!(fps > 0 && fps < 1000)) fps = 30;
-    return SourceResult(std::make_unique<VideoSource>(path, std::move(capture), std::move(first), fps));
+    return SourceResult(std::make_unique<VideoSource>(path, std::move(capture), first, fps));
 }
 
 SourceResult OpenStill(std::string_view sourceName, const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return Fail(sourceName, "no such file " + path);
-    cv::Mat picture = ReadPicture(path);
-    if (picture.empty()) return Fail(sourceName, path + " is not a picture that decodes");
-    return SourceResult(std::make_unique<StillSource>(path, std::move(picture)));
+    Result<cv::Mat> picture = LoadPicture(path);
+    if (!picture) return Fail(sourceName, picture.message());
+    return SourceResult(std::make_unique<StillSource>(path, std::move(*picture)));
 }
 
 bool LooksLikePicture(const std::string& path) {
@@ -285,34 +400,67 @@ bool LooksLikePicture(const std::string& path) {
 }
 
 SourceResult OpenFolder(std::string_view sourceName, const std::string& folder) {
+    if (Status s = Expect(folder, Wanted::Folder); !s) return Fail(sourceName, s.message());
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) return Fail(sourceName, "no such folder " + folder);
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file(ec) && LooksLikePicture(entry.path().string()))
             files.push_back(entry.path().string());
-    if (ec) return Fail(sourceName, "cannot list " + folder + ": " + ec.message());
-    if (files.empty()) return Fail(sourceName, "no pictures in folder " + folder);
+    if (ec) return Fail(sourceName, folder + ": cannot be listed: " + ec.message());
+    if (files.empty()) return Fail(sourceName, folder + ": no pictures in the folder");
     std::sort(files.begin(), files.end());
-    cv::Mat first = ReadPicture(files.front());
-    if (first.empty())
-        return Fail(sourceName, FileName(files.front()) + " in " + folder + " does not decode");
-    return SourceResult(std::make_unique<FolderSource>(folder, std::move(files), std::move(first)));
+    Result<cv::Mat> first = LoadPicture(files.front());
+    if (!first) return Fail(sourceName, first.message());
+    return SourceResult(std::make_unique<FolderSource>(folder, std::move(files), std::move(*first)));
 }
 
-// A plain path: told apart by what is there.
+// Every open source's frames are of a size the trackers take (a webcam's or a video's first frame says it).
+SourceResult Checked(std::string_view sourceName, SourceResult source) {
+    if (!source) return source;
+    if (Status s = CheckPictureSize((*source)->frameSize(), (*source)->describe()); !s)
+        return Fail(sourceName, s.message());
+    return source;
+}
+
+// A plain path: told apart by what is there, a folder, a camera device or a file; a file by its contents.
 SourceResult OpenPath(std::string_view sourceName, const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) return OpenFolder(sourceName, path);
-    if (!fs::exists(path, ec)) return Fail(sourceName, "no such file, folder or device");
-    if (path.starts_with("/dev/video")) return OpenWebcam(sourceName, path);
+    Result<mode_t> mode = ModeAt(path);
+    if (!mode) return Fail(sourceName, mode.message());
+    if (S_ISDIR(*mode)) return OpenFolder(sourceName, path);
+    if (S_ISCHR(*mode)) return OpenWebcam(sourceName, path);
+    if (!S_ISREG(*mode))
+        return Fail(sourceName,
+                    path + ": not a regular file, folder or camera device (it is " + KindOf(*mode) + ")");
     if (LooksLikePicture(path)) return OpenStill(sourceName, path);
     auto video = OpenVideo(sourceName, path);
     if (video) return video;
-    return Fail(sourceName, path + " is neither a picture nor a video that decodes");
+    return Fail(sourceName, path + ": neither a picture nor a video that decodes");
 }
 
 }  // namespace
+
+Status CheckPictureSize(cv::Size size, const std::string& what) {
+    const auto inRange = [](int side) { return side >= kMinPictureSide && side <= kMaxPictureSide; };
+    if (inRange(size.width) && inRange(size.height)) return Status::Ok();
+    return Status::Error(what + ": " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                         " pixels; a camera picture is " + std::to_string(kMinPictureSide) + " to " +
+                         std::to_string(kMaxPictureSide) + " pixels on a side");
+}
+
+Status ReadFrame(FrameSource& source, CameraFrame& frame, double dtSeconds) {
+    try {
+        return source.Read(frame, dtSeconds);
+    } catch (const std::exception& e) {
+        return Status::Error(source.describe() + ": " + OneLine(e));
+    }
+}
+
+std::string OneLine(const std::exception& e) {
+    std::string text = e.what();
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    text.erase(text.find_last_not_of(" \t\r") + 1);
+    return text;
+}
 
 std::string ResolveCameraSource(const std::string& sourceName) {
     if (sourceName != "auto") return sourceName;
@@ -339,9 +487,9 @@ Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view sourceName
         if (!sourceName.starts_with(form.prefix)) continue;
         std::string rest(sourceName.substr(form.prefix.size()));
         if (rest.empty()) return Fail(sourceName, "needs a path after '" + std::string(form.prefix) + "'");
-        return form.open(sourceName, rest);
+        return Checked(sourceName, form.open(sourceName, rest));
     }
-    return OpenPath(sourceName, std::string(sourceName));
+    return Checked(sourceName, OpenPath(sourceName, std::string(sourceName)));
 }
 
 }  // namespace kivo::vision

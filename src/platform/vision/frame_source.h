@@ -11,10 +11,13 @@
 //   PATH               a plain path: a folder, a picture or a video, told apart by what is there
 //   auto               the webcam when there is one, else demo (ResolveCameraSource)
 //
-// A source is used from one thread at a time (the tracker's worker, or the frame loop in step mode).
+// What is at a path is told by stat before anything opens it, so a FIFO or a device in place of a file is an
+// error naming what it is, never an open that waits for a writer. A source is used from one thread at a time
+// (the tracker's worker, or the frame loop in step mode).
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
@@ -44,6 +47,23 @@ class FrameSource {
     virtual std::string describe() const = 0;
 };
 
+// The sides a camera picture may have, in pixels. The face search shrinks the longer side to 400 pixels
+// first: at 16 by 8192 the shorter one still keeps a pixel, where at 1 by 2000 it shrinks to none and
+// OpenCV's resize throws (so does the card tracker's quarter-size light check below 4 pixels). An 8192 × 8192
+// still is about 2 GB of memory and over a second a frame in either tracker (grey, mirrored and shown copies
+// of it); a larger one is refused before it is decoded.
+inline constexpr int kMinPictureSide = 16;
+inline constexpr int kMaxPictureSide = 8192;
+// An error "<what>: WxH pixels; ..." when a side is outside that range.
+Status CheckPictureSize(cv::Size size, const std::string& what);
+
+// Reads the next frame, a source's exception (a decoder's, an allocation's) becoming its error.
+Status ReadFrame(FrameSource& source, CameraFrame& frame, double dtSeconds);
+
+// An exception's text for a log line: on one line (OpenCV's end with a line break), without the blanks at
+// its end.
+std::string OneLine(const std::exception& e);
+
 // "demo", or "demo:" and the demo feed's options.
 bool IsDemoSource(std::string_view sourceName);
 
@@ -51,8 +71,10 @@ bool IsDemoSource(std::string_view sourceName);
 // stands as given.
 std::string ResolveCameraSource(const std::string& sourceName);
 
-// Opens every form but the demo forms, which the caller resolves to its own feed. An error names the source
-// and what is wrong (no such device or file, a picture that does not decode, an empty folder).
+// Opens every form but the demo forms, which the caller resolves to its own feed. An error names the source,
+// the path and what is wrong: missing, not a regular file (a folder, a FIFO, ...), not a folder, not a camera
+// device, the system's reason it cannot be read, a picture that does not decode or whose size is out of
+// range, an empty folder.
 Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view sourceName);
 
 }  // namespace kivo::vision

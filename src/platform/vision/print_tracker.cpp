@@ -148,6 +148,7 @@ ResultCode PrintTracker::Start() {
         source_ = std::move(*source);
         maxZoom_ = MaxZoomFor(source_->frameSize());
         engine_.Reset();
+        trackingFailed_ = false;
     }
     cameraRunning_ = true;
     StartWorkerIfReady();
@@ -212,13 +213,26 @@ void PrintTracker::Step(double dtSeconds) {
         for (RecognitionData& d : arrived) engine_.AddTarget(std::move(d));
     }
     CameraFrame frame;
-    if (Status s = source_->Read(frame, dtSeconds); !s) {
-        Debug::LogError("tracker camera: " + s.message());
-        source_.reset();
+    if (Status s = ReadFrame(*source_, frame, dtSeconds); !s) {
+        DropCamera(s.message());
         return;
     }
     if (frame.bgr.empty() || frame.bgr.type() != CV_8UC3) return;
+    // The camera boundary: whatever the tracking throws ends the tracking, not the program, and the screen
+    // goes on with the camera's picture; anything else thrown here ends the camera.
+    try {
+        Publish(frame);
+    } catch (const std::exception& e) {
+        DropCamera(source_->describe() + ": " + OneLine(e));
+    }
+}
 
+void PrintTracker::DropCamera(const std::string& why) {
+    Debug::LogError("tracker camera: " + why + "; the scan screen goes on without its camera");
+    source_.reset();
+}
+
+void PrintTracker::Publish(const CameraFrame& frame) {
     CameraIntrinsics camera =
         DefaultIntrinsics(frame.bgr.cols, frame.bgr.rows, options_.horizontalFieldOfView);
     const float zoom = std::clamp(float(zoom_), 0.0f, maxZoom_);
@@ -234,8 +248,17 @@ void PrintTracker::Step(double dtSeconds) {
         camera.fy *= float(magnification);
     }
 
-    engine_.SetOption(TrackingOption(int(option_)));
-    const EngineFrame tracked = engine_.Process(picture, frame.seconds, camera);
+    EngineFrame tracked;
+    if (!trackingFailed_) {
+        try {
+            engine_.SetOption(TrackingOption(int(option_)));
+            tracked = engine_.Process(picture, frame.seconds, camera);
+        } catch (const std::exception& e) {
+            trackingFailed_ = true;
+            Debug::LogError("tracker: tracking " + source_->describe() + " failed: " + OneLine(e) +
+                            "; the scan screen goes on without tracking");
+        }
+    }
 
     auto state = std::make_shared<TrackingState>();
     state->frameSequence = frame.sequence;

@@ -84,6 +84,10 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
 
     // Reads and tracks one frame; publishes the state. Runs on the worker, or in the caller in step mode.
     void Step(double dtSeconds);
+    // Tracks one frame read (unless the tracking failed before) and publishes its state.
+    void Publish(const CameraFrame& frame);
+    // The camera failed for good: one error line, and no more frames until the next start.
+    void DropCamera(const std::string& why);
     void WorkerLoop();
     void StopWorker();
     void StartWorkerIfReady();
@@ -98,6 +102,7 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     TrackingEngine engine_;
     std::unique_ptr<FrameSource> source_;
     std::vector<RecognitionData> pending_;
+    bool trackingFailed_ = false;  // the engine threw on this camera's frames: no tracking until a new start
     std::atomic<int> option_{int(TrackingOption::Normal)};
     std::atomic<float> zoom_{0};
     float maxZoom_ = 0;
