@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/field_io.h"
+#include "host/json_depth.h"
 #include "host/layout_document.h"
 #include "host/scene.h"
 #include "host/schema.h"
@@ -16,36 +17,11 @@ namespace kivo {
 
 namespace {
 
-// The line of the first bracket that opens a level past kMaxLayoutDepth, or 0 when the text stays within
-// it. Strings are skipped, so brackets inside texts do not count.
-std::size_t LineTooDeep(const std::string& text) {
-    std::size_t depth = 0, line = 1;
-    bool inString = false, escaped = false;
-    for (const char c : text) {
-        if (c == '\n') ++line;
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxLayoutDepth) return line;
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return 0;
-}
-
 Result<LayoutDocument> Parse(const std::string& file, const std::string& text, const std::string& screen) {
     LayoutDocument doc;
     doc.file = file;
     // Building, attaching and activating walk the tree recursively; a bounded depth keeps them on the stack.
-    if (const std::size_t line = LineTooDeep(text); line != 0)
+    if (const std::size_t line = LineNestedTooDeep(text, kMaxLayoutDepth); line != 0)
         return Result<LayoutDocument>::Error(file + ": line " + std::to_string(line) +
                                              ": nested deeper than " + std::to_string(kMaxLayoutDepth) +
                                              " levels");

@@ -22,6 +22,11 @@ inline std::string Slurp(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A path as one shell word (the tests' paths hold no quote).
+inline std::string Quoted(const std::string& path) {
+    return "'" + path + "'";
+}
+
 // `args` goes to the shell as it stands (quote paths); the outputs are kept in files of `dir`.
 inline ToolRun RunTool(const std::filesystem::path& tool, const std::string& args,
                        const std::filesystem::path& dir) {

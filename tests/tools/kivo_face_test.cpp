@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 const fs::path kTool = fs::path(KIVO_BINARY_DIR) / "tools" / "kivo-face" / "kivo-face";
 
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
 TEST(KivoFace, PrintsThePortraitsFaceWithItsBoxAndThirtyPointsAndDrawsThem) {
     ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
     TempFolder dir;

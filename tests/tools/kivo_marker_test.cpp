@@ -21,10 +21,6 @@ namespace fs = std::filesystem;
 
 const fs::path kTool = fs::path(KIVO_BINARY_DIR) / "tools" / "kivo-marker" / "kivo-marker";
 
-std::string Quoted(const std::string& path) {
-    return "'" + path + "'";
-}
-
 // Runs the tool under timeout(1), so that a tool waiting on a pipe fails the test (exit 124) instead of
 // holding it.
 ToolRun Marker(const std::string& args, const TempFolder& dir) {

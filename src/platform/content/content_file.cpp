@@ -3,6 +3,7 @@
 
 #include <system_error>
 
+#include "host/json_depth.h"
 #include "platform/desktop/regular_file.h"
 
 namespace kivo {
@@ -29,25 +30,9 @@ Result<Bytes> ReadContentFile(const std::string& file, std::size_t maxBytes) {
 }
 
 Status CheckJsonDepth(std::string_view text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
-                return Status::Error("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
+    if (const std::size_t line = LineNestedTooDeep(text, kMaxJsonDepth); line != 0)
+        return Status::Error("line " + std::to_string(line) + ": nested deeper than " +
+                             std::to_string(kMaxJsonDepth) + " levels");
     return Status::Ok();
 }
 

@@ -21,7 +21,7 @@ inline constexpr std::size_t kMaxModelBytes = std::size_t(64) << 20;    // .glb/
 inline constexpr std::size_t kMaxSoundBytes = std::size_t(64) << 20;    // a sound file (0.4 MB)
 // How deep arrays and objects may nest in a content JSON (the generated ones: 5). The JSON readers recurse
 // once per level, so an unchecked 100 000-deep array overflows the stack.
-inline constexpr int kMaxJsonDepth = 64;
+inline constexpr std::size_t kMaxJsonDepth = 64;
 
 // The whole file. "missing" only when there is no such file (ENOENT); "not a regular file" for folders,
 // pipes and devices; "too large (N bytes, at most M)"; otherwise the system's reason.
