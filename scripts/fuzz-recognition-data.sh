@@ -7,8 +7,10 @@ seconds=${1:?usage: fuzz-recognition-data.sh SECONDS}
 out=$root/fuzz-build/recognition-data
 mkdir -p "$out/seeds" "$out/corpus"
 
-# Only the reader and writer: OpenCV's core for its picture type and libdeflate for the checksum.
-sources=("$root/src/platform/vision/recognition_data.cpp")
+# The reader and writer with the file reads and writes they go through: OpenCV's core for its picture
+# type and libdeflate for the checksum.
+sources=("$root/src/platform/vision/recognition_data.cpp" "$root/src/platform/desktop/desktop_file_system.cpp"
+  "$root/src/platform/desktop/regular_file.cpp" "$root/src/host/debug_log.cpp")
 flags=(-std=c++20 -O1 -g -Wall -Wextra -Werror -I"$root/src" -isystem /usr/include/opencv4 -fno-omit-frame-pointer)
 libs=(-lopencv_core -ldeflate)
 
