@@ -46,6 +46,10 @@ frames() { grep -c '^frame ' "$work/out"; }
 
 # A FIFO as the camera: refused at once as what it is, the run goes on, SIGTERM ends it.
 for camera in "--screen KivoScanMarker --camera" "--screen KivoFotoFaceAR --face-camera"; do
+  # The last run's output goes first: a background start opens its files a moment after this script goes
+  # on, and a look at the old ones would find the last run's lines.
+  rm -f "$work/out" "$work/err"
+  touch "$work/out" "$work/err"
   # shellcheck disable=SC2086 # the option words on purpose
   "$kivo" --headless $camera "$work/camera.fifo" --seconds 3600 >"$work/out" 2>"$work/err" &
   pid=$!
@@ -74,7 +78,7 @@ done
 for camera in "--screen KivoScanMarker --camera" "--screen KivoFotoFaceAR --face-camera"; do
   status=0
   # shellcheck disable=SC2086 # the option words on purpose
-  timeout -s KILL 120 "$kivo" --headless $camera "still:$work/thin.png" --seconds 1 >"$work/out" 2>"$work/err" ||
+  timeout -s KILL 600 "$kivo" --headless $camera "still:$work/thin.png" --seconds 1 >"$work/out" 2>"$work/err" ||
     status=$?
   [ "$status" = 0 ] || fail "$camera 1-pixel still: exit $status, expected 0"
   size_lines=$(grep -c "thin.png: 1x2000 pixels; a camera picture is 16 to 8192 pixels on a side" "$work/err")

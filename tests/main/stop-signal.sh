@@ -40,7 +40,10 @@ wait_for_line() {
 }
 
 for signal in INT TERM; do
-  rm -rf "$work/data" "$work/cache" "$work/config"
+  # The last round's output goes first: a background start opens its files a moment after this script
+  # goes on, and a look at the old ones would find the last round's reveal.
+  rm -rf "$work/data" "$work/cache" "$work/config" "$work/out" "$work/err"
+  touch "$work/out" "$work/err"
   "$kivo" --headless --screen KivoScanMarker --camera "folder:$work/feed" --seconds 3600 >"$work/out" 2>"$work/err" &
   pid=$!
   if ! why=$(wait_for_line 'apa1' "$work/err"); then
