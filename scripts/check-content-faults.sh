@@ -6,12 +6,8 @@
 set -euo pipefail
 kivo=${1:?usage: check-content-faults.sh KIVO CONTENT_FOLDER}
 content=${2:?usage: check-content-faults.sh KIVO CONTENT_FOLDER}
-if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
-  echo "strace is missing or cannot trace here; skipped"
-  exit 77
-fi
-# LeakSanitizer cannot run under a tracer.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+# shellcheck source=strace-faults.sh
+. "$(dirname "$0")/strace-faults.sh"
 work=$(mktemp -d /tmp/kivo-content-faults-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache

@@ -8,12 +8,8 @@
 set -euo pipefail
 kivo=${1:?usage: check-fault-injection.sh KIVO KIVO_SAVE}
 kivo_save=${2:?usage: check-fault-injection.sh KIVO KIVO_SAVE}
-if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; then
-  echo "strace is missing or cannot trace here; skipped"
-  exit 77
-fi
-# LeakSanitizer cannot run under a tracer.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+# shellcheck source=strace-faults.sh
+. "$(dirname "$0")/strace-faults.sh"
 
 work=$(mktemp -d /tmp/kivo-faults-XXXXXX)
 trap 'rm -rf "$work"' EXIT
