@@ -17,6 +17,7 @@
 #include "platform/vision/tracking_engine.h"
 #include "support/test_data.h"
 #include "support/wait_until.h"
+#include "vision/shipped_prints.h"
 #include "vision/synthetic_views.h"
 
 namespace kivo::vision {
@@ -32,31 +33,6 @@ constexpr bool kSanitized = false;
 #endif
 
 const CameraIntrinsics kCamera = DefaultIntrinsics(640, 480);
-
-// The shipped prints with their recognition data as the build made them.
-struct PrintSet {
-    std::vector<cv::Mat> pictures;
-    std::vector<RecognitionData> data;
-};
-const PrintSet& Prints() {
-    static const PrintSet set = [] {
-        PrintSet s;
-        const std::string root = KIVO_GENERATED_CONTENT_DIR;
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(root + "/markers"))
-            if (e.path().extension() == ".kvrd") names.push_back(e.path().stem().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& n : names) {
-            Result<RecognitionData> d = ReadRecognitionDataFile(root + "/markers/" + n + ".kvrd");
-            cv::Mat picture = cv::imread(root + "/prints/" + n + ".png", cv::IMREAD_COLOR);
-            if (!d || picture.empty()) continue;
-            s.data.push_back(std::move(*d));
-            s.pictures.push_back(picture);
-        }
-        return s;
-    }();
-    return set;
-}
 
 TrackingEngine EngineWith(std::size_t count) {
     TrackingEngine engine;
