@@ -23,10 +23,21 @@ struct Detection {
 struct FrameQuality {
     double meanBrightness = 0;  // 0..255
     double contrast = 0;        // standard deviation of the brightness
-    double sharpness = 0;       // variance of the Laplacian on a quarter-size copy
-    double glare = 0;           // share of saturated pixels
+    // How much of the picture's fine variation a further blur would leave (0 sharp, toward 1 smeared),
+    // the stronger of the two directions, on a half-size copy: independent of how busy the picture is.
+    double blur = 0;
 };
 FrameQuality MeasureQuality(const cv::Mat& gray);
+
+// The best shortlisted print of a frame where nothing was found, where its rough homography puts it.
+struct MissedCandidate {
+    Quad outline{};
+    double glare = 0;  // share of saturated pixels inside the outline
+};
+// Why nothing was found, for the host's hint: too dark from the frame's light; too far or small, or too
+// much glare, only from the candidate's geometry; blurred when the frame has contrast but no fine detail;
+// otherwise none (no print to be seen). `candidate` is null when no print had a plausible outline.
+TrackingHint ExplainMiss(const FrameQuality& quality, const MissedCandidate* candidate, cv::Size frame);
 
 class PrintDetector {
   public:
