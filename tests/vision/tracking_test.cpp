@@ -254,6 +254,33 @@ TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgainOrTrai
     std::printf("moving print, corner error per frame from the third (px):%s\n", errors.c_str());
 }
 
+TEST(Tracking, AFarPrintIsFoundByTheZoomedSearchAndThenKept) {
+    TrackingEngine engine = EngineWith(100);
+    const cv::Mat& print = Prints().pictures[33];
+    // Over 3 % of the frame, off centre, drifting by a pixel a frame: too small for the whole-frame search.
+    const cv::Matx33d h = ViewOfPrint(print.size(), {640, 480}, 0.03, 25, 40, 20, {0.25, -0.2});
+    int firstSeen = -1;
+    std::string errors;
+    for (int f = 0; f < 60; ++f) {
+        const cv::Matx33d moved = cv::Matx33d(1, 0, -1.0 * f, 0, 1, 0.5 * f, 0, 0, 1) * h;
+        cv::Mat frame = FrameShowing({{&print, moved}}, 21);
+        ApplyLook(frame, {0.4, 3, 1}, std::uint64_t(f));
+        const EngineFrame out = engine.Process(frame, f / 30.0, kCamera);
+        if (firstSeen < 0 && !out.items.empty()) firstSeen = f;
+        if (firstSeen < 0) continue;
+        ASSERT_EQ(out.items.size(), 1u) << "frame " << f << ": kept once seen";
+        EXPECT_EQ(out.items[0].name, Prints().data[33].name);
+        EXPECT_EQ(out.items[0].status, TrackableStatus::Tracked) << "frame " << f;
+        const double error = CornerError(out.items[0].corners, TrueCorners(print.size(), moved));
+        EXPECT_LT(error, 2.0) << "frame " << f;
+        errors += cv::format(" %.2f", error);
+    }
+    // The zoomed tiles take turns with the whole frame: each is searched within 26 frames.
+    ASSERT_GE(firstSeen, 0) << "never found";
+    EXPECT_LE(firstSeen, 27);
+    std::printf("far print reported from frame %d, corner error (px):%s\n", firstSeen, errors.c_str());
+}
+
 TEST(Tracking, ExtendedModeKeepsAPrintThatSlidesOutOfView) {
     TrackingEngine engine = EngineWith(100);
     engine.SetOption(TrackingOption::Extended);

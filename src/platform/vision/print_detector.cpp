@@ -93,27 +93,72 @@ FrameQuality MeasureQuality(const cv::Mat& gray) {
     return q;
 }
 
+std::vector<SearchView> ZoomedTiles(cv::Size frame) {
+    // Half the frame's width and height, a quarter of it apart: a print up to a quarter of the frame's
+    // width lies wholly inside one of them.
+    std::vector<SearchView> tiles;
+    const int w = frame.width / 2, h = frame.height / 2;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            tiles.push_back({cv::Rect(x * frame.width / 4, y * frame.height / 4, w, h), 2});
+    return tiles;
+}
+
 std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
                                              const std::vector<Quad>& exclude, int maxResults,
                                              bool allowCopies, TrackingHint& reason) {
-    std::vector<Detection> found;
-    const FrameQuality quality = MeasureQuality(gray);
-    reason = TrackingHint::None;
-    if (targets.empty() || maxResults <= 0) return found;
+    std::vector<Detection> found = DetectIn({cv::Rect(0, 0, gray.cols, gray.rows), 1}, targets, gray, exclude,
+                                            maxResults, allowCopies, reason);
+    std::vector<Quad> taken = exclude;
+    for (const Detection& d : found)
+        taken.push_back(ProjectOutline(targets[std::size_t(d.target)], d.homography));
+    for (const SearchView& tile : ZoomedTiles(gray.size())) {
+        if (int(found.size()) >= maxResults) break;
+        TrackingHint ignored;
+        for (const Detection& d :
+             DetectIn(tile, targets, gray, taken, maxResults - int(found.size()), allowCopies, ignored)) {
+            found.push_back(d);
+            taken.push_back(ProjectOutline(targets[std::size_t(d.target)], d.homography));
+        }
+    }
+    if (!found.empty()) reason = TrackingHint::None;
+    return found;
+}
 
-    cv::Mat featureGray = gray;
+std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std::vector<Target>& targets,
+                                               const cv::Mat& gray, const std::vector<Quad>& exclude,
+                                               int maxResults, bool allowCopies, TrackingHint& reason) {
+    std::vector<Detection> found;
+    reason = TrackingHint::None;
+    const cv::Rect region = view.region & cv::Rect(0, 0, gray.cols, gray.rows);
+    if (targets.empty() || maxResults <= 0 || region.area() == 0) return found;
+    // Frame pixels to view pixels (pixel centres at whole numbers in both), and the view's picture.
+    const double z = view.zoom;
+    const cv::Matx33d toView(z, 0, (z - 1) / 2 - z * region.x, 0, z, (z - 1) / 2 - z * region.y, 0, 0, 1);
+    const cv::Matx33d fromView = toView.inv();
+    cv::Mat viewGray = gray(region);
+    if (view.zoom != 1)
+        cv::resize(viewGray, zoomed_, cv::Size(int(region.width * z + 0.5), int(region.height * z + 0.5)), 0,
+                   0, cv::INTER_LINEAR);
+    if (view.zoom != 1) viewGray = zoomed_;
+    const FrameQuality quality = MeasureQuality(viewGray);
+
+    cv::Mat featureGray = viewGray;
     int fastThreshold = FrameFastThreshold(quality.contrast);
     if (quality.meanBrightness < kDarkMean) {
         static thread_local cv::Ptr<cv::CLAHE> clahe = cv::createCLAHE(3.0, cv::Size(8, 8));
-        clahe->apply(gray, featureGray);
+        clahe->apply(viewGray, featureGray);
         fastThreshold = FrameFastThreshold(0);
     }
     cv::Mat mask;
     if (!exclude.empty()) {
-        mask = cv::Mat(gray.size(), CV_8UC1, cv::Scalar(255));
+        mask = cv::Mat(viewGray.size(), CV_8UC1, cv::Scalar(255));
         for (const Quad& q : exclude) {
             std::vector<cv::Point> poly;
-            for (const cv::Point2f& p : q) poly.emplace_back(int(p.x), int(p.y));
+            for (const cv::Point2f& p : q) {
+                const cv::Point2f v = Project(toView, p);
+                poly.emplace_back(int(v.x), int(v.y));
+            }
             cv::fillConvexPoly(mask, poly, cv::Scalar(0));
         }
     }
@@ -159,7 +204,7 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
                     restTo.push_back(to[i]);
                 }
             }
-            const cv::Matx33d guess(h);
+            const cv::Matx33d guess = fromView * cv::Matx33d(h);
             const Quad roughOutline = ProjectOutline(target, guess);
             if (!IsPlausiblePrintOutline(roughOutline, gray.size())) break;
             // Fewer inliers than a find needs fit random matches as well: such an outline says nothing.
@@ -170,7 +215,7 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
             if (int(inlierRef.size()) < kMinInliers || Spread(inlierRef, target) < 0.04) break;
             // The RANSAC fit puts the print within a few pixels: a flow search over two pyramid levels is
             // enough (three found the same prints and corners in an 800-view sweep, for 3.7 M more
-            // instructions).
+            // instructions). It runs on the frame itself, zoomed view or not.
             const Alignment refined = aligner_.Follow(target, gray, guess, 1);
             if (!refined.ok) break;
             const Quad outline = ProjectOutline(target, refined.homography);

@@ -39,6 +39,17 @@ struct MissedCandidate {
 // otherwise none (no print to be seen). `candidate` is null when no print had a plausible outline.
 TrackingHint ExplainMiss(const FrameQuality& quality, const MissedCandidate* candidate, cv::Size frame);
 
+// A part of the frame searched at a magnification: features are taken from `region` scaled by `zoom`.
+struct SearchView {
+    cv::Rect region;
+    double zoom = 1;
+};
+// The zoomed search for far prints: four overlapping tiles of two thirds of the frame's width and height
+// at 1.5 times their size, then nine of half its width and height at twice their size (a print over 2 % of
+// the frame covers 8 % of such a tile's picture). A print up to a third of the frame's width and height
+// lies wholly inside one of the first, up to a quarter inside one of the second.
+std::vector<SearchView> ZoomedTiles(cv::Size frame);
+
 class PrintDetector {
   public:
     // Adds a target to the index; targets are addressed by the slot order of `targets`.
@@ -46,18 +57,24 @@ class PrintDetector {
     void Clear() { index_.Clear(); }
     const TargetIndex& index() const { return index_; }
 
-    // Finds up to `maxResults` prints in the frame outside `exclude` (outlines of prints already followed).
-    // The same target may be found more than once when `allowCopies`. `reason` tells, when nothing is found,
-    // what the frame lacked.
+    // Finds up to `maxResults` prints in the frame outside `exclude` (outlines of prints already followed):
+    // the whole frame, then each zoomed tile in turn while fewer are found. The same target may be found
+    // more than once when `allowCopies`. `reason` tells, when nothing is found, what the frame lacked.
     std::vector<Detection> Detect(const std::vector<Target>& targets, const cv::Mat& gray,
                                   const std::vector<Quad>& exclude, int maxResults, bool allowCopies,
                                   TrackingHint& reason);
+    // The same in one view of the frame; homographies and outlines stay in frame pixels, and found prints
+    // are refined against the frame itself.
+    std::vector<Detection> DetectIn(const SearchView& view, const std::vector<Target>& targets,
+                                    const cv::Mat& gray, const std::vector<Quad>& exclude, int maxResults,
+                                    bool allowCopies, TrackingHint& reason);
 
   private:
     TargetIndex index_;
     std::vector<IndexMatch> matches_;
     std::vector<int> votes_;
     PrintFollower aligner_;  // refines each found print against its reference
+    cv::Mat zoomed_;         // a zoomed view's picture, kept between frames
 };
 
 }  // namespace kivo::vision
