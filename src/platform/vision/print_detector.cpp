@@ -68,7 +68,7 @@ TrackingHint ExplainMiss(const FrameQuality& quality, const MissedCandidate* can
     return TrackingHint::None;
 }
 
-FrameQuality MeasureQuality(const cv::Mat& gray) {
+FrameQuality MeasureQuality(const cv::Mat& gray, bool withBlur) {
     FrameQuality q;
     cv::Mat half;
     cv::resize(gray, half, cv::Size(gray.cols / 2, gray.rows / 2), 0, 0, cv::INTER_AREA);
@@ -76,6 +76,7 @@ FrameQuality MeasureQuality(const cv::Mat& gray) {
     cv::meanStdDev(half, mean, deviation);
     q.meanBrightness = mean[0];
     q.contrast = deviation[0];
+    if (!withBlur) return q;
     // The blur measure of Crete-Roffet et al.: the variation between neighbours, against what is left of
     // it after a 9-pixel box blur; a blurred picture loses little more.
     cv::Mat wide;
@@ -141,7 +142,8 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
         cv::resize(viewGray, zoomed_, cv::Size(int(region.width * z + 0.5), int(region.height * z + 0.5)), 0,
                    0, cv::INTER_LINEAR);
     if (view.zoom != 1) viewGray = zoomed_;
-    const FrameQuality quality = MeasureQuality(viewGray);
+    // The blur measure is for the hint only: taken when nothing is found.
+    FrameQuality quality = MeasureQuality(viewGray, false);
 
     cv::Mat featureGray = viewGray;
     int fastThreshold = FrameFastThreshold(quality.contrast);
@@ -232,6 +234,7 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
     }
 
     if (found.empty()) {
+        quality.blur = MeasureQuality(viewGray).blur;
         if (bestInliers >= 0) best.glare = SaturatedShare(gray, best.outline);
         reason = ExplainMiss(quality, bestInliers >= 0 ? &best : nullptr, gray.size());
     }

@@ -27,7 +27,8 @@ struct FrameQuality {
     // the stronger of the two directions, on a half-size copy: independent of how busy the picture is.
     double blur = 0;
 };
-FrameQuality MeasureQuality(const cv::Mat& gray);
+// `withBlur` false leaves the blur measure, the costliest part, at 0.
+FrameQuality MeasureQuality(const cv::Mat& gray, bool withBlur = true);
 
 // The best shortlisted print of a frame where nothing was found, where its rough homography puts it.
 struct MissedCandidate {
