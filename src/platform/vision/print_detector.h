@@ -45,10 +45,9 @@ struct SearchView {
     cv::Rect region;
     double zoom = 1;
 };
-// The zoomed search for far prints: four overlapping tiles of two thirds of the frame's width and height
-// at 1.5 times their size, then nine of half its width and height at twice their size (a print over 2 % of
-// the frame covers 8 % of such a tile's picture). A print up to a third of the frame's width and height
-// lies wholly inside one of the first, up to a quarter inside one of the second.
+// The zoomed search for far prints: nine overlapping tiles, each half the frame's width and height and a
+// quarter of it apart, at twice their size (a print over 2 % of the frame covers 8 % of its tile's
+// picture; one up to a quarter of the frame's width and height lies wholly inside a tile).
 std::vector<SearchView> ZoomedTiles(cv::Size frame);
 
 class PrintDetector {

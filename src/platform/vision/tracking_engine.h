@@ -76,7 +76,7 @@ class TrackingEngine {
     static std::array<OneEuroFilter, 8> CornerFilters();
     bool WantsDetection(int frameIndex) const;
     // The view the next detecting frame searches: the whole frame every other time, between them the
-    // zoomed tiles in turn, so a far print is searched for at twice its size within 26 detecting frames.
+    // zoomed tiles in turn, so a far print is searched for at twice its size within 18 detecting frames.
     SearchView NextSearchView(cv::Size frame);
     cv::Matx33d CameraMotion(const cv::Mat& gray) const;
 
