@@ -281,6 +281,24 @@ TEST(Tracking, AFarPrintIsFoundByTheZoomedSearchAndThenKept) {
     std::printf("far print reported from frame %d, corner error (px):%s\n", firstSeen, errors.c_str());
 }
 
+TEST(Tracking, AnOutlineMustLookLikeAPrintSeenByACamera) {
+    const cv::Size card(744, 1039), frame(640, 480);
+    auto outline = [&](const cv::Matx33d& h) {
+        const std::array<cv::Point2f, 4> c = TrueCorners(card, h);
+        return Quad{c[0], c[1], c[2], c[3]};
+    };
+    // Seen head-on, and tilted to 70 degrees about either axis.
+    EXPECT_TRUE(IsPlausiblePrintOutline(outline(ViewOfPrint(card, frame, 0.1, 0, 0, 0)), frame));
+    EXPECT_TRUE(IsPlausiblePrintOutline(outline(ViewOfPrint(card, frame, 0.05, 70, 0, 30)), frame));
+    EXPECT_TRUE(IsPlausiblePrintOutline(outline(ViewOfPrint(card, frame, 0.05, 70, 90, 30)), frame));
+    // A sliver a fit on a bare cup handle gave: 140 px long, about 12 px across.
+    EXPECT_FALSE(IsPlausiblePrintOutline(
+        {cv::Point2f(415, 305), cv::Point2f(420, 318), cv::Point2f(345, 425), cv::Point2f(338, 412)}, frame));
+    // Turned the wrong way round (mirrored): not a print's front.
+    EXPECT_FALSE(IsPlausiblePrintOutline(
+        {cv::Point2f(100, 100), cv::Point2f(100, 200), cv::Point2f(200, 200), cv::Point2f(200, 100)}, frame));
+}
+
 TEST(Tracking, ExtendedModeKeepsAPrintThatSlidesOutOfView) {
     TrackingEngine engine = EngineWith(100);
     engine.SetOption(TrackingOption::Extended);

@@ -16,6 +16,8 @@ constexpr int kMaxMatchDistance = 64;
 constexpr int kMinVotes = 8;
 constexpr int kMinInliers = 12;
 constexpr int kCandidates = 4;
+// The smallest share of the frame a found print covers: the zoomed search finds prints down to about 2 %.
+constexpr double kMinFoundShare = 0.008;
 // Frames darker than this get a local contrast rescue before features are taken.
 constexpr double kDarkMean = 70;
 // Below this mean brightness nothing shows well enough to be found.
@@ -209,6 +211,9 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
             const cv::Matx33d guess = fromView * cv::Matx33d(h);
             const Quad roughOutline = ProjectOutline(target, guess);
             if (!IsPlausiblePrintOutline(roughOutline, gray.size())) break;
+            // A fit smaller than any print the search can find is a detail of a look-alike (a banner of
+            // the same character on a print not loaded), not a far print.
+            if (SignedArea(roughOutline) < kMinFoundShare * gray.total()) break;
             // Fewer inliers than a find needs fit random matches as well: such an outline says nothing.
             if (copy == 0 && int(inlierRef.size()) >= kMinInliers && int(inlierRef.size()) > bestInliers) {
                 bestInliers = int(inlierRef.size());
