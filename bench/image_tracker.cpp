@@ -5,16 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
 #include "platform/vision/features.h"
+#include "platform/vision/print_detector.h"
 #include "platform/vision/print_pose.h"
 #include "platform/vision/print_tracker.h"
 #include "platform/vision/target_index.h"
 #include "platform/vision/tracking_engine.h"
+#include "vision/camera_views.h"
 #include "vision/synthetic_views.h"
 
 namespace {
@@ -57,7 +60,9 @@ void BM_TrackedFrame(benchmark::State& state) {
     const double fill = double(state.range(0)) / 100;
     const cv::Mat frames[2] = {FrameOfFirstPrint(1, fill), FrameOfFirstPrint(2, fill)};
     double t = 0;
-    for (int i = 0; i < 3; ++i) engine.Process(frames[i % 2], t += 1.0 / 30, kCamera);
+    // A far print is found by the zoomed search, which takes its turn among the detecting frames.
+    for (int i = 0; i < 60; ++i)
+        if (!engine.Process(frames[i % 2], t += 1.0 / 30, kCamera).items.empty() && i >= 2) break;
     int n = 0;
     for (auto _ : state) {
         EngineFrame out = engine.Process(frames[++n % 2], t += 1.0 / 30, kCamera);
@@ -66,7 +71,7 @@ void BM_TrackedFrame(benchmark::State& state) {
     state.counters["memory_MB"] = double(engine.memoryBytes()) / 1e6;
 }
 // The argument is the print's share of the frame in per cent: the cost grows with the print's area.
-BENCHMARK(BM_TrackedFrame)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackedFrame)->Arg(3)->Arg(30)->Arg(90)->Unit(benchmark::kMillisecond);
 
 // The same frames through the tracker in step mode: reading the frame, tracking it, and the published
 // state with the camera picture the scan screen draws.
@@ -113,6 +118,76 @@ void BM_DetectingFrame(benchmark::State& state) {
     state.counters["memory_MB"] = double(engine.memoryBytes()) / 1e6;
 }
 BENCHMARK(BM_DetectingFrame)->Arg(10)->Arg(30)->Arg(70)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// Plain ORB with 500 keypoints on a frame, in milliseconds of processor time (which a loaded machine
+// disturbs less than the wall clock): the yardstick the detecting frames below are
+// given against.
+double PlainOrbMilliseconds(const cv::Mat& gray) {
+    const cv::Ptr<cv::ORB> orb = cv::ORB::create(500);
+    std::vector<cv::KeyPoint> keypoints;
+    cv::Mat descriptors;
+    orb->detectAndCompute(gray, cv::Mat(), keypoints, descriptors);
+    const std::clock_t start = std::clock();
+    constexpr int kRuns = 30;
+    for (int i = 0; i < kRuns; ++i) orb->detectAndCompute(gray, cv::Mat(), keypoints, descriptors);
+    return 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / kRuns;
+}
+
+// A camera-like frame (65-degree camera, printed size, lens, noise, JPEG) with the first print far (over
+// 3 % of the frame), near (a third of it) or none.
+cv::Mat CameraFrame(int kind) {
+    static const cv::Mat print =
+        cv::imread(std::string(KIVO_GENERATED_CONTENT_DIR) + "/prints/" + AllData()[0].name + ".png");
+    const std::vector<testing::PhysicalPrint> prints = {{&print, 0.063, 0.088}};
+    std::vector<testing::Placement> placements;
+    if (kind != 2) placements.push_back({0, kind == 0 ? 0.03 : 0.33});
+    return testing::MakeCameraView(prints, placements, {}, testing::Effect::None, 5).bgr;
+}
+
+// A detecting frame of the live tracker at 70 targets, nothing followed: the views it searches in turn
+// (the whole frame every other frame, a zoomed tile between), averaged over a whole round. Argument: 0 a
+// far print, 1 a near one, 2 none. `vs_orb500` is its processor time against plain ORB's on the same
+// frame.
+void BM_DetectingFrameAgainstPlainOrb(benchmark::State& state) {
+    std::vector<Target> targets;
+    PrintDetector detector;
+    for (int i = 0; i < 70; ++i) {
+        targets.push_back(MakeTarget(AllData()[std::size_t(i)]));
+        detector.Add(targets.back());
+    }
+    cv::Mat gray;
+    cv::cvtColor(CameraFrame(int(state.range(0))), gray, cv::COLOR_BGR2GRAY);
+    std::vector<SearchView> views;
+    for (const SearchView& tile : ZoomedTiles(gray.size())) {
+        views.push_back({cv::Rect(0, 0, gray.cols, gray.rows), 1});
+        views.push_back(tile);
+    }
+    kivo::TrackingHint hint;
+    std::size_t n = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            detector.DetectIn(views[n++ % views.size()], targets, gray, {}, 1, false, hint));
+    const double perFrame = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / double(n);
+    state.counters["vs_orb500"] = perFrame / PlainOrbMilliseconds(gray);
+}
+BENCHMARK(BM_DetectingFrameAgainstPlainOrb)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Single-frame detection as kivo-marker detect runs it, the whole frame and every zoomed tile while
+// nothing is found (argument as above).
+void BM_SingleFrameDetectionWithZoomedTiles(benchmark::State& state) {
+    std::vector<Target> targets;
+    PrintDetector detector;
+    for (int i = 0; i < 70; ++i) {
+        targets.push_back(MakeTarget(AllData()[std::size_t(i)]));
+        detector.Add(targets.back());
+    }
+    cv::Mat gray;
+    cv::cvtColor(CameraFrame(int(state.range(0))), gray, cv::COLOR_BGR2GRAY);
+    kivo::TrackingHint hint;
+    for (auto _ : state) benchmark::DoNotOptimize(detector.Detect(targets, gray, {}, 1, false, hint));
+}
+BENCHMARK(BM_SingleFrameDetectionWithZoomedTiles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The parts of a detecting frame at 70 targets: the frame's features, and their lookup in the index.
 void BM_DetectingFrameFeatures(benchmark::State& state) {

@@ -138,29 +138,33 @@ inline void ApplyLook(cv::Mat& frame, const Look& look, std::uint64_t seed) {
     }
 }
 
+// Draws a print into a frame through a homography (print pixels to frame pixels). A camera averages the
+// print over each pixel: the print is shrunk first, and what is left of the scale is warped.
+inline void DrawPrintThrough(cv::Mat& frame, const cv::Mat& print, const cv::Matx33d& h) {
+    const cv::Vec3d c = h * cv::Vec3d(print.cols / 2.0, print.rows / 2.0, 1);
+    const cv::Vec3d cx = h * cv::Vec3d(print.cols / 2.0 + 1, print.rows / 2.0, 1);
+    const cv::Vec3d cy = h * cv::Vec3d(print.cols / 2.0, print.rows / 2.0 + 1, 1);
+    const cv::Point2d p(c[0] / c[2], c[1] / c[2]);
+    const double scale = std::sqrt(std::fabs((cx[0] / cx[2] - p.x) * (cy[1] / cy[2] - p.y) -
+                                             (cx[1] / cx[2] - p.y) * (cy[0] / cy[2] - p.x)));
+    cv::Mat source = print;
+    cv::Matx33d toFrame = h;
+    if (scale < 0.7) {
+        const double k = std::max(scale * 1.3, 0.05);
+        cv::resize(print, source, cv::Size(), k, k, cv::INTER_AREA);
+        const double sx = double(print.cols) / source.cols, sy = double(print.rows) / source.rows;
+        // Pixel centres: x in the small picture is (x + 0.5) * s - 0.5 in the print.
+        toFrame = h * cv::Matx33d(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
+    }
+    cv::warpPerspective(source, frame, cv::Mat(toFrame), frame.size(), cv::INTER_LINEAR,
+                        cv::BORDER_TRANSPARENT);
+}
+
 // A frame of the table with prints drawn on it through their homographies.
 inline cv::Mat FrameShowing(const std::vector<std::pair<const cv::Mat*, cv::Matx33d>>& prints,
                             std::uint64_t tableSeed, cv::Size size = {640, 480}) {
     cv::Mat frame = ClutteredTable(tableSeed, size);
-    for (const auto& [print, h] : prints) {
-        // A camera averages the print over each pixel: shrink it first, then warp what is left of the scale.
-        const cv::Vec3d c = h * cv::Vec3d(print->cols / 2.0, print->rows / 2.0, 1);
-        const cv::Vec3d cx = h * cv::Vec3d(print->cols / 2.0 + 1, print->rows / 2.0, 1);
-        const cv::Vec3d cy = h * cv::Vec3d(print->cols / 2.0, print->rows / 2.0 + 1, 1);
-        const cv::Point2d p(c[0] / c[2], c[1] / c[2]);
-        const double scale = std::sqrt(std::fabs((cx[0] / cx[2] - p.x) * (cy[1] / cy[2] - p.y) -
-                                                 (cx[1] / cx[2] - p.y) * (cy[0] / cy[2] - p.x)));
-        cv::Mat source = *print;
-        cv::Matx33d toFrame = h;
-        if (scale < 0.7) {
-            const double k = std::max(scale * 1.3, 0.05);
-            cv::resize(*print, source, cv::Size(), k, k, cv::INTER_AREA);
-            const double sx = double(print->cols) / source.cols, sy = double(print->rows) / source.rows;
-            // Pixel centres: x in the small picture is (x + 0.5) * s - 0.5 in the print.
-            toFrame = h * cv::Matx33d(sx, 0, 0.5 * sx - 0.5, 0, sy, 0.5 * sy - 0.5, 0, 0, 1);
-        }
-        cv::warpPerspective(source, frame, cv::Mat(toFrame), size, cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
-    }
+    for (const auto& [print, h] : prints) DrawPrintThrough(frame, *print, h);
     return frame;
 }
 

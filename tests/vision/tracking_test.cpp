@@ -17,6 +17,7 @@
 #include "platform/vision/tracking_engine.h"
 #include "support/test_data.h"
 #include "support/wait_until.h"
+#include "vision/shipped_prints.h"
 #include "vision/synthetic_views.h"
 
 namespace kivo::vision {
@@ -32,31 +33,6 @@ constexpr bool kSanitized = false;
 #endif
 
 const CameraIntrinsics kCamera = DefaultIntrinsics(640, 480);
-
-// The shipped prints with their recognition data as the build made them.
-struct PrintSet {
-    std::vector<cv::Mat> pictures;
-    std::vector<RecognitionData> data;
-};
-const PrintSet& Prints() {
-    static const PrintSet set = [] {
-        PrintSet s;
-        const std::string root = KIVO_GENERATED_CONTENT_DIR;
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(root + "/markers"))
-            if (e.path().extension() == ".kvrd") names.push_back(e.path().stem().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& n : names) {
-            Result<RecognitionData> d = ReadRecognitionDataFile(root + "/markers/" + n + ".kvrd");
-            cv::Mat picture = cv::imread(root + "/prints/" + n + ".png", cv::IMREAD_COLOR);
-            if (!d || picture.empty()) continue;
-            s.data.push_back(std::move(*d));
-            s.pictures.push_back(picture);
-        }
-        return s;
-    }();
-    return set;
-}
 
 TrackingEngine EngineWith(std::size_t count) {
     TrackingEngine engine;
@@ -276,6 +252,51 @@ TEST(Tracking, FollowsAPrintThatSpeedsUpStopsAndJumpsWithoutSearchingAgainOrTrai
         errors += " " + cv::format("%.2f", error);
     }
     std::printf("moving print, corner error per frame from the third (px):%s\n", errors.c_str());
+}
+
+TEST(Tracking, AFarPrintIsFoundByTheZoomedSearchAndThenKept) {
+    TrackingEngine engine = EngineWith(100);
+    const cv::Mat& print = Prints().pictures[33];
+    // Over 3 % of the frame, off centre, drifting by a pixel a frame: too small for the whole-frame search.
+    const cv::Matx33d h = ViewOfPrint(print.size(), {640, 480}, 0.03, 25, 40, 20, {0.25, -0.2});
+    int firstSeen = -1;
+    std::string errors;
+    for (int f = 0; f < 60; ++f) {
+        const cv::Matx33d moved = cv::Matx33d(1, 0, -1.0 * f, 0, 1, 0.5 * f, 0, 0, 1) * h;
+        cv::Mat frame = FrameShowing({{&print, moved}}, 21);
+        ApplyLook(frame, {0.4, 3, 1}, std::uint64_t(f));
+        const EngineFrame out = engine.Process(frame, f / 30.0, kCamera);
+        if (firstSeen < 0 && !out.items.empty()) firstSeen = f;
+        if (firstSeen < 0) continue;
+        ASSERT_EQ(out.items.size(), 1u) << "frame " << f << ": kept once seen";
+        EXPECT_EQ(out.items[0].name, Prints().data[33].name);
+        EXPECT_EQ(out.items[0].status, TrackableStatus::Tracked) << "frame " << f;
+        const double error = CornerError(out.items[0].corners, TrueCorners(print.size(), moved));
+        EXPECT_LT(error, 2.0) << "frame " << f;
+        errors += cv::format(" %.2f", error);
+    }
+    // The zoomed tiles take turns with the whole frame: each is searched within 18 frames.
+    ASSERT_GE(firstSeen, 0) << "never found";
+    EXPECT_LE(firstSeen, 19);
+    std::printf("far print reported from frame %d, corner error (px):%s\n", firstSeen, errors.c_str());
+}
+
+TEST(Tracking, AnOutlineMustLookLikeAPrintSeenByACamera) {
+    const cv::Size card(744, 1039), frame(640, 480);
+    auto outline = [&](const cv::Matx33d& h) {
+        const std::array<cv::Point2f, 4> c = TrueCorners(card, h);
+        return Quad{c[0], c[1], c[2], c[3]};
+    };
+    // Seen head-on, and tilted to 70 degrees about either axis.
+    EXPECT_TRUE(IsPlausiblePrintOutline(outline(ViewOfPrint(card, frame, 0.1, 0, 0, 0)), frame));
+    EXPECT_TRUE(IsPlausiblePrintOutline(outline(ViewOfPrint(card, frame, 0.05, 70, 0, 30)), frame));
+    EXPECT_TRUE(IsPlausiblePrintOutline(outline(ViewOfPrint(card, frame, 0.05, 70, 90, 30)), frame));
+    // A sliver a fit on a bare cup handle gave: 140 px long, about 12 px across.
+    EXPECT_FALSE(IsPlausiblePrintOutline(
+        {cv::Point2f(415, 305), cv::Point2f(420, 318), cv::Point2f(345, 425), cv::Point2f(338, 412)}, frame));
+    // Turned the wrong way round (mirrored): not a print's front.
+    EXPECT_FALSE(IsPlausiblePrintOutline(
+        {cv::Point2f(100, 100), cv::Point2f(100, 200), cv::Point2f(200, 200), cv::Point2f(200, 100)}, frame));
 }
 
 TEST(Tracking, ExtendedModeKeepsAPrintThatSlidesOutOfView) {

@@ -3,6 +3,7 @@
 //   score IMAGE                                     0-100 with its reasons, a warning below 75
 //   check-set DIR                                   pairs of prints too alike to tell apart
 //   detect DATA_DIR IMAGE                           finds the prints of DATA_DIR in a still picture
+//   track DATA_DIR FRAME...                         runs the live tracker over camera frames in order
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +15,9 @@
 
 #include "platform/desktop/desktop_file_system.h"
 #include "platform/vision/print_detector.h"
+#include "platform/vision/print_pose.h"
 #include "platform/vision/recognition_data_builder.h"
+#include "platform/vision/tracking_engine.h"
 
 namespace fs = std::filesystem;
 using namespace kivo::vision;
@@ -27,7 +30,8 @@ int Usage() {
     std::cerr << "usage: kivo-marker build IMAGE --name NAME --width METRES -o OUT\n"
                  "       kivo-marker score IMAGE\n"
                  "       kivo-marker check-set DIR\n"
-                 "       kivo-marker detect DATA_DIR IMAGE\n";
+                 "       kivo-marker detect DATA_DIR IMAGE\n"
+                 "       kivo-marker track DATA_DIR FRAME...\n";
     return kBadInput;
 }
 
@@ -175,27 +179,41 @@ int CheckSet(const std::vector<std::string>& args) {
     return alike ? kNothing : kOk;
 }
 
+// The recognition data of a folder, files that cannot be read skipped with a message; false (with a
+// message) when the folder is missing or holds none.
+bool ReadDataFolder(const std::string& dir, std::vector<RecognitionData>& set) {
+    std::error_code error;
+    if (!fs::is_directory(dir, error)) {
+        std::cerr << "kivo-marker: " << dir << ": not a folder\n";
+        return false;
+    }
+    for (const std::string& f : FilesIn(dir)) {
+        kivo::Result<RecognitionData> data = ReadRecognitionDataFile(f);
+        if (!data)
+            std::cerr << "kivo-marker: skipped " << data.message() << "\n";
+        else
+            set.push_back(std::move(*data));
+    }
+    if (set.empty()) std::cerr << "kivo-marker: " << dir << ": no recognition data\n";
+    return !set.empty();
+}
+
+// Corners of a print, origin at the picture's top-left corner (the tracker puts pixel centres at whole
+// numbers), each divided by `scale`.
+void PrintCorners(const Quad& corners, double scale) {
+    for (const cv::Point2f& c : corners) std::printf(" %.2f %.2f", (c.x + 0.5) / scale, (c.y + 0.5) / scale);
+    std::printf("\n");
+}
+
 int Detect(const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
-    std::error_code error;
-    if (!fs::is_directory(args[0], error)) {
-        std::cerr << "kivo-marker: " << args[0] << ": not a folder\n";
-        return kBadInput;
-    }
+    std::vector<RecognitionData> set;
+    if (!ReadDataFolder(args[0], set)) return kBadInput;
     PrintDetector detector;
     std::vector<Target> targets;
-    for (const std::string& f : FilesIn(args[0])) {
-        kivo::Result<RecognitionData> data = ReadRecognitionDataFile(f);
-        if (!data) {
-            std::cerr << "kivo-marker: skipped " << data.message() << "\n";
-            continue;
-        }
-        targets.push_back(MakeTarget(std::move(*data)));
+    for (RecognitionData& data : set) {
+        targets.push_back(MakeTarget(std::move(data)));
         detector.Add(targets.back());
-    }
-    if (targets.empty()) {
-        std::cerr << "kivo-marker: " << args[0] << ": no recognition data\n";
-        return kBadInput;
     }
     cv::Mat picture;
     if (!ReadPicture(args[1], picture)) return kBadInput;
@@ -208,14 +226,34 @@ int Detect(const std::vector<std::string>& args) {
     const std::vector<Detection> found = detector.Detect(targets, gray, {}, 4, true, reason);
     for (const Detection& d : found) {
         std::printf("%s", targets[std::size_t(d.target)].data.name.c_str());
-        // Pixel centres are whole numbers inside the tracker; the output's origin is the picture's corner.
-        for (const cv::Point2f& c : ProjectOutline(targets[std::size_t(d.target)], d.homography))
-            std::printf(" %.2f %.2f", (c.x + 0.5) / scale, (c.y + 0.5) / scale);
-        std::printf("\n");
+        PrintCorners(ProjectOutline(targets[std::size_t(d.target)], d.homography), scale);
     }
     if (found.empty() && reason != kivo::TrackingHint::None)
         std::cerr << "kivo-marker: nothing found (" << ToString(reason) << ")\n";
     return found.empty() ? kNothing : kOk;
+}
+
+// The live tracker over the frames in order, one frame a thirtieth of a second after the other, as the
+// tracker's step mode runs it: per frame, each print it reports as `INDEX NAME` and its four corners.
+int Track(const std::vector<std::string>& args) {
+    if (args.size() < 2) return Usage();
+    std::vector<RecognitionData> set;
+    if (!ReadDataFolder(args[0], set)) return kBadInput;
+    TrackingEngine engine;
+    for (RecognitionData& data : set) engine.AddTarget(std::move(data));
+    bool any = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        cv::Mat picture;
+        if (!ReadPicture(args[i], picture)) return kBadInput;
+        const EngineFrame out =
+            engine.Process(picture, double(i - 1) / 30, DefaultIntrinsics(picture.cols, picture.rows));
+        for (const EngineItem& item : out.items) {
+            std::printf("%zu %s", i - 1, item.name.c_str());
+            PrintCorners(item.corners, 1);
+            any = true;
+        }
+    }
+    return any ? kOk : kNothing;
 }
 
 }  // namespace
@@ -229,6 +267,7 @@ int main(int argc, char** argv) {
         if (command == "score") return Score(args);
         if (command == "check-set") return CheckSet(args);
         if (command == "detect") return Detect(args);
+        if (command == "track") return Track(args);
     } catch (const std::exception& e) {
         std::cerr << "kivo-marker: " << e.what() << "\n";
         return kBadInput;

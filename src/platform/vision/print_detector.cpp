@@ -16,8 +16,20 @@ constexpr int kMaxMatchDistance = 64;
 constexpr int kMinVotes = 8;
 constexpr int kMinInliers = 12;
 constexpr int kCandidates = 4;
+// The smallest share of the frame a found print covers: the zoomed search finds prints down to about 2 %.
+constexpr double kMinFoundShare = 0.008;
 // Frames darker than this get a local contrast rescue before features are taken.
 constexpr double kDarkMean = 70;
+// Below this mean brightness nothing shows well enough to be found.
+constexpr double kTooDarkMean = 30;
+// A candidate whose outline covers less of the frame than this was too far or too small to be found.
+constexpr double kSmallPrintShare = 0.06;
+// A candidate with more of its outline saturated than this was hidden by glare.
+constexpr double kGlareShare = 0.12;
+// Frames with less contrast than this show no print, blurred or not (a white wall, a bare table).
+constexpr double kFlatContrast = 12;
+// A frame whose blur measure is above this is too blurred to find a print in.
+constexpr double kBlurred = 0.4;
 
 bool InsideAny(const std::vector<Quad>& quads, cv::Point2f p) {
     for (const Quad& q : quads)
@@ -32,44 +44,125 @@ double Spread(const std::vector<cv::Point2f>& points, const Target& t) {
     return double(box.area()) / (double(t.data.reference.cols) * t.data.reference.rows);
 }
 
+double SaturatedShare(const cv::Mat& gray, const Quad& outline) {
+    std::vector<cv::Point> poly;
+    for (const cv::Point2f& p : outline) poly.emplace_back(cvRound(p.x), cvRound(p.y));
+    const cv::Rect box = cv::boundingRect(poly) & cv::Rect(0, 0, gray.cols, gray.rows);
+    if (box.area() == 0) return 0;
+    cv::Mat inside(box.size(), CV_8UC1, cv::Scalar(0));
+    for (cv::Point& p : poly) p -= box.tl();
+    cv::fillConvexPoly(inside, poly, cv::Scalar(255));
+    const int area = cv::countNonZero(inside);
+    if (area == 0) return 0;
+    return double(cv::countNonZero((gray(box) >= 250) & inside)) / area;
+}
+
 }  // namespace
 
-FrameQuality MeasureQuality(const cv::Mat& gray) {
+TrackingHint ExplainMiss(const FrameQuality& quality, const MissedCandidate* candidate, cv::Size frame) {
+    if (quality.meanBrightness < kTooDarkMean) return TrackingHint::TooDark;
+    if (candidate) {
+        if (candidate->glare > kGlareShare) return TrackingHint::TooMuchGlare;
+        if (SignedArea(candidate->outline) < kSmallPrintShare * frame.area())
+            return TrackingHint::PrintTooSmall;
+    }
+    if (quality.contrast >= kFlatContrast && quality.blur > kBlurred) return TrackingHint::TooBlurred;
+    return TrackingHint::None;
+}
+
+FrameQuality MeasureQuality(const cv::Mat& gray, bool withBlur) {
     FrameQuality q;
-    cv::Mat small, laplacian;
-    cv::resize(gray, small, cv::Size(gray.cols / 4, gray.rows / 4), 0, 0, cv::INTER_AREA);
+    cv::Mat half;
+    cv::resize(gray, half, cv::Size(gray.cols / 2, gray.rows / 2), 0, 0, cv::INTER_AREA);
     cv::Scalar mean, deviation;
-    cv::meanStdDev(small, mean, deviation);
+    cv::meanStdDev(half, mean, deviation);
     q.meanBrightness = mean[0];
     q.contrast = deviation[0];
-    cv::Laplacian(small, laplacian, CV_16S);
-    cv::meanStdDev(laplacian, mean, deviation);
-    q.sharpness = deviation[0] * deviation[0];
-    q.glare = double(cv::countNonZero(small >= 250)) / double(small.total());
+    if (!withBlur) return q;
+    // The blur measure of Crete-Roffet et al.: the variation between neighbours, against what is left of
+    // it after a 9-pixel box blur; a blurred picture loses little more.
+    cv::Mat wide;
+    half.convertTo(wide, CV_16S);
+    for (const bool across : {true, false}) {
+        cv::Mat smeared;
+        cv::blur(wide, smeared, across ? cv::Size(9, 1) : cv::Size(1, 9));
+        const cv::Rect a(0, 0, wide.cols - (across ? 1 : 0), wide.rows - (across ? 0 : 1));
+        const cv::Rect b = a + cv::Point(across ? 1 : 0, across ? 0 : 1);
+        const cv::Mat sharpStep = cv::abs(wide(b) - wide(a)), smearedStep = cv::abs(smeared(b) - smeared(a));
+        const double variation = cv::sum(sharpStep)[0];
+        const double lost = cv::sum(cv::max(sharpStep - smearedStep, 0))[0];
+        if (variation > 0) q.blur = std::max(q.blur, (variation - lost) / variation);
+    }
     return q;
+}
+
+std::vector<SearchView> ZoomedTiles(cv::Size frame) {
+    // Half the frame's width and height, a quarter of it apart: a print up to a quarter of the frame's
+    // width lies wholly inside one of them.
+    std::vector<SearchView> tiles;
+    const int w = frame.width / 2, h = frame.height / 2;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            tiles.push_back({cv::Rect(x * frame.width / 4, y * frame.height / 4, w, h), 2});
+    return tiles;
 }
 
 std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
                                              const std::vector<Quad>& exclude, int maxResults,
                                              bool allowCopies, TrackingHint& reason) {
-    std::vector<Detection> found;
-    const FrameQuality quality = MeasureQuality(gray);
-    reason = TrackingHint::None;
-    if (targets.empty() || maxResults <= 0) return found;
+    std::vector<Detection> found = DetectIn({cv::Rect(0, 0, gray.cols, gray.rows), 1}, targets, gray, exclude,
+                                            maxResults, allowCopies, reason);
+    std::vector<Quad> taken = exclude;
+    for (const Detection& d : found)
+        taken.push_back(ProjectOutline(targets[std::size_t(d.target)], d.homography));
+    for (const SearchView& tile : ZoomedTiles(gray.size())) {
+        if (int(found.size()) >= maxResults) break;
+        TrackingHint ignored;
+        for (const Detection& d :
+             DetectIn(tile, targets, gray, taken, maxResults - int(found.size()), allowCopies, ignored)) {
+            found.push_back(d);
+            taken.push_back(ProjectOutline(targets[std::size_t(d.target)], d.homography));
+        }
+    }
+    if (!found.empty()) reason = TrackingHint::None;
+    return found;
+}
 
-    cv::Mat featureGray = gray;
+std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std::vector<Target>& targets,
+                                               const cv::Mat& gray, const std::vector<Quad>& exclude,
+                                               int maxResults, bool allowCopies, TrackingHint& reason) {
+    std::vector<Detection> found;
+    reason = TrackingHint::None;
+    const cv::Rect region = view.region & cv::Rect(0, 0, gray.cols, gray.rows);
+    if (targets.empty() || maxResults <= 0 || region.area() == 0) return found;
+    // Frame pixels to view pixels (pixel centres at whole numbers in both), and the view's picture.
+    const double z = view.zoom;
+    const cv::Matx33d toView(z, 0, (z - 1) / 2 - z * region.x, 0, z, (z - 1) / 2 - z * region.y, 0, 0, 1);
+    const cv::Matx33d fromView = toView.inv();
+    cv::Mat viewGray = gray(region);
+    if (view.zoom != 1)
+        cv::resize(viewGray, zoomed_, cv::Size(int(region.width * z + 0.5), int(region.height * z + 0.5)), 0,
+                   0, cv::INTER_LINEAR);
+    if (view.zoom != 1) viewGray = zoomed_;
+    // The blur measure is for the hint only: taken when nothing is found.
+    FrameQuality quality = MeasureQuality(viewGray, false);
+
+    cv::Mat featureGray = viewGray;
     int fastThreshold = FrameFastThreshold(quality.contrast);
     if (quality.meanBrightness < kDarkMean) {
         static thread_local cv::Ptr<cv::CLAHE> clahe = cv::createCLAHE(3.0, cv::Size(8, 8));
-        clahe->apply(gray, featureGray);
+        clahe->apply(viewGray, featureGray);
         fastThreshold = FrameFastThreshold(0);
     }
     cv::Mat mask;
     if (!exclude.empty()) {
-        mask = cv::Mat(gray.size(), CV_8UC1, cv::Scalar(255));
+        mask = cv::Mat(viewGray.size(), CV_8UC1, cv::Scalar(255));
         for (const Quad& q : exclude) {
             std::vector<cv::Point> poly;
-            for (const cv::Point2f& p : q) poly.emplace_back(int(p.x), int(p.y));
+            for (const cv::Point2f& p : q) {
+                const cv::Point2f v = Project(toView, p);
+                poly.emplace_back(int(v.x), int(v.y));
+            }
             cv::fillConvexPoly(mask, poly, cv::Scalar(0));
         }
     }
@@ -87,11 +180,12 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
               [&](int a, int b) { return votes_[std::size_t(a)] > votes_[std::size_t(b)]; });
 
     std::vector<Quad> taken = exclude;
-    bool anyCandidate = false;
+    // The shortlisted print with the most RANSAC inliers and a plausible outline, for the hint.
+    MissedCandidate best;
+    int bestInliers = -1;
     for (int c = 0; c < kCandidates && c < int(order.size()) && int(found.size()) < maxResults; ++c) {
         const int t = order[std::size_t(c)];
         if (votes_[std::size_t(t)] < kMinVotes) break;
-        anyCandidate = true;
         const Target& target = targets[std::size_t(t)];
         std::vector<cv::Point2f> from, to;
         for (const IndexMatch& m : matches_) {
@@ -114,12 +208,21 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
                     restTo.push_back(to[i]);
                 }
             }
+            const cv::Matx33d guess = fromView * cv::Matx33d(h);
+            const Quad roughOutline = ProjectOutline(target, guess);
+            if (!IsPlausiblePrintOutline(roughOutline, gray.size())) break;
+            // A fit smaller than any print the search can find is a detail of a look-alike (a banner of
+            // the same character on a print not loaded), not a far print.
+            if (SignedArea(roughOutline) < kMinFoundShare * gray.total()) break;
+            // Fewer inliers than a find needs fit random matches as well: such an outline says nothing.
+            if (copy == 0 && int(inlierRef.size()) >= kMinInliers && int(inlierRef.size()) > bestInliers) {
+                bestInliers = int(inlierRef.size());
+                best.outline = roughOutline;
+            }
             if (int(inlierRef.size()) < kMinInliers || Spread(inlierRef, target) < 0.04) break;
-            const cv::Matx33d guess(h);
-            if (!IsPlausiblePrintOutline(ProjectOutline(target, guess), gray.size())) break;
             // The RANSAC fit puts the print within a few pixels: a flow search over two pyramid levels is
             // enough (three found the same prints and corners in an 800-view sweep, for 3.7 M more
-            // instructions).
+            // instructions). It runs on the frame itself, zoomed view or not.
             const Alignment refined = aligner_.Follow(target, gray, guess, 1);
             if (!refined.ok) break;
             const Quad outline = ProjectOutline(target, refined.homography);
@@ -136,14 +239,9 @@ std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets,
     }
 
     if (found.empty()) {
-        if (quality.meanBrightness < 25)
-            reason = TrackingHint::TooDark;
-        else if (quality.glare > 0.15)
-            reason = TrackingHint::TooMuchGlare;
-        else if (quality.sharpness < 15)
-            reason = TrackingHint::TooBlurred;
-        else if (anyCandidate)
-            reason = TrackingHint::PrintTooSmall;
+        quality.blur = MeasureQuality(viewGray).blur;
+        if (bestInliers >= 0) best.glare = SaturatedShare(gray, best.outline);
+        reason = ExplainMiss(quality, bestInliers >= 0 ? &best : nullptr, gray.size());
     }
     return found;
 }

@@ -69,6 +69,10 @@ bool IsPlausiblePrintOutline(const Quad& q, cv::Size frame) {
     }
     const double area = SignedArea(q);
     if (area < 300) return false;
+    // A print seen even at 75 degrees keeps 0.15 of its longest diagonal squared as its area; a thinner
+    // sliver is a fit gone flat (on a bare cup handle the follower agrees with any such fit).
+    const double diagonal = std::max(cv::norm(q[2] - q[0]), cv::norm(q[3] - q[1]));
+    if (area < 0.15 * diagonal * diagonal) return false;
     // Opposite sides of a print seen at up to about 75 degrees stay within a factor of a few.
     auto length = [&](std::size_t i) { return cv::norm(q[(i + 1) % 4] - q[i]); };
     for (std::size_t i = 0; i < 2; ++i) {

@@ -33,6 +33,15 @@ void TrackingEngine::Clear() {
 void TrackingEngine::Reset() {
     instances_.clear();
     previousGray_.release();
+    searchTurn_ = 0;
+    wholeFrameHint_ = TrackingHint::None;
+}
+
+SearchView TrackingEngine::NextSearchView(cv::Size frame) {
+    const std::vector<SearchView> tiles = ZoomedTiles(frame);
+    const int turn = searchTurn_++ % (2 * int(tiles.size()));
+    if (turn % 2 == 0) return {cv::Rect(0, 0, frame.width, frame.height), 1};
+    return tiles[std::size_t(turn / 2)];
 }
 
 void TrackingEngine::SetOption(TrackingOption option) {
@@ -149,7 +158,13 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
         }
         const int room = MaxResults(option_) - live;
         const bool copies = option_ == TrackingOption::Multi;
-        for (const Detection& d : detector_.Detect(targets_, gray, exclude, room, copies, out.reason)) {
+        const SearchView view = NextSearchView(gray.size());
+        TrackingHint hint = TrackingHint::None;
+        const std::vector<Detection> found =
+            detector_.DetectIn(view, targets_, gray, exclude, room, copies, hint);
+        if (view.zoom == 1) wholeFrameHint_ = hint;
+        out.reason = found.empty() ? wholeFrameHint_ : TrackingHint::None;
+        for (const Detection& d : found) {
             // A held print seen again keeps its identity; in normal mode a new print replaces a held one.
             auto held = std::find_if(instances_.begin(), instances_.end(), [&](const Instance& i) {
                 return i.missedFrames > 0 && i.target == d.target;

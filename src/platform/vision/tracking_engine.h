@@ -75,6 +75,9 @@ class TrackingEngine {
     };
     static std::array<OneEuroFilter, 8> CornerFilters();
     bool WantsDetection(int frameIndex) const;
+    // The view the next detecting frame searches: the whole frame every other time, between them the
+    // zoomed tiles in turn, so a far print is searched for at twice its size within 18 detecting frames.
+    SearchView NextSearchView(cv::Size frame);
     cv::Matx33d CameraMotion(const cv::Mat& gray) const;
 
     std::vector<Target> targets_;
@@ -84,6 +87,9 @@ class TrackingEngine {
     TrackingOption option_ = TrackingOption::Normal;
     int nextSerial_ = 1;
     int frameIndex_ = 0;
+    int searchTurn_ = 0;
+    // What the last search of the whole frame said was missing; searches of a tile say nothing about it.
+    TrackingHint wholeFrameHint_ = TrackingHint::None;
     cv::Mat previousGray_;
 };
 
