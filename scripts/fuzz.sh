@@ -32,13 +32,14 @@ if [ "$target" = save_file ]; then
   exec "$build/fuzz/save_file_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=64 \
     -max_len=8192 -dict="$root/fuzz/save_file.dict" -print_final_stats=1 corpus seeds
 fi
-# The layouts as shipped (expanded by the build from content/layouts) and written compactly, which the fuzzer
-# mutates faster.
-python3 - "$root" seeds "$build" <<'PY'
+# The layouts as shipped (as the normal build expands them from content/layouts into build/content/screens,
+# when it has been built; the fuzz build makes no content) and written compactly, which the fuzzer mutates
+# faster.
+python3 - "$root" seeds <<'PY'
 import glob, json, os, sys
-root, seeds, build = sys.argv[1], sys.argv[2], sys.argv[3]
-for path in glob.glob(f"{build}/content/screens/*.json") + glob.glob(f"{root}/tests/**/*.json", recursive=True):
-    name = os.path.relpath(path, root).replace("/", "_").replace("..", "build")
+root, seeds = sys.argv[1], sys.argv[2]
+for path in glob.glob(f"{root}/build/content/screens/*.json") + glob.glob(f"{root}/tests/**/*.json", recursive=True):
+    name = os.path.relpath(path, root).replace("/", "_")
     text = open(path).read()
     open(f"{seeds}/{name}", "w").write(text)
     open(f"{seeds}/compact_{name}", "w").write(json.dumps(json.loads(text), separators=(",", ":")))
