@@ -81,7 +81,10 @@ class LayoutBuilder {
             if (key != "screen" && key != "nodes" && key != "source")
                 return ctx_.Fail("unknown key '" + key + "'");
         // A layout expanded from a source names it, so that errors point at the file a person edits.
-        if (doc.contains("source") && doc["source"].is_string()) ctx_.file = doc["source"].get<std::string>();
+        if (doc.contains("source")) {
+            if (!doc["source"].is_string()) return ctx_.Fail("\"source\" names the file it was made from");
+            ctx_.file = doc["source"].get<std::string>();
+        }
         if (!doc.contains("nodes") || !doc["nodes"].is_array()) return ctx_.Fail("\"nodes\" must be a list");
         for (const Json& n : doc["nodes"]) {
             auto node = BuildNode(n, nullptr);
@@ -114,6 +117,9 @@ class LayoutBuilder {
         for (auto& [key, value] : j.items()) {
             ctx_.field = key;
             Status s = Status::Ok();
+            if (key == "source" && !value.is_string())
+                s = ctx_.Fail("\"source\" names the file it was made from");
+            if (!s) return Result<std::unique_ptr<Node>>(s);
             if (key == "name" || key == "components" || key == "children" || key == "source") continue;
             if (key == "tag")
                 s = ReadField(value, node->tag, ctx_);
