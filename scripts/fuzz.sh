@@ -42,11 +42,13 @@ if [ "$target" = content ]; then
   exec "$build/fuzz/content_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -max_len=131072 -print_final_stats=1 corpus seeds
 fi
-# The layouts as shipped and written compactly, which the fuzzer mutates faster.
+# The layouts as shipped (as the normal build expands them from content/layouts into build/content/screens,
+# when it has been built; the fuzz build makes no content) and written compactly, which the fuzzer mutates
+# faster.
 python3 - "$root" seeds <<'PY'
 import glob, json, os, sys
 root, seeds = sys.argv[1], sys.argv[2]
-for path in glob.glob(f"{root}/content/screens/*.json") + glob.glob(f"{root}/tests/**/*.json", recursive=True):
+for path in glob.glob(f"{root}/build/content/screens/*.json") + glob.glob(f"{root}/tests/**/*.json", recursive=True):
     name = os.path.relpath(path, root).replace("/", "_")
     text = open(path).read()
     open(f"{seeds}/{name}", "w").write(text)

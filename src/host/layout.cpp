@@ -54,7 +54,13 @@ class LayoutBuilder {
 
     Result<std::vector<std::unique_ptr<Node>>> Build(const Json& doc) {
         for (auto& [key, _] : doc.items())
-            if (key != "screen" && key != "nodes") return ctx_.Fail("unknown key '" + key + "'");
+            if (key != "screen" && key != "nodes" && key != "source")
+                return ctx_.Fail("unknown key '" + key + "'");
+        // A layout expanded from a source names it, so that errors point at the file a person edits.
+        if (doc.contains("source")) {
+            if (!doc["source"].is_string()) return ctx_.Fail("\"source\" names the file it was made from");
+            ctx_.file = doc["source"].get<std::string>();
+        }
         if (!doc.contains("nodes") || !doc["nodes"].is_array()) return ctx_.Fail("\"nodes\" must be a list");
         for (const Json& n : doc["nodes"]) {
             auto node = BuildNode(n, nullptr);
@@ -74,11 +80,23 @@ class LayoutBuilder {
             return Result<std::unique_ptr<Node>>(ctx_.Fail("a node needs a \"name\""));
         auto node = std::make_unique<Node>(scene_, j["name"].get<std::string>());
         node->parent_ = parent;
+        // A node instanced from a prefab names where it came from; its subtree's errors say so.
+        const std::string file = ctx_.file;
+        if (j.contains("source") && j["source"].is_string()) ctx_.file = j["source"].get<std::string>();
+        auto built = BuildNodeBody(j, std::move(node));
+        ctx_.file = file;
+        return built;
+    }
+
+    Result<std::unique_ptr<Node>> BuildNodeBody(const Json& j, std::unique_ptr<Node> node) {
         ctx_.nodePath = node->Path();
         for (auto& [key, value] : j.items()) {
             ctx_.field = key;
             Status s = Status::Ok();
-            if (key == "name" || key == "components" || key == "children") continue;
+            if (key == "source" && !value.is_string())
+                s = ctx_.Fail("\"source\" names the file it was made from");
+            if (!s) return Result<std::unique_ptr<Node>>(s);
+            if (key == "name" || key == "components" || key == "children" || key == "source") continue;
             if (key == "tag")
                 s = ReadField(value, node->tag, ctx_);
             else if (key == "active")

@@ -1,10 +1,18 @@
-// Quaternion and matrix arithmetic.
+// Rectangle, quaternion and matrix arithmetic.
 #include "host/math.h"
 
 #include <algorithm>
 #include <numbers>
 
 namespace kivo {
+
+Rect Intersection(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width),
+                top = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || top <= bottom) return {a.x, a.y, 0, 0};
+    return {left, bottom, right - left, top - bottom};
+}
 
 namespace {
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.f;

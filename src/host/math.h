@@ -42,6 +42,9 @@ struct Rect {
     friend bool operator==(Rect, Rect) = default;
 };
 
+// The part two rectangles share; one without area (at the first's corner) when they share none.
+Rect Intersection(const Rect& a, const Rect& b);
+
 // Unit quaternion; composition a * b applies b first, then a.
 struct Quat {
     float x = 0, y = 0, z = 0, w = 1;

@@ -1,9 +1,17 @@
-// Mesh bounds.
+// Mesh bounds and revisions.
 #include "host/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kivo {
+
+void Mesh::MarkChanged() {
+    // One counter for the run: a mesh made where a freed one lived never takes its revision. Meshes are
+    // loaded off the frame loop too.
+    static std::atomic<std::uint64_t> next{1};
+    revision_ = next.fetch_add(1, std::memory_order_relaxed);
+}
 
 void Mesh::RecalculateBounds() {
     if (vertices_.empty()) {

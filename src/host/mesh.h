@@ -1,7 +1,8 @@
 // A triangle mesh: vertex positions, texture coordinates, vertex colours and triangles, with its bounding
-// box.
+// box and a revision, like a picture's, so a renderer sends it again only when it has changed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ class Mesh : public Asset {
     static constexpr const char* kKind = "mesh";
     explicit Mesh(std::string name, std::vector<Vec3> vertices = {})
         : Asset(std::move(name)), vertices_(std::move(vertices)) {
+        MarkChanged();
         RecalculateBounds();
     }
     const char* kind() const override { return kKind; }
@@ -31,7 +33,12 @@ class Mesh : public Asset {
     // same number of vertices every frame allocates nothing. The bounds stay until RecalculateBounds.
     void SetVertices(const std::vector<Vec3>& vertices) {
         vertices_.assign(vertices.begin(), vertices.end());
+        MarkChanged();
     }
+    // Changes with every SetVertices and MarkChanged; no two meshes of a run share one. The arrays below are
+    // filled before the mesh is first drawn; whoever rewrites them later calls MarkChanged.
+    std::uint64_t revision() const { return revision_; }
+    void MarkChanged();
     // Tells the renderer the vertices change often, so it keeps them where rewriting is cheap.
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
@@ -47,6 +54,7 @@ class Mesh : public Asset {
     std::vector<Vec3> vertices_;
     Bounds bounds_;
     bool dynamic_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace kivo

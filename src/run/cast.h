@@ -1,6 +1,6 @@
 // The roster: the fourteen characters in character-index order. The rows are made from content/cast.json
-// when the program is built (cmake/cast_rows.cmake), so the code tables, the layout scripts and the tests
-// all read the one roster file and the program reads no file for it.
+// when the program is built (cmake/cast_rows.cmake), so the code tables, the screen layouts (expanded by
+// tools/kivo-content) and the tests all read the one roster file and the program reads no file for it.
 #pragma once
 
 #include <array>

@@ -37,14 +37,14 @@ uint64_t Hash(const std::string& bytes) {
     return h;
 }
 
-// What the generator writes: everything but the build's stamp, its copies of the layouts and the portrait,
-// and the recognition data another tool makes from the prints.
+// What the generator writes: everything but the build's stamps, its copy of the portrait, and the
+// recognition data another tool makes from the prints.
 std::map<std::string, uint64_t> HashesOf(const fs::path& folder) {
     std::map<std::string, uint64_t> hashes;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
         if (const std::string top = fs::relative(entry.path(), folder).begin()->string();
-            entry.is_regular_file() && entry.path().filename() != ".generated" && top != "screens" &&
-            top != "faces" && top != "markers")
+            entry.is_regular_file() && entry.path().filename() != ".generated" &&
+            entry.path().filename() != ".screens" && top != "faces" && top != "markers")
             hashes[fs::relative(entry.path(), folder).string()] = Hash(Slurp(entry.path()));
     return hashes;
 }

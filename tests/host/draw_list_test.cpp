@@ -123,10 +123,47 @@ TEST(DrawLists, CamerasDrawByDepthOnlyTheirLayersAndTheOverlayComesLast) {
     EXPECT_EQ(icon.rect, (Rect{508, 944, 64, 32}));
     EXPECT_EQ(icon.color, (Color{0.5f, 0.5f, 0.5f, 0.5f})) << "the widget's colour times the material's";
     EXPECT_EQ(ui.interface[1].kind, WidgetKind::Text);
-    EXPECT_EQ(ui.interface[1].label->text, "Foto");
+    EXPECT_EQ(ui.interface[1].text.text, "Foto");
     ASSERT_EQ(frame.overlay.size(), 1u);
     EXPECT_EQ(frame.overlay[0].kind, WidgetKind::Picture);
     EXPECT_EQ(frame.overlay[0].picture, live.get());
+}
+
+// A toggle's check and a slider's fill and handle are marks right after their picture, in window pixels;
+// a control with parts of its own adds none.
+TEST(DrawLists, ControlsDescribeTheirMarksAfterTheirPicture) {
+    TestHost host;
+    host.ResizeScreen(1080, 1920);
+    host.AddScreen("S", R"({"nodes": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Box", "components": [{"type": "RectTransform", "size": [100, 100], "anchorMin": [0, 0],
+         "anchorMax": [0, 0], "pivot": [0, 0]}, {"type": "SpriteImage", "color": [0, 0, 1, 0.5]},
+         {"type": "Toggle", "isOn": true}]},
+      {"name": "Track", "components": [{"type": "RectTransform", "size": [400, 50], "anchorMin": [0, 0],
+         "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [0, 200]},
+         {"type": "SpriteImage", "color": [1, 1, 1, 1]}, {"type": "Slider", "value": 0.25}]},
+      {"name": "Switch", "components": [{"type": "RectTransform", "size": [100, 100]}, {"type": "SpriteImage"},
+         {"type": "Toggle", "graphic": "Canvas/Switch/On"}], "children": [{"name": "On"}]}]}]})");
+    host.Open("S");
+    const std::vector<WidgetDraw> widgets = BuildDrawList(*host.scene, 1080, 1920).overlay;
+    EXPECT_EQ(Names(widgets), (std::vector<std::string>{"Box", "Box", "Track", "Track", "Track", "Switch"}));
+    struct Mark {
+        std::size_t at;
+        Rect rect;
+        Color color;
+    };
+    const Mark marks[] = {{1, {22, 22, 56, 56}, {1, 1, 1, 0.5f}},
+                          {3, {0, 200, 100, 50}, {0.55f, 0.55f, 0.55f, 1}},
+                          {4, {60, 185, 80, 80}, {0.3f, 0.3f, 0.3f, 1}}};
+    for (const Mark& m : marks) {
+        ASSERT_LT(m.at, widgets.size());
+        const WidgetDraw& w = widgets[m.at];
+        EXPECT_EQ(w.kind, WidgetKind::Mark) << m.at;
+        EXPECT_NEAR(w.rect.x, m.rect.x, 1e-3) << m.at;
+        EXPECT_NEAR(w.rect.y, m.rect.y, 1e-3) << m.at;
+        EXPECT_NEAR(w.rect.width, m.rect.width, 1e-3) << m.at;
+        EXPECT_NEAR(w.rect.height, m.rect.height, 1e-3) << m.at;
+        EXPECT_EQ(w.color, m.color) << m.at;
+    }
 }
 
 }  // namespace

@@ -79,6 +79,12 @@ TEST_P(BrokenLayouts, FailWithOneMessageAndLeaveNothingBehind) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenLayouts,
     ::testing::Values(
+        BrokenLayout{"the innermost source names the file",
+                     R"({"source":"a.json","nodes":[{"name":"X","children":[{"name":"Y","source":"b.json",
+                        "children":[{"name":"Z","components":[{"type":"Nope"}]}]}]}]})",
+                     "b.json: node 'X/Y/Z': component 'Nope': unknown component type"},
+        BrokenLayout{"a source that is no file name", R"({"nodes":[{"name":"X","source":7}]})",
+                     "Broken.json: node 'X': field 'source': \"source\" names the file it was made from"},
         BrokenLayout{"unknown type",
                      R"({"nodes":[{"name":"X","children":[{"name":"Y","components":[{"type":"Nope"}]}]}]})",
                      "Broken.json: node 'X/Y': component 'Nope': unknown component type"},

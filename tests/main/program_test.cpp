@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ShippedLayouts, EveryScreenLoadsWithEveryNameItUses) {
-    FolderScreenSource screens(std::string(KIVO_CONTENT_DIR) + "/screens");
+    FolderScreenSource screens(std::string(KIVO_GENERATED_CONTENT_DIR) + "/screens");
     auto names = screens.Names().value();
     EXPECT_EQ(names, (std::vector<std::string>{"KivoFotoFaceAR", "KivoFotoKarakter", "KivoMainMenu",
                                                "KivoScanMarker", "KivoScanTatoo"}));
@@ -42,7 +42,7 @@ class Program : public ::testing::Test {
         root = fs::temp_directory_path() / ("kivo-program-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "content");
-        fs::copy(fs::path(KIVO_CONTENT_DIR) / "screens", root / "content" / "screens");
+        fs::copy(fs::path(KIVO_GENERATED_CONTENT_DIR) / "screens", root / "content" / "screens");
         // The generated assets, shared read-only; a test that breaks one replaces its link by a copy.
         const fs::path generated = KIVO_GENERATED_CONTENT_DIR;
         for (const char* folder : {"sprites", "models", "sounds", "markers", "prints"})
@@ -114,7 +114,7 @@ TEST_F(Program, RefusesToStartWithoutItsScreensAndSaysWhy) {
     for (const ContentFault& fault : faults) {
         SCOPED_TRACE(fault.name);
         fs::remove_all(root / "content" / "screens");
-        fs::copy(fs::path(KIVO_CONTENT_DIR) / "screens", root / "content" / "screens");
+        fs::copy(fs::path(KIVO_GENERATED_CONTENT_DIR) / "screens", root / "content" / "screens");
         fault.apply(root / "content" / "screens");
         err.str("");
         EXPECT_EQ(Run({"--seconds", "1"}), 1);

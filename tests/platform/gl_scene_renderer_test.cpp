@@ -142,8 +142,19 @@ TEST_F(SceneDrawing, AModelShowsItsVertexColoursTimesItsMaterial) {
     EXPECT_GT(model.r, 0.6f);
     EXPECT_LT(model.g + model.b, 0.02f);
     host.assets.Find<Mesh>("Square")->colors.assign(4, Color{0, 1, 0, 1});
+    host.assets.Find<Mesh>("Square")->MarkChanged();
     host.Step();
     EXPECT_LT(At(Drawn(), 108, 192).r, 0.02f) << "green times red leaves nothing";
+}
+
+TEST_F(SceneDrawing, AStaticMeshIsSentOnceAndAgainOnlyWhenItChanges) {
+    const std::uint64_t before = renderer->painter().meshUploads();
+    for (int i = 0; i < 5; ++i) host.Step();
+    EXPECT_EQ(renderer->painter().meshUploads(), before + 1) << "five frames of one unchanged mesh";
+    host.assets.Find<Mesh>("Square")->MarkChanged();
+    host.Step();
+    host.Step();
+    EXPECT_EQ(renderer->painter().meshUploads(), before + 2);
 }
 
 TEST_F(SceneDrawing, APictureTurnsWithItsNodeAndIsUploadedOnlyWhenItChanges) {

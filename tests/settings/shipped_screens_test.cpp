@@ -19,7 +19,7 @@
 namespace kivo::testing {
 namespace {
 
-const std::string kScreens = std::string(KIVO_CONTENT_DIR) + "/screens/";
+const std::string kScreens = std::string(KIVO_GENERATED_CONTENT_DIR) + "/screens/";
 const std::string kSettings = "Canvas/MainMenu/Settings/";
 
 class ShippedSettings : public ::testing::Test {

@@ -71,7 +71,7 @@ void TestHost::AddShippedScreens() {
     assets.AddAll(GeneratedContent());
     for (const char* name :
          {"KivoMainMenu", "KivoScanMarker", "KivoScanTatoo", "KivoFotoKarakter", "KivoFotoFaceAR"})
-        AddScreenFile(name, std::string(KIVO_CONTENT_DIR) + "/screens/" + name + ".json");
+        AddScreenFile(name, std::string(KIVO_GENERATED_CONTENT_DIR) + "/screens/" + name + ".json");
 }
 
 void TestHost::Open(const std::string& name) {

@@ -10,6 +10,7 @@
 #include "manifest.h"
 #include "models.h"
 #include "prints.h"
+#include "screens.h"
 #include "sheets.h"
 #include "sounds.h"
 #include "stickers.h"
@@ -21,10 +22,12 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: kivo-content --sources DIR --out DIR [--only prints]\n"
-                 "  --sources DIR  the content sources (cast.json, ...)\n"
-                 "  --out DIR      where the generated files go (prints/ and the asset folders)\n"
-                 "  --only prints  make the printed cards and tattoos only\n");
+                 "usage: kivo-content --sources DIR --out DIR [--only prints|assets|screens]\n"
+                 "  --sources DIR   the content sources (cast.json, layouts/, ...)\n"
+                 "  --out DIR       where the generated files go (prints/, screens/ and the asset folders)\n"
+                 "  --only prints   make the printed cards and tattoos only\n"
+                 "  --only assets   make everything but the screen layouts\n"
+                 "  --only screens  expand the screen layouts (content/layouts) only\n");
     return 2;
 }
 
@@ -51,10 +54,20 @@ int main(int argc, char** argv) {
         else
             return Usage();
     }
-    if (sources.empty() || out.empty() || (!only.empty() && only != "prints")) return Usage();
+    if (sources.empty() || out.empty() ||
+        (!only.empty() && only != "prints" && only != "assets" && only != "screens"))
+        return Usage();
 
     auto cast = LoadCast(sources / "cast.json");
-    if (Fail(cast.status()) || Fail(LoadFont())) return 1;
+    if (Fail(cast.status())) return 1;
+    if (only.empty() || only == "screens") {
+        auto stickers = LoadStickerPlan(sources / "stickers.json", *cast);
+        if (Fail(stickers.status()) ||
+            Fail(WriteScreens(sources / "layouts", *cast, *stickers, out / "screens")))
+            return 1;
+        if (only == "screens") return 0;
+    }
+    if (Fail(LoadFont())) return 1;
     for (const char* folder : {"prints", "sprites", "models", "sounds"}) {
         std::error_code error;
         fs::create_directories(out / folder, error);

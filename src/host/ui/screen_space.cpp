@@ -41,14 +41,6 @@ bool WidgetFrame::Shows(Vec2 p) const {
     return Contains(WorldRect(), p) && (!clip || Contains(*clip, p));
 }
 
-Rect Intersection(const Rect& a, const Rect& b) {
-    const float left = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
-    const float right = std::min(a.x + a.width, b.x + b.width),
-                top = std::min(a.y + a.height, b.y + b.height);
-    if (right <= left || top <= bottom) return {a.x, a.y, 0, 0};
-    return {left, bottom, right - left, top - bottom};
-}
-
 WidgetFrame CanvasFrame(const Canvas& canvas, int screenWidth, int screenHeight) {
     const float s = canvas.ScaleFactor(screenWidth, screenHeight);
     return {{0, 0},

@@ -52,7 +52,4 @@ inline bool Contains(const Rect& r, Vec2 p) {
     return p.x >= r.x && p.y >= r.y && p.x < r.x + r.width && p.y < r.y + r.height;
 }
 
-// The part two rectangles share; one without area (at the first's corner) when they share none.
-Rect Intersection(const Rect& a, const Rect& b);
-
 }  // namespace kivo

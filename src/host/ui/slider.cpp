@@ -15,9 +15,21 @@ void Slider::SetValueWithoutNotify(float v) {
     PlaceParts();
 }
 
-void Slider::PlaceParts() {
+float Slider::Fraction() const {
     const float span = maxValue - minValue;
-    const float t = span > 0 ? (value_ - minValue) / span : 0.f;
+    return span > 0 ? std::clamp((value_ - minValue) / span, 0.f, 1.f) : 0.f;
+}
+
+std::vector<ControlMark> Slider::Marks(Rect r, Color color) const {
+    if (fillRect || handleRect) return {};
+    const auto shade = [&color](float f) { return Color{color.r * f, color.g * f, color.b * f, color.a}; };
+    const float x = r.x + Fraction() * r.width, handle = r.height * 1.6f;
+    return {{{r.x, r.y, x - r.x, r.height}, shade(0.55f)},
+            {{x - handle / 2, r.y + r.height / 2 - handle / 2, handle, handle}, shade(0.3f)}};
+}
+
+void Slider::PlaceParts() {
+    const float t = Fraction();
     if (auto* fill = fillRect ? fillRect->GetComponent<RectTransform>() : nullptr) {
         fill->anchorMin.x = 0;
         fill->anchorMax.x = t;

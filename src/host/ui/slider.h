@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "host/schema.h"
+#include "host/ui/control_mark.h"
 #include "host/ui/pointer_target.h"
 
 namespace kivo {
@@ -35,13 +37,16 @@ class Slider : public Component, public PointerTarget {
     bool FollowsDrags() const override { return true; }
 
     void Start() override { PlaceParts(); }
+    // What a slider without parts of its own draws over its picture, the track (window rectangle `track`,
+    // colour `color`): the part up to the value filled, and a handle on the value.
+    std::vector<ControlMark> Marks(Rect track, Color color) const;
 
     float minValue = 0;
     float maxValue = 1;
     bool interactable = true;
     // Drawn parts that follow the value, each a widget inside the slider's rectangle: the fill reaches from
-    // the left edge to the value, the handle is centred on it. A slider with neither is drawn by the
-    // renderer's own marks.
+    // the left edge to the value, the handle is centred on it. A slider with neither shows its value by
+    // its Marks.
     Ref<Node> fillRect;
     Ref<Node> handleRect;
     Event onValueChanged{{ValueKind<float>()}};
@@ -49,6 +54,8 @@ class Slider : public Component, public PointerTarget {
   private:
     void Follow(const PointerEvent& e);
     void PlaceParts();
+    // Where the value lies between the ends, 0 to 1.
+    float Fraction() const;
     bool HandleSwitchedOff() const;
     float value_ = 0;
 };

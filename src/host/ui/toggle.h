@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "host/schema.h"
+#include "host/ui/control_mark.h"
 #include "host/ui/pointer_target.h"
 #include "host/ui/toggle_group.h"
 
@@ -31,11 +33,14 @@ class Toggle : public Component, public PointerTarget {
     bool Press();
     void OnPointerClick(const PointerEvent&) override { Press(); }
     void Start() override { ShowGraphic(); }
+    // What a toggle without a graphic draws over its picture (window rectangle `box`, colour `color`): when
+    // on, a check filling the box's middle; a toggle with a label is a tab, veiled while it is off.
+    std::vector<ControlMark> Marks(Rect box, Color color) const;
 
     bool interactable = true;
     Ref<ToggleGroup> group;
     // The node shown while the toggle is on and hidden while it is off (a switch's "on" picture). A toggle
-    // without one is drawn by the renderer's own check.
+    // without one shows its state by its Marks.
     Ref<Node> graphic;
     Event onValueChanged{{ValueKind<bool>()}};
 

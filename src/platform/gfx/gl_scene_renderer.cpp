@@ -3,21 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <optional>
 
-#include "host/camera.h"
-#include "host/camera_background_behaviour.h"
 #include "host/debug_log.h"
 #include "host/mesh.h"
-#include "host/node.h"
 #include "host/picture_lens.h"
 #include "host/texture.h"
-#include "host/ui/label.h"
-#include "host/ui/screen_space.h"
-#include "host/ui/slider.h"
-#include "host/ui/toggle.h"
 #include "platform/gfx/projection.h"
 
 namespace kivo {
@@ -28,14 +20,16 @@ namespace {
 // camera's plane.
 constexpr float kOrthographicDepth = 1000;
 
-Mat4 ProjectionOf(const Camera& camera, Rect viewport) {
+// The font of a family the folder lacks, and of labels that name none.
+constexpr const char* kDefaultFontFile = "DejaVuSans.ttf";
+
+Mat4 ProjectionOf(const CameraLook& camera, Rect viewport) {
     const float aspect = viewport.width / viewport.height;
     if (camera.orthographic) {
         const float h = camera.orthographicSize, w = h * aspect;
         return Orthographic(-w, w, -h, h, -kOrthographicDepth, kOrthographicDepth);
     }
-    if (camera.pictureLens)
-        return LensProjection(*camera.pictureLens, viewport, camera.nearClipPlane, camera.farClipPlane);
+    if (camera.lens) return LensProjection(*camera.lens, viewport, camera.nearClipPlane, camera.farClipPlane);
     return Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
 }
 
@@ -51,23 +45,18 @@ Rect SourceUv(Rect source, int width, int height) {
     return {source.x / w, (source.y + source.height) / h, source.width / w, -source.height / h};
 }
 
-// The widget's node turned about z and mirrored by negative scales along its parents: the interface's
-// rectangles stay upright, so the drawing applies both.
-void TurnAndMirror(Quad& quad, const Node& node, Rect rect) {
-    float sx = 1, sy = 1;
-    for (const Node* n = &node; n; n = n->parent()) {
-        sx *= n->localScale.x < 0 ? -1.f : 1.f;
-        sy *= n->localScale.y < 0 ? -1.f : 1.f;
-    }
-    if (sx < 0) {
+// The widget's picture turned and mirrored as the draw list says; its rectangle stays upright.
+void TurnAndMirror(Quad& quad, const WidgetDraw& w) {
+    const Rect rect = w.rect;
+    if (w.mirrorX) {
         std::swap(quad[0].u, quad[1].u);
         std::swap(quad[3].u, quad[2].u);
     }
-    if (sy < 0) {
+    if (w.mirrorY) {
         std::swap(quad[0].v, quad[3].v);
         std::swap(quad[1].v, quad[2].v);
     }
-    const float degrees = node.rotation().EulerAngles().z;
+    const float degrees = w.turn;
     if (std::fabs(std::remainder(degrees, 360.f)) < 1e-3f) return;
     const float rad = degrees * std::numbers::pi_v<float> / 180, c = std::cos(rad), s = std::sin(rad);
     const float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2;
@@ -78,42 +67,18 @@ void TurnAndMirror(Quad& quad, const Node& node, Rect rect) {
     }
 }
 
-TextStyle StyleOf(const Label& label, float canvasScale) {
+TextStyle StyleOf(const TextLook& text, float canvasScale) {
     TextStyle style;
-    style.fontSize = std::max(1, int(std::lround(label.fontSize * canvasScale)));
-    const int a = int(label.alignment);
-    style.horizontal = a % 3 == 0   ? HorizontalAlign::Left
-                       : a % 3 == 1 ? HorizontalAlign::Center
-                                    : HorizontalAlign::Right;
-    style.vertical = a / 3 == 0   ? VerticalAlign::Top
-                     : a / 3 == 1 ? VerticalAlign::Middle
-                                  : VerticalAlign::Bottom;
-    style.wrap = label.wrap;
-    style.truncate = label.overflow != TextOverflow::Overflow;
+    style.fontSize = std::max(1, int(std::lround(text.fontSize * canvasScale)));
+    style.horizontal = text.column == 0   ? HorizontalAlign::Left
+                       : text.column == 1 ? HorizontalAlign::Center
+                                          : HorizontalAlign::Right;
+    style.vertical = text.row == 0   ? VerticalAlign::Top
+                     : text.row == 1 ? VerticalAlign::Middle
+                                     : VerticalAlign::Bottom;
+    style.wrap = text.wrap;
+    style.truncate = text.truncate;
     return style;
-}
-
-// The host's meshes carry no revision: a hash of their arrays tells a changed mesh (a few microseconds
-// for a model of thousands of vertices, far less than sending it again).
-std::uint64_t ContentHash(const Mesh& mesh) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    const auto add = [&h](const void* data, std::size_t bytes) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        std::size_t i = 0;
-        for (; i + 8 <= bytes; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            h = (h ^ word) * 0x100000001b3ULL;
-            h ^= h >> 29;
-        }
-        for (; i < bytes; ++i) h = (h ^ p[i]) * 0x100000001b3ULL;
-        h = (h ^ bytes) * 0x100000001b3ULL;
-    };
-    add(mesh.vertices().data(), mesh.vertices().size() * sizeof(Vec3));
-    add(mesh.uv.data(), mesh.uv.size() * sizeof(Vec2));
-    add(mesh.colors.data(), mesh.colors.size() * sizeof(Color));
-    add(mesh.triangles.data(), mesh.triangles.size() * sizeof(int));
-    return h;
 }
 
 MeshData MeshDataOf(const Mesh& mesh) {
@@ -151,11 +116,10 @@ Result<std::unique_ptr<GlSceneRenderer>> GlSceneRenderer::Create(int width, int 
     if (!painter) return painter.status();
     std::unique_ptr<GlSceneRenderer> r(
         new GlSceneRenderer(std::move(*frame), std::move(*painter), fontFolder));
-    auto font = Font::Open(fontFolder + "/DejaVuSans.ttf");
+    auto font = Font::Open(fontFolder + "/" + kDefaultFontFile);
     if (!font) return font.status();
     r->defaultFont_ = font->get();
-    r->fontsByFile_["DejaVuSans.ttf"] = std::move(*font);
-    r->fontsByFamily_[std::string(Label::kDefaultFont)] = r->defaultFont_;
+    r->fontsByFile_[kDefaultFontFile] = std::move(*font);
     return r;
 }
 
@@ -181,7 +145,7 @@ Font& GlSceneRenderer::FontFor(const std::string& family) {
     }
     if (!found) {
         Debug::LogWarning("text: no font '" + family + "' in " + fontFolder_ + "; drawing it in " +
-                          std::string(Label::kDefaultFont));
+                          kDefaultFontFile);
         found = defaultFont_;
     }
     fontsByFamily_[family] = found;
@@ -206,36 +170,32 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     painter_->SetViewport(whole);
     DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
     painter_->EndFrame();
-    ++frameCount_;
 }
 
 void GlSceneRenderer::DrawPass(const CameraPass& pass) {
-    const Camera& camera = *pass.camera;
+    const CameraLook& camera = pass.look;
     const Rect vp = pass.viewport;
     if (vp.width <= 0 || vp.height <= 0) return;
     painter_->SetViewport(vp);
-    if (camera.clearFlags == CameraClear::SolidColor) painter_->Clear(camera.backgroundColor);
-    if (camera.clearFlags == CameraClear::Depth) painter_->ClearDepth();
+    if (pass.clear == PassClear::Color) painter_->Clear(pass.background);
+    if (pass.clear == PassClear::Depth) painter_->ClearDepth();
     const Mat4 pixels = ViewportPixels(vp);
 
     // The camera picture fills the viewport behind everything, turned and mirrored as it is shown and cut
     // to the viewport's shape: the cut a camera's lens projection makes too.
-    if (const auto* background = camera.node().GetComponent<CameraBackgroundBehaviour>();
-        background && background->picture() && background->picture()->width() > 0 &&
-        background->picture()->height() > 0) {
-        const Texture& picture = *background->picture();
-        const int rotation = background->pictureRotation();
+    if (pass.picture) {
+        const Texture& picture = *pass.picture->picture;
+        const int rotation = pass.picture->rotation;
         Quad q = RectQuad(FitPicture(picture.width(), picture.height(), rotation, vp),
                           SourceUv({0, 0, float(picture.width()), float(picture.height())}, picture.width(),
                                    picture.height()),
                           {1, 1, 1, 1});
         // The quad turns its picture counter-clockwise; the picture is shown turned clockwise.
-        TurnPicture(q, -90 * QuarterTurns(rotation), background->pictureMirrored());
+        TurnPicture(q, -90 * QuarterTurns(rotation), pass.picture->mirrored);
         painter_->DrawQuads(pixels, std::span(&q, 1), TextureOf(picture));
     }
 
-    const Mat4 viewProjection =
-        ProjectionOf(camera, vp) * InverseTransform(camera.node().localToWorldMatrix());
+    const Mat4 viewProjection = ProjectionOf(camera, vp) * InverseTransform(camera.cameraToWorld);
     // Opaque meshes first, then the transparent ones over them.
     for (bool transparentPass : {false, true})
         for (const MeshDraw& m : pass.meshes) {
@@ -247,10 +207,10 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
             look.texture = material && material->mainTexture ? TextureOf(*material->mainTexture) : 0;
             look.lit = !camera.orthographic && !m.mesh->isDynamic();
             look.transparent = transparentPass;
-            // A mesh rewritten every frame is sent every frame; another when its arrays' contents change.
-            const std::uint64_t revision = m.mesh->isDynamic() ? frameCount_ : ContentHash(*m.mesh);
+            // Sent again only when its revision has changed: a rewritten mesh (the face mask) every frame.
             painter_->DrawMesh(
-                viewProjection, m.localToWorld, m.mesh, revision, [&] { return MeshDataOf(*m.mesh); }, look);
+                viewProjection, m.localToWorld, m.mesh, m.mesh->revision(),
+                [&] { return MeshDataOf(*m.mesh); }, look);
         }
     DrawWidgets(pass.interface, pixels, vp);
 }
@@ -290,52 +250,20 @@ void GlSceneRenderer::DrawPicture(const WidgetDraw& w, const Mat4& pixelsToClip)
         uv = SourceUv(inner, w.picture->width(), w.picture->height());
     }
     Quad q = RectQuad(w.rect, uv, w.color);
-    if (w.node) TurnAndMirror(q, *w.node, w.rect);
+    TurnAndMirror(q, w);
     painter_->DrawQuads(pixelsToClip, std::span(&q, 1), texture);
-    if (w.node) DrawControlState(w, pixelsToClip);
-}
-
-void GlSceneRenderer::DrawControlState(const WidgetDraw& w, const Mat4& pixelsToClip) {
-    const Rect r = w.rect;
-    const auto shade = [&w](float f) {
-        return Color{w.color.r * f, w.color.g * f, w.color.b * f, w.color.a};
-    };
-    std::vector<Quad> marks;
-    // A toggle's picture is its box: when on, a check fills its middle. A toggle with a label is a tab: its
-    // picture is veiled while it is off.
-    // A toggle or slider with parts of its own (a graphic, a fill or a handle) is drawn by those parts.
-    if (const auto* toggle = w.node->GetComponent<Toggle>();
-        toggle && toggle->enabled() && !toggle->graphic) {
-        const bool tab = w.node->GetComponent<Label>() != nullptr;
-        const float inset = std::min(r.width, r.height) * 0.22f;
-        if (!tab && toggle->isOn())
-            marks.push_back(RectQuad({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset},
-                                     {0, 0, 1, 1}, {1, 1, 1, w.color.a}));
-        if (tab && !toggle->isOn()) marks.push_back(RectQuad(r, {0, 0, 1, 1}, {1, 1, 1, 0.55f * w.color.a}));
-    }
-    // A slider's picture is its track; the part up to the value is filled and a handle marks the value.
-    if (const auto* slider = w.node->GetComponent<Slider>();
-        slider && slider->enabled() && !slider->fillRect && !slider->handleRect) {
-        const float span = slider->maxValue - slider->minValue;
-        const float t = span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.f, 1.f) : 0.f;
-        const float x = r.x + t * r.width, handle = r.height * 1.6f;
-        marks.push_back(RectQuad({r.x, r.y, x - r.x, r.height}, {0, 0, 1, 1}, shade(0.55f)));
-        marks.push_back(RectQuad({x - handle / 2, r.y + r.height / 2 - handle / 2, handle, handle},
-                                 {0, 0, 1, 1}, shade(0.3f)));
-    }
-    if (!marks.empty()) painter_->DrawQuads(pixelsToClip, marks, 0);
 }
 
 void GlSceneRenderer::DrawText(const WidgetDraw& w, const Mat4& pixelsToClip) {
-    const Label& label = *w.label;
-    Font& font = FontFor(label.font);
-    TextStyle style = StyleOf(label, w.canvasScale);
+    const TextLook& text = w.text;
+    Font& font = FontFor(text.font);
+    TextStyle style = StyleOf(text, w.canvasScale);
     const Vec2 size{w.rect.width, w.rect.height};
-    if (label.overflow == TextOverflow::Shrink) {
-        const int smallest = std::max(1, int(std::lround(label.minFontSize * w.canvasScale)));
-        while (style.fontSize > smallest && !TextFits(font, label.text, style, size)) --style.fontSize;
+    if (text.shrink) {
+        const int smallest = std::max(1, int(std::lround(text.minFontSize * w.canvasScale)));
+        while (style.fontSize > smallest && !TextFits(font, text.text, style, size)) --style.fontSize;
     }
-    const auto glyphs = LayoutText(font, label.text, style, size);
+    const auto glyphs = LayoutText(font, text.text, style, size);
     if (glyphs.empty()) return;
     const GlyphAtlas& atlas = *font.atlas();
     const GLuint texture = painter_->textures().Get(

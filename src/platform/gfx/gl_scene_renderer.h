@@ -1,7 +1,7 @@
 // The desktop's renderer behind the host's drawing seam: draws each frame's draw list with GL ES 3 into the
 // offscreen frame (cameras by depth into their viewports, the camera picture behind the scene, meshes, then
-// the interfaces in hierarchy order, toggles and sliders with their state), which the capture reads and the
-// surface presents.
+// the interfaces in hierarchy order with the controls' marks), which the capture reads and the surface
+// presents. It reads the draw list only: no node, no component.
 #pragma once
 
 #include <map>
@@ -42,9 +42,6 @@ class GlSceneRenderer : public SceneRenderer {
     void DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip, Rect viewport);
     void DrawPicture(const WidgetDraw& widget, const Mat4& pixelsToClip);
     void DrawText(const WidgetDraw& widget, const Mat4& pixelsToClip);
-    // Over a toggle's box its check when on (a tab, a toggle with a label, is veiled when off); over a
-    // slider's track the filled part and the handle.
-    void DrawControlState(const WidgetDraw& widget, const Mat4& pixelsToClip);
     GLuint TextureOf(const Texture& picture);
     Font& FontFor(const std::string& family);
 
@@ -55,7 +52,6 @@ class GlSceneRenderer : public SceneRenderer {
     std::map<std::string, Font*> fontsByFamily_;
     std::map<std::string, std::unique_ptr<Font>> fontsByFile_;
     Font* defaultFont_ = nullptr;
-    std::uint64_t frameCount_ = 0;
 };
 
 }  // namespace kivo
