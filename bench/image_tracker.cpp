@@ -144,19 +144,29 @@ cv::Mat CameraFrame(int kind) {
     return testing::MakeCameraView(prints, placements, {}, testing::Effect::None, 5).bgr;
 }
 
+// A detector of 70 targets and the camera frame of a benchmark's argument, in grey.
+struct SeventyTargetsOnACameraFrame {
+    std::vector<Target> targets;
+    PrintDetector detector;
+    cv::Mat gray;
+    explicit SeventyTargetsOnACameraFrame(int kind) {
+        for (int i = 0; i < 70; ++i) {
+            targets.push_back(MakeTarget(AllData()[std::size_t(i)]));
+            detector.Add(targets.back());
+        }
+        cv::cvtColor(CameraFrame(kind), gray, cv::COLOR_BGR2GRAY);
+    }
+};
+
 // A detecting frame of the live tracker at 70 targets, nothing followed: the views it searches in turn
 // (the whole frame every other frame, a zoomed tile between), averaged over a whole round. Argument: 0 a
 // far print, 1 a near one, 2 none. `vs_orb500` is its processor time against plain ORB's on the same
 // frame.
 void BM_DetectingFrameAgainstPlainOrb(benchmark::State& state) {
-    std::vector<Target> targets;
-    PrintDetector detector;
-    for (int i = 0; i < 70; ++i) {
-        targets.push_back(MakeTarget(AllData()[std::size_t(i)]));
-        detector.Add(targets.back());
-    }
-    cv::Mat gray;
-    cv::cvtColor(CameraFrame(int(state.range(0))), gray, cv::COLOR_BGR2GRAY);
+    SeventyTargetsOnACameraFrame bench(int(state.range(0)));
+    std::vector<Target>& targets = bench.targets;
+    PrintDetector& detector = bench.detector;
+    const cv::Mat& gray = bench.gray;
     std::vector<SearchView> views;
     for (const SearchView& tile : ZoomedTiles(gray.size())) {
         views.push_back({cv::Rect(0, 0, gray.cols, gray.rows), 1});
@@ -176,14 +186,10 @@ BENCHMARK(BM_DetectingFrameAgainstPlainOrb)->Arg(0)->Arg(1)->Arg(2)->Unit(benchm
 // Single-frame detection as kivo-marker detect runs it, the whole frame and every zoomed tile while
 // nothing is found (argument as above).
 void BM_SingleFrameDetectionWithZoomedTiles(benchmark::State& state) {
-    std::vector<Target> targets;
-    PrintDetector detector;
-    for (int i = 0; i < 70; ++i) {
-        targets.push_back(MakeTarget(AllData()[std::size_t(i)]));
-        detector.Add(targets.back());
-    }
-    cv::Mat gray;
-    cv::cvtColor(CameraFrame(int(state.range(0))), gray, cv::COLOR_BGR2GRAY);
+    SeventyTargetsOnACameraFrame bench(int(state.range(0)));
+    std::vector<Target>& targets = bench.targets;
+    PrintDetector& detector = bench.detector;
+    const cv::Mat& gray = bench.gray;
     kivo::TrackingHint hint;
     for (auto _ : state) benchmark::DoNotOptimize(detector.Detect(targets, gray, {}, 1, false, hint));
 }
