@@ -8,6 +8,7 @@
 #   - the platform includes no subsystem, no run-wide state and no program wiring;
 #   - neither the host, run/ nor a subsystem includes a platform library;
 #   - the subsystems include each other without a cycle of folders.
+# An include counts whichever way it is written: "scan/x.h", <scan/x.h> or "../scan/x.h".
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root/src" || exit 1
@@ -29,9 +30,21 @@ for dir in */; do
   esac
 done
 
-# Each include of a project header, as "file:line:folder".
-includes=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[A-Za-z0-9_]+/' --include='*.h' --include='*.cpp' . |
-  sed -E 's#^\./##; s#^([^:]+):([0-9]+):.*include[[:space:]]*"([A-Za-z0-9_]+)/.*#\1:\2:\3#')
+# Each include of a project header, as "file:line:folder": "folder/x.h" and <folder/x.h> name a folder of
+# src/ (a library's <opencv2/...> names none), and a relative "../folder/x.h" or "./x.h" is resolved from
+# the including file's folder.
+folders=" $(ls -d */ | tr -d / | tr '\n' ' ') "
+includes=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^">]+[">]' --include='*.h' --include='*.cpp' . |
+  sed -E 's#^\./##; s#^([^:]+):([0-9]+):[[:space:]]*\#[[:space:]]*include[[:space:]]*[<"]([^">]+)[">].*#\1:\2:\3#' |
+  while IFS=: read -r file line path; do
+    case $path in
+      ./* | ../*) path=$(realpath -m --relative-to=. "$(dirname "$file")/$path") ;;
+      */*) ;;
+      *) continue ;;
+    esac
+    to=${path%%/*}
+    [[ $folders == *" $to "* ]] && echo "$file:$line:$to"
+  done)
 
 edges=""
 while IFS=: read -r file line to; do
