@@ -231,13 +231,133 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
     return o;
 }
 
-int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
-    TerminalLog log;
-    Debug::SetSink(&log);
+namespace {
 
+// The system's log lines go to the terminal while this lives, however the run ends.
+class TerminalLogScope {
+  public:
+    TerminalLogScope() { Debug::SetSink(&log_); }
+    ~TerminalLogScope() { Debug::SetSink(nullptr); }
+    TerminalLogScope(const TerminalLogScope&) = delete;
+    TerminalLogScope& operator=(const TerminalLogScope&) = delete;
+
+  private:
+    TerminalLog log_;
+};
+
+// The app's own content must be whole before anything starts: every asset, every layout builds, and every
+// screen the app can change to has one. Each line of the error is one thing wrong.
+Status LoadShippedContent(const std::string& contentFolder, Assets& assets, const FolderScreenSource& layouts,
+                          Scene& scene) {
+    if (Status loaded = LoadContent(contentFolder, assets); !loaded)
+        return Status::Error(loaded.message() + "\nbroken content, not starting");
+    const std::string screensFolder = contentFolder + "/screens";
+    auto names = layouts.Names();
+    if (!names) return names.status();
+    if (names->empty()) return Status::Error("no screen layouts in " + screensFolder);
+    for (const char* required : {screens::kMainMenu, screens::kScanMarker, screens::kScanTatoo,
+                                 screens::kFotoKarakter, screens::kFotoFaceAR})
+        if (std::find(names->begin(), names->end(), required) == names->end())
+            return Status::Error("no layout of the screen " + std::string(required) + " in " + screensFolder +
+                                 ", not starting");
+    for (const std::string& name : *names) {
+        auto doc = layouts.Find(name);
+        Status s = doc ? BuildLayout(scene, *doc).status() : doc.status();
+        if (!s) return Status::Error("broken screen layout, not starting: " + s.message());
+    }
+    return Status::Ok();
+}
+
+// One frame of the program and the way a run ends on a stop signal.
+struct FrameLoop {
+    Scene& scene;
+    ProgramDisplay& display;
+    Screenshots& screenshots;
+    vision::CameraFaceTracker& faceTracker;
+    vision::DesktopDeviceCameras& cameras;
+    float dt;
+    std::ostream& err;
+
+    // The face tracker's camera, the device cameras' pictures, the scene, the finished picture on the
+    // window. (The face screen's components launch the tracker as they start and shut it down as they
+    // leave.)
+    void Step() {
+        faceTracker.Poll();
+        cameras.Poll();
+        scene.Frame(dt);
+        display.Present();
+        screenshots.AfterFrame(scene);
+    }
+    int Stopped() {
+        err << "kivo: stopped by signal " << StopSignal() << " after frame " << scene.frameCount() << "\n";
+        screenshots.AtEnd(scene);
+        return 128 + StopSignal();
+    }
+};
+
+// Plays a script's steps with the script's own input in place of the device's: 0 when every step passed,
+// 1 at a failed step, 2 for a script that cannot be read.
+int PlayScript(const std::string& file, FileSystem& files, ScriptInput& scriptInput, Services& services,
+               FrameLoop& loop, std::ostream& out) {
+    auto script = LoadScript(files, file);
+    if (!script) {
+        loop.err << "kivo: " << script.message() << "\n";
+        return 2;
+    }
+    services.input = &scriptInput;
+    ScriptHooks hooks;
+    // A stop signal ends the script after the frame it arrived in, whatever step is playing.
+    struct StopRequested {};
+    hooks.frame = [&] {
+        loop.Step();
+        if (StopSignal()) throw StopRequested{};
+    };
+    hooks.frameSeconds = loop.dt;
+    Status played = Status::Ok();
+    try {
+        played = RunScript(*script, loop.scene, scriptInput, hooks, out);
+    } catch (const StopRequested&) {
+        return loop.Stopped();
+    }
+    if (!played) loop.err << "kivo: " << played.message() << "\n";
+    loop.screenshots.AtEnd(loop.scene);
+    return played ? 0 : 1;
+}
+
+// Runs for `seconds` (0: until the window closes), printing a line a frame. A window runs in real time,
+// one fixed step per frame period; headless runs as fast as it draws.
+int PlayTimed(double seconds, int fps, FrameLoop& loop, std::ostream& out) {
+    const long frames = seconds > 0 ? long(seconds * fps + 0.5) : -1;
+    const bool windowed = loop.display.windowed();
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = Clock::now();
+    for (long f = 0; frames < 0 || f < frames; ++f) {
+        loop.Step();
+        out << "frame " << std::setw(4) << loop.scene.frameCount() << "  t=" << std::fixed
+            << std::setprecision(3) << loop.scene.time() << "  " << loop.scene.activeScreen()
+            << "  visible: " << VisiblePanels(loop.scene);
+        if (loop.scene.activeScreen() == screens::kFotoFaceAR || loop.faceTracker.running())
+            out << "  " << loop.faceTracker.StateLine();
+        out << "\n";
+        if (loop.display.closeRequested()) break;
+        if (StopSignal()) return loop.Stopped();
+        if (windowed) {
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(loop.dt));
+            std::this_thread::sleep_until(nextFrame);
+        }
+    }
+    loop.screenshots.AtEnd(loop.scene);
+    out.flush();
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
+    TerminalLogScope log;
     auto failed = [&](const std::string& message) {
-        err << "kivo: " << message << "\n";
-        Debug::SetSink(nullptr);
+        std::istringstream lines(message);
+        for (std::string line; std::getline(lines, line);) err << "kivo: " << line << "\n";
         return 1;
     };
 
@@ -254,6 +374,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     auto display = ProgramDisplay::Open(options.display, options.width, options.height);
     if (!display) return failed(display.message());
     SdlAudioOutput audio;
+    // Before the scene, so that it outlives the scene when a script has made it the scene's input.
     ScriptInput scriptInput;
     Assets assets;
     AddBuiltInAssets(assets);
@@ -308,107 +429,22 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);
-    const std::string screensFolder = folders.streamingAssetsPath + "/screens";
-    FolderScreenSource layouts(screensFolder);
+    FolderScreenSource layouts(folders.streamingAssetsPath + "/screens");
     LanguageScreenSource screens(layouts, InterfaceLanguage(preferences, options.language, err));
     Scene scene(services, registry, screens);
 
-    // The app's own content must be whole before anything starts: every asset, every layout builds, and
-    // every screen the app can change to has one.
-    if (Status loaded = LoadContent(folders.streamingAssetsPath, assets); !loaded) {
-        std::istringstream lines(loaded.message());
-        for (std::string line; std::getline(lines, line);) err << "kivo: " << line << "\n";
-        return failed("broken content, not starting");
-    }
-    auto names = layouts.Names();
-    if (!names) return failed(names.message());
-    if (names->empty()) return failed("no screen layouts in " + screensFolder);
-    for (const char* required : {screens::kMainMenu, screens::kScanMarker, screens::kScanTatoo,
-                                 screens::kFotoKarakter, screens::kFotoFaceAR})
-        if (std::find(names->begin(), names->end(), required) == names->end())
-            return failed("no layout of the screen " + std::string(required) + " in " + screensFolder +
-                          ", not starting");
-    for (const std::string& name : *names) {
-        auto doc = layouts.Find(name);
-        Status s = doc ? BuildLayout(scene, *doc).status() : doc.status();
-        if (!s) return failed("broken screen layout, not starting: " + s.message());
-    }
+    if (Status s = LoadShippedContent(folders.streamingAssetsPath, assets, layouts, scene); !s)
+        return failed(s.message());
     if (Status s = scene.LoadScreenNow(options.screen); !s) return failed(s.message());
 
     Screenshots screenshots(options.screenshots, **display, png, files);
     if (Status s = screenshots.Prepare(); !s) return failed(s.message());
 
-    const float dt = 1.0f / float(options.fps);
-    // One frame of the program: the face tracker's camera, the device cameras' pictures, the scene, the
-    // finished picture on the window.
-    // The face screen's components launch the tracker as they start and shut it down as they leave.
-    auto step = [&] {
-        faceTracker.Poll();
-        cameras.Poll();
-        scene.Frame(dt);
-        (*display)->Present();
-        screenshots.AfterFrame(scene);
-    };
+    FrameLoop loop{scene, **display, screenshots, faceTracker, cameras, 1.0f / float(options.fps), err};
     CatchStopSignals();
-    auto stopped = [&] {
-        err << "kivo: stopped by signal " << StopSignal() << " after frame " << scene.frameCount() << "\n";
-        screenshots.AtEnd(scene);
-        Debug::SetSink(nullptr);
-        return 128 + StopSignal();
-    };
-
-    if (!options.script.empty()) {
-        auto script = LoadScript(files, options.script);
-        if (!script) {
-            err << "kivo: " << script.message() << "\n";
-            Debug::SetSink(nullptr);
-            return 2;
-        }
-        services.input = &scriptInput;
-        ScriptHooks hooks;
-        // A stop signal ends the script after the frame it arrived in, whatever step is playing.
-        struct StopRequested {};
-        hooks.frame = [&] {
-            step();
-            if (StopSignal()) throw StopRequested{};
-        };
-        hooks.frameSeconds = dt;
-        Status played = Status::Ok();
-        try {
-            played = RunScript(*script, scene, scriptInput, hooks, out);
-        } catch (const StopRequested&) {
-            return stopped();
-        }
-        if (!played) err << "kivo: " << played.message() << "\n";
-        screenshots.AtEnd(scene);
-        Debug::SetSink(nullptr);
-        return played ? 0 : 1;
-    }
-
-    const bool windowed = (*display)->windowed();
-    const double seconds = options.seconds > 0 ? options.seconds : windowed ? 0 : 3.0;
-    const long frames = seconds > 0 ? long(seconds * options.fps + 0.5) : -1;
-    // A window runs in real time, one fixed step per frame period; headless runs as fast as it draws.
-    using Clock = std::chrono::steady_clock;
-    auto nextFrame = Clock::now();
-    for (long f = 0; frames < 0 || f < frames; ++f) {
-        step();
-        out << "frame " << std::setw(4) << scene.frameCount() << "  t=" << std::fixed << std::setprecision(3)
-            << scene.time() << "  " << scene.activeScreen() << "  visible: " << VisiblePanels(scene);
-        if (scene.activeScreen() == screens::kFotoFaceAR || faceTracker.running())
-            out << "  " << faceTracker.StateLine();
-        out << "\n";
-        if ((*display)->closeRequested()) break;
-        if (StopSignal()) return stopped();
-        if (windowed) {
-            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
-            std::this_thread::sleep_until(nextFrame);
-        }
-    }
-    screenshots.AtEnd(scene);
-    out.flush();
-    Debug::SetSink(nullptr);
-    return 0;
+    if (!options.script.empty()) return PlayScript(options.script, files, scriptInput, services, loop, out);
+    const double seconds = options.seconds > 0 ? options.seconds : (*display)->windowed() ? 0 : 3.0;
+    return PlayTimed(seconds, options.fps, loop, out);
 }
 
 }  // namespace kivo
