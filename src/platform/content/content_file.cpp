@@ -19,7 +19,7 @@ Result<Bytes> ReadContentFile(const std::string& file, std::size_t maxBytes) {
                 file + ": " +
                 (read.error == ENOENT ? "missing" : std::generic_category().message(read.error)));
         case F::NotRegular:
-            return Result<Bytes>::Error(file + ": not a regular file (" + read.kind + ")");
+            return Result<Bytes>::Error(file + ": not a regular file (" + FileKindOf(read.mode) + ")");
         case F::TooLarge:
             return Result<Bytes>::Error(file + ": too large (" + std::to_string(read.size) +
                                         " bytes, at most " + std::to_string(maxBytes) + ")");

@@ -170,7 +170,8 @@ Result<Bytes> DesktopFileSystem::ReadAll(const std::string& path, std::size_t ma
         case RegularFileRead::Failure::System:
             return Failure("read", path, read.error);
         case RegularFileRead::Failure::NotRegular:
-            return Result<Bytes>::Error("cannot read " + path + ": not a regular file (" + read.kind + ")");
+            return Result<Bytes>::Error("cannot read " + path + ": not a regular file (" +
+                                        FileKindOf(read.mode) + ")");
         case RegularFileRead::Failure::TooLarge:
             return Result<Bytes>::Error("cannot read " + path + ": larger than " + std::to_string(maxBytes) +
                                         " bytes");

@@ -10,17 +10,13 @@
 
 namespace kivo {
 
-namespace {
-
-const char* KindOf(mode_t mode) {
+const char* FileKindOf(mode_t mode) {
     if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a pipe";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
     return "a special file";
 }
-
-}  // namespace
 
 RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     using F = RegularFileRead::Failure;
@@ -43,7 +39,7 @@ RegularFileRead ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     struct stat st;
     if (::fstat(fd, &st) != 0) return fail(F::System, errno);
     if (!S_ISREG(st.st_mode)) {
-        read.kind = KindOf(st.st_mode);
+        read.mode = st.st_mode;
         return fail(F::NotRegular);
     }
     if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {

@@ -1,9 +1,7 @@
 // Camera sources: webcams, looped video files, still pictures and picture folders behind one source string.
 #include "platform/vision/frame_source.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
-#include <new>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
@@ -19,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/desktop/regular_file.h"
 #include "platform/vision/picture_header.h"
 
 namespace kivo::vision {
@@ -31,7 +29,7 @@ using SourceResult = Result<std::unique_ptr<FrameSource>>;
 
 // An 8192 × 8192 picture kept without compression (a 32-bit BMP) is 256 MiB; a file twice as large is no
 // camera picture, and is not read into memory to find that out.
-constexpr off_t kMaxPictureFileBytes = off_t(512) << 20;
+constexpr std::size_t kMaxPictureFileBytes = std::size_t(512) << 20;
 
 SourceResult Fail(std::string_view sourceName, const std::string& what) {
     return SourceResult::Error("camera source '" + std::string(sourceName) + "': " + what);
@@ -91,45 +89,30 @@ Status Expect(const std::string& path, Wanted wanted) {
 
 // ---- pictures
 
-// The bytes of a regular file. The open does not wait (a FIFO put in the file's place since the stat is
-// refused by the fstat after it, and no terminal becomes the program's).
-Result<std::vector<std::uint8_t>> ReadFileBytes(const std::string& path) {
-    using R = Result<std::vector<std::uint8_t>>;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return R::Error(path + ": " + SystemReason(errno));
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return R::Error(path + ": " + SystemReason(errno));
-    if (!S_ISREG(st.st_mode))
-        return R::Error(path + ": not a regular file (it is " + KindOf(st.st_mode) + ")");
-    if (st.st_size > kMaxPictureFileBytes)
-        return R::Error(path + ": " + std::to_string(st.st_size) + " bytes, too large for a camera picture");
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(std::size_t(st.st_size));
-    } catch (const std::bad_alloc&) {
-        return R::Error(path + ": " + std::to_string(st.st_size) + " bytes, more than there is memory for");
+// The bytes of a regular file, read without waiting on whatever was put in its place since the look-up.
+Result<Bytes> ReadFileBytes(const std::string& path) {
+    RegularFileRead read = ReadRegularFile(path, kMaxPictureFileBytes);
+    switch (read.failure) {
+        case RegularFileRead::Failure::None:
+            return std::move(read.bytes);
+        case RegularFileRead::Failure::System:
+            return Result<Bytes>::Error(path + ": " + SystemReason(read.error));
+        case RegularFileRead::Failure::NotRegular:
+            return Result<Bytes>::Error(path + ": not a regular file (it is " + KindOf(read.mode) + ")");
+        case RegularFileRead::Failure::TooLarge:
+            return Result<Bytes>::Error(path + ": " + std::to_string(read.size) +
+                                        " bytes, too large for a camera picture");
+        case RegularFileRead::Failure::OutOfMemory:
+            break;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return R::Error(path + ": " + SystemReason(errno));
-        if (n == 0) break;  // shorter than it was at the fstat
-        done += std::size_t(n);
-    }
-    bytes.resize(done);
-    return bytes;
+    return Result<Bytes>::Error(path + ": more than there is memory for");
 }
 
 // One picture as 8-bit BGR, its size checked against the header before it is decoded (for the formats
 // picture_header.h reads) and once more after.
 Result<cv::Mat> LoadPicture(const std::string& path) {
     if (Status s = Expect(path, Wanted::RegularFile); !s) return s;
-    Result<std::vector<std::uint8_t>> bytes = ReadFileBytes(path);
+    Result<Bytes> bytes = ReadFileBytes(path);
     if (!bytes) return bytes.status();
     if (const std::optional<cv::Size> declared = DeclaredPictureSize(*bytes))
         if (Status s = CheckPictureSize(*declared, path); !s) return s;
