@@ -10,10 +10,10 @@
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
 
-#include "platform/vision/face_demo_feed.h"
-#include "platform/vision/face_landmarks.h"
-#include "platform/vision/face_pose.h"
-#include "platform/vision/face_tracking.h"
+#include "platform/camera/face_demo_feed.h"
+#include "platform/face_tracker/face_landmarks.h"
+#include "platform/face_tracker/face_pose.h"
+#include "platform/face_tracker/face_tracking.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include "platform/vision/features.h"
-#include "platform/vision/print_detector.h"
-#include "platform/vision/print_pose.h"
-#include "platform/vision/print_tracker.h"
-#include "platform/vision/target_index.h"
-#include "platform/vision/tracking_engine.h"
-#include "vision/camera_views.h"
-#include "vision/synthetic_views.h"
+#include "platform/print_tracker/camera_views.h"
+#include "platform/print_tracker/features.h"
+#include "platform/print_tracker/print_detector.h"
+#include "platform/print_tracker/print_pose.h"
+#include "platform/print_tracker/print_tracker.h"
+#include "platform/print_tracker/synthetic_views.h"
+#include "platform/print_tracker/target_index.h"
+#include "platform/print_tracker/tracking_engine.h"
 
 namespace {
 

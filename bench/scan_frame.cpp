@@ -11,10 +11,10 @@
 
 #include "host/collider.h"
 #include "host/image_target.h"
-#include "host/image_tracker.h"
 #include "host/layout.h"
 #include "host/renderer.h"
 #include "host/scene.h"
+#include "host/services/image_tracker.h"
 #include "main/components.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "host/assets.h"
-#include "host/debug_log.h"
 #include "host/layout.h"
 #include "host/run_state.h"
 #include "host/scene.h"
-#include "host/services.h"
+#include "host/services/debug_log.h"
+#include "host/services/services.h"
 #include "main/builtin_assets.h"
 #include "main/components.h"
 #include "run/screen_names.h"

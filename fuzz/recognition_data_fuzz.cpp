@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/vision/recognition_data.h"
+#include "platform/print_tracker/recognition_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kivo::Result<kivo::vision::RecognitionData> read = kivo::vision::DecodeRecognitionData({data, size});

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "platform/vision/recognition_data.h"
+#include "platform/print_tracker/recognition_data.h"
 
 namespace {
 

@@ -9,8 +9,8 @@ mkdir -p "$out/seeds" "$out/corpus"
 
 # The reader and writer with the file reads and writes they go through: OpenCV's core for its picture
 # type and libdeflate for the checksum.
-sources=("$root/src/platform/vision/recognition_data.cpp" "$root/src/platform/desktop/desktop_file_system.cpp"
-  "$root/src/platform/desktop/regular_file.cpp" "$root/src/host/debug_log.cpp")
+sources=("$root/src/platform/print_tracker/recognition_data.cpp" "$root/src/platform/desktop/desktop_file_system.cpp"
+  "$root/src/platform/desktop/regular_file.cpp" "$root/src/host/services/debug_log.cpp")
 flags=(-std=c++20 -O1 -g -Wall -Wextra -Werror -I"$root/src" -isystem /usr/include/opencv4 -fno-omit-frame-pointer)
 libs=(-lopencv_core -ldeflate)
 

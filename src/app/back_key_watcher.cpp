@@ -1,9 +1,9 @@
 // The back-key watcher.
 #include "app/back_key_watcher.h"
 
-#include "host/debug_log.h"
 #include "host/run_state.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -1,10 +1,10 @@
 // The screen controller.
 #include "app/manager_scene.h"
 
-#include "host/debug_log.h"
-#include "host/preferences.h"
 #include "host/run_state.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
+#include "host/services/preferences.h"
 
 namespace kivo {
 

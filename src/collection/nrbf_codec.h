@@ -6,8 +6,8 @@
 #include <span>
 
 #include "collection/player_data.h"
-#include "host/file_system.h"
 #include "host/result.h"
+#include "host/services/file_system.h"
 
 namespace kivo::nrbf {
 

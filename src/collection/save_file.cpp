@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "collection/nrbf_codec.h"
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "collection/player_data.h"
-#include "host/file_system.h"
 #include "host/result.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

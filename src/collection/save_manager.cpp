@@ -2,8 +2,8 @@
 #include "collection/save_manager.h"
 
 #include "collection/player_data_json.h"
-#include "host/debug_log.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 #include "run/game_manager.h"
 
 namespace kivo {

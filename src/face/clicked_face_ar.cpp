@@ -2,8 +2,8 @@
 #include "face/clicked_face_ar.h"
 
 #include "face/face_tattoo_names.h"
-#include "host/debug_log.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 #include "host/ui/sprite_image.h"
 
 namespace kivo {

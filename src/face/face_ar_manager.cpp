@@ -1,8 +1,8 @@
 // Choosing and showing face items.
 #include "face/face_ar_manager.h"
 
-#include "host/debug_log.h"
 #include "host/node.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

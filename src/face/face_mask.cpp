@@ -2,9 +2,9 @@
 // buffer and the vertex copy are made once and rewritten in place.
 #include "face/face_mask.h"
 
-#include "host/debug_log.h"
 #include "host/mesh_holder.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -2,9 +2,9 @@
 #include "face/face_picture_share.h"
 
 #include "face/face_tracking_surface.h"
-#include "host/debug_log.h"
-#include "host/face_tracker.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
+#include "host/services/face_tracker.h"
 
 namespace kivo {
 

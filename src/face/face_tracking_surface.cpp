@@ -2,10 +2,10 @@
 #include "face/face_tracking_surface.h"
 
 #include "host/camera.h"
-#include "host/debug_log.h"
 #include "host/mesh_renderer.h"
 #include "host/scene.h"
-#include "host/screen.h"
+#include "host/services/debug_log.h"
+#include "host/services/screen.h"
 #include "host/texture.h"
 
 namespace kivo {

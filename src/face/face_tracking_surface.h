@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "host/face_tracker.h"
 #include "host/schema.h"
+#include "host/services/face_tracker.h"
 
 namespace kivo {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "host/scene.h"
-#include "host/screen.h"
+#include "host/services/screen.h"
 #include "host/texture.h"
 
 namespace kivo {

@@ -2,8 +2,8 @@
 #include "face/pilihan_face_ar_manager.h"
 
 #include "face/face_tattoo_names.h"
-#include "host/debug_log.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 #include "host/ui/button.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/sprite_image.h"

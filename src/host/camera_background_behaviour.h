@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "host/image_tracker.h"
 #include "host/schema.h"
+#include "host/services/image_tracker.h"
 
 namespace kivo {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/image_tracker.h"
 #include "host/schema.h"
+#include "host/services/image_tracker.h"
 
 namespace kivo {
 

@@ -5,8 +5,8 @@
 // the viewport's shape.
 #pragma once
 
-#include "host/image_tracker.h"
 #include "host/math.h"
+#include "host/services/image_tracker.h"
 
 namespace kivo {
 
@@ -26,9 +26,9 @@ int QuarterTurns(int degrees);
 // degrees: its aspect kept, centred on the viewport and covering it, the parts beyond it cut off.
 Rect FitPicture(int width, int height, int rotation, Rect viewport);
 
-// Camera-frame points (host/image_tracker.h) to the viewport's clip space: through the pinhole, mirrored
-// and turned as the picture is shown, and cut exactly as FitPicture cuts the picture. Near and far are
-// distances ahead of the camera. The identity for a lens without a usable pinhole.
+// Camera-frame points (host/services/image_tracker.h) to the viewport's clip space: through the pinhole,
+// mirrored and turned as the picture is shown, and cut exactly as FitPicture cuts the picture. Near and far
+// are distances ahead of the camera. The identity for a lens without a usable pinhole.
 Mat4 LensProjection(const PictureLens& lens, Rect viewport, float nearPlane, float farPlane);
 
 // The direction in the camera's frame (not normalised, z = 1) of the ray through a point of the viewport

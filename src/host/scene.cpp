@@ -5,11 +5,11 @@
 #include <exception>
 #include <utility>
 
-#include "host/debug_log.h"
 #include "host/draw_list.h"
 #include "host/layout_document.h"
-#include "host/scene_renderer.h"
-#include "host/screen.h"
+#include "host/services/debug_log.h"
+#include "host/services/scene_renderer.h"
+#include "host/services/screen.h"
 #include "host/ui/canvas.h"
 #include "host/ui/touch_router.h"
 

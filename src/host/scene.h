@@ -15,12 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "host/input.h"
 #include "host/layout.h"
 #include "host/node.h"
 #include "host/routine.h"
 #include "host/schema.h"
-#include "host/services.h"
+#include "host/services/input.h"
+#include "host/services/services.h"
 
 namespace kivo {
 

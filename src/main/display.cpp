@@ -1,7 +1,7 @@
 // Opening the window or the headless context and the renderer on it.
 #include "main/display.h"
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/gfx/egl_headless_surface.h"
 #include "platform/gfx/gl_scene_renderer.h"

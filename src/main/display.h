@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "host/file_system.h"
-#include "host/input.h"
-#include "host/png_encoder.h"
 #include "host/result.h"
-#include "host/scene_renderer.h"
-#include "host/screen.h"
-#include "host/screen_capture.h"
+#include "host/services/file_system.h"
+#include "host/services/input.h"
+#include "host/services/png_encoder.h"
+#include "host/services/scene_renderer.h"
+#include "host/services/screen.h"
+#include "host/services/screen_capture.h"
 
 namespace kivo {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "host/layout_document.h"
-#include "host/preferences.h"
+#include "host/services/preferences.h"
 
 namespace kivo {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/debug_log.h"
 #include "host/run_state.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -1,8 +1,8 @@
 // Palette button presses.
 #include "photo/clicked_sticker.h"
 
-#include "host/debug_log.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 #include "notify/message_center.h"
 #include "notify/vantor_notification_extensions.h"
 

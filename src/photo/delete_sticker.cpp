@@ -2,8 +2,8 @@
 #include "photo/delete_sticker.h"
 
 #include "host/collider.h"
-#include "host/debug_log.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

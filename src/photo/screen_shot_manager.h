@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/file_system.h"  // Bytes
 #include "host/image.h"
 #include "host/routine.h"
 #include "host/schema.h"
+#include "host/services/file_system.h"  // Bytes
 #include "photo/preview_layout.h"
 
 namespace kivo {

@@ -8,11 +8,11 @@
 
 #include "host/camera_view.h"
 #include "host/collider.h"
-#include "host/debug_log.h"
 #include "host/physics.h"
 #include "host/run_state.h"
 #include "host/scene.h"
-#include "host/screen.h"
+#include "host/services/debug_log.h"
+#include "host/services/screen.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/selection.h"
 #include "host/ui/sprite_image.h"

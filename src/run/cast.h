@@ -1,5 +1,5 @@
 // The roster: the fourteen characters in character-index order. The rows are made from content/cast.json
-// when the program is built (cmake/cast_rows.cmake), so the code tables, the screen layouts (expanded by
+// when the program is built (kivo-content --cast-rows), so the code tables, the screen layouts (expanded by
 // tools/kivo-content) and the tests all read the one roster file and the program reads no file for it.
 #pragma once
 

@@ -1,9 +1,9 @@
 // App-wide state and the camera permission request.
 #include "run/game_manager.h"
 
-#include "host/permissions.h"
 #include "host/run_state.h"
 #include "host/scene.h"
+#include "host/services/permissions.h"
 
 namespace kivo {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "host/debug_log.h"
 #include "host/node.h"
-#include "host/screen.h"
-#include "host/services.h"
+#include "host/services/debug_log.h"
+#include "host/services/screen.h"
+#include "host/services/services.h"
 
 namespace kivo {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "host/device_cameras.h"
 #include "host/schema.h"
+#include "host/services/device_cameras.h"
 #include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/raw_image.h"
 

@@ -1,7 +1,7 @@
 // The character reveal on a found marker and the hide on a lost one: the collection entry and its saves,
 // the portrait and name, the animation and sound, and the model standing on the marker.
-#include "host/debug_log.h"
 #include "host/node.h"
+#include "host/services/debug_log.h"
 #include "run/game_manager.h"
 #include "scan/image_tracker_sample.h"
 #include "scan/marker_name.h"

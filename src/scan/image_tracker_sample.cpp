@@ -3,9 +3,9 @@
 #include "scan/image_tracker_sample.h"
 
 #include "app/back_key_watcher.h"
-#include "host/debug_log.h"
-#include "host/packaged_files.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
+#include "host/services/packaged_files.h"
 #include "run/game_manager.h"
 #include "run/screen_names.h"
 

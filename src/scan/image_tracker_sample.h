@@ -13,7 +13,7 @@
 #include "collection/save_manager.h"
 #include "host/camera_background_behaviour.h"
 #include "host/image_target.h"
-#include "host/image_tracker.h"
+#include "host/services/image_tracker.h"
 #include "host/ui/animator.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/label.h"

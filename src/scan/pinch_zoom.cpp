@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/image_tracker.h"
 #include "host/scene.h"
+#include "host/services/image_tracker.h"
 
 namespace kivo {
 

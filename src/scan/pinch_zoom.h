@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "host/input.h"
 #include "host/schema.h"
+#include "host/services/input.h"
 
 namespace kivo {
 

@@ -2,10 +2,10 @@
 #include "scan/tracker_controller_base.h"
 
 #include "app/back_key_watcher.h"
-#include "host/debug_log.h"
-#include "host/image_tracker.h"
 #include "host/node.h"
-#include "host/services.h"
+#include "host/services/debug_log.h"
+#include "host/services/image_tracker.h"
+#include "host/services/services.h"
 
 namespace kivo {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "host/file_system.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

@@ -8,12 +8,12 @@
 #include <ostream>
 #include <sstream>
 
-#include "host/debug_log.h"
-#include "host/file_system.h"
-#include "host/png_encoder.h"
 #include "host/scene.h"
-#include "host/screen.h"
-#include "host/screen_capture.h"
+#include "host/services/debug_log.h"
+#include "host/services/file_system.h"
+#include "host/services/png_encoder.h"
+#include "host/services/screen.h"
+#include "host/services/screen_capture.h"
 #include "host/ui/audio_player.h"
 #include "host/ui/button.h"
 #include "host/ui/label.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <iosfwd>
 
-#include "host/input.h"
 #include "host/result.h"
+#include "host/services/input.h"
 #include "script/script.h"
 
 namespace kivo {

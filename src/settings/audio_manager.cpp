@@ -1,7 +1,7 @@
 // Audio settings stored on every slider change.
 #include "settings/audio_manager.h"
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 #include "settings/volume_controls.h"
 
 namespace kivo {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "host/debug_log.h"
 #include "host/node.h"
 #include "host/run_state.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -2,8 +2,8 @@
 #include "settings/volume_controls.h"
 
 #include "host/node.h"
-#include "host/preferences.h"
-#include "host/services.h"
+#include "host/services/preferences.h"
+#include "host/services/services.h"
 #include "host/ui/touch_area.h"
 
 namespace kivo {

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "collection/nrbf_codec.h"
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 #include "support/fake_file_system.h"
 
 namespace kivo {

@@ -10,7 +10,7 @@
 
 #include "host/camera.h"
 #include "host/mesh.h"
-#include "host/scene_renderer.h"
+#include "host/services/scene_renderer.h"
 #include "host/sprite_sheet.h"
 #include "host/texture.h"
 #include "host/ui/label.h"

@@ -13,9 +13,9 @@ failures=0
 
 # file to plant in | the include line | what the check must say
 rows=(
-  'scan/planted.cpp|#include "platform/vision/print_tracker.h"|src/scan/planted.cpp:1 includes platform/'
-  'scan/planted.cpp|#include <platform/vision/print_tracker.h>|src/scan/planted.cpp:1 includes platform/'
-  'scan/planted.cpp|#include "../platform/vision/print_tracker.h"|src/scan/planted.cpp:1 includes platform/'
+  'scan/planted.cpp|#include "platform/print_tracker/print_tracker.h"|src/scan/planted.cpp:1 includes platform/'
+  'scan/planted.cpp|#include <platform/print_tracker/print_tracker.h>|src/scan/planted.cpp:1 includes platform/'
+  'scan/planted.cpp|#include "../platform/print_tracker/print_tracker.h"|src/scan/planted.cpp:1 includes platform/'
   'host/planted.cpp|#include <app/register.h>|src/host/planted.cpp:1 includes app/'
   'host/ui/planted.cpp|#include "../../scan/register.h"|src/host/ui/planted.cpp:1 includes scan/'
   'platform/planted.cpp|#  include "../collection/save_file.h"|src/platform/planted.cpp:1 includes collection/'

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 #include "notify/vantor_notification_center.h"
 
 namespace kivo {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/file_system.h"
 #include "host/image.h"
+#include "host/services/file_system.h"
 
 namespace kivo::testing {
 

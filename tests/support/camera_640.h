@@ -2,7 +2,7 @@
 // ignores it shows.
 #pragma once
 
-#include "host/image_tracker.h"
+#include "host/services/image_tracker.h"
 
 namespace kivo {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/device_cameras.h"
+#include "host/services/device_cameras.h"
 
 namespace kivo::testing {
 

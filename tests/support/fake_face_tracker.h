@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/face_tracker.h"
 #include "host/math.h"
+#include "host/services/face_tracker.h"
 #include "host/texture.h"
 
 namespace kivo::testing {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/file_system.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

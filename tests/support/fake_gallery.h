@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/gallery.h"
+#include "host/services/gallery.h"
 
 namespace kivo {
 

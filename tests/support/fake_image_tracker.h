@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/image_tracker.h"
+#include "host/services/image_tracker.h"
 #include "host/texture.h"
 
 namespace kivo::testing {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/packaged_files.h"
+#include "host/services/packaged_files.h"
 
 namespace kivo::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/png_encoder.h"
+#include "host/services/png_encoder.h"
 
 namespace kivo {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/screen_capture.h"
+#include "host/services/screen_capture.h"
 
 namespace kivo {
 

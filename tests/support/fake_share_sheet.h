@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/share_sheet.h"
+#include "host/services/share_sheet.h"
 
 namespace kivo {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "host/audio_output.h"
-#include "host/input.h"
-#include "host/permissions.h"
-#include "host/preferences.h"
-#include "host/screen.h"
+#include "host/services/audio_output.h"
+#include "host/services/input.h"
+#include "host/services/permissions.h"
+#include "host/services/preferences.h"
+#include "host/services/screen.h"
 
 namespace kivo::testing {
 

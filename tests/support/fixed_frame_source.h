@@ -5,7 +5,7 @@
 #include <memory>
 #include <opencv2/core.hpp>
 
-#include "platform/vision/frame_source.h"
+#include "platform/camera/frame_source.h"
 
 namespace kivo::testing {
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "host/assets.h"
-#include "host/debug_log.h"
 #include "host/layout.h"
 #include "host/scene.h"
-#include "host/services.h"
+#include "host/services/debug_log.h"
+#include "host/services/services.h"
 #include "platform/gfx/png_writer.h"
 #include "support/fake_device_cameras.h"
 #include "support/fake_face_tracker.h"

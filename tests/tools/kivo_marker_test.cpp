@@ -9,10 +9,10 @@
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 
-#include "platform/vision/recognition_data.h"
+#include "platform/print_tracker/recognition_data.h"
+#include "platform/print_tracker/synthetic_views.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
-#include "vision/synthetic_views.h"
 
 namespace kivo::testing {
 namespace {

@@ -38,14 +38,31 @@ Result<Rgb> ParseColor(const std::string& text) {
     return Rgb{channel(1), channel(3), channel(5)};
 }
 
-Result<Character> ParseCharacter(const json& j) {
+// The fields the program's code tables are made of, each named with its character's place when wrong.
+Status ReadText(const json& j, size_t at, const char* field, std::string& value) {
+    const std::string where = "character " + std::to_string(at) + ": field '" + field + "'";
+    if (!j.contains(field) || !j[field].is_string()) return Status::Error(where + " must be a text");
+    value = j[field].get<std::string>();
+    if (value.empty()) return Status::Error(where + " is empty");
+    return Status::Ok();
+}
+
+Status ReadCount(const json& j, size_t at, const char* field, int& value) {
+    if (!j.contains(field) || !j[field].is_number_unsigned())
+        return Status::Error("character " + std::to_string(at) + ": field '" + field +
+                             "' must be a whole number");
+    value = j[field].get<int>();
+    return Status::Ok();
+}
+
+Result<Character> ParseCharacter(const json& j, size_t at) {
     Character c;
-    c.index = j.at("index").get<int>();
-    c.token = j.at("token").get<std::string>();
-    c.fragment = j.at("fragment").get<std::string>();
-    c.displayName = j.at("displayName").get<std::string>();
-    c.cards = j.at("cards").get<int>();
-    c.tattoos = j.at("tattoos").get<int>();
+    if (!j.is_object()) return Status::Error("character " + std::to_string(at) + " is not an object");
+    for (Status read :
+         {ReadCount(j, at, "index", c.index), ReadText(j, at, "token", c.token),
+          ReadText(j, at, "fragment", c.fragment), ReadText(j, at, "displayName", c.displayName),
+          ReadCount(j, at, "cards", c.cards), ReadCount(j, at, "tattoos", c.tattoos)})
+        if (!read) return read;
     const json& colors = j.at("colors");
     Rgb* targets[] = {&c.body, &c.belly, &c.accent, &c.outline};
     const char* names[] = {"body", "belly", "accent", "outline"};
@@ -68,7 +85,6 @@ Result<Character> ParseCharacter(const json& j) {
     c.figure = j.at("figure").get<std::string>();
     if (c.figure != "Object3D" && c.figure != "Object2D")
         return Status::Error(c.token + ": figure '" + c.figure + "' is neither Object3D nor Object2D");
-    if (c.cards < 0 || c.tattoos < 0) return Status::Error(c.token + ": negative card or tattoo count");
     return c;
 }
 
@@ -95,8 +111,12 @@ Result<Cast> LoadCast(const std::filesystem::path& file) {
     Cast cast;
     try {
         json root = json::parse(in);
-        for (const json& j : root.at("characters")) {
-            auto c = ParseCharacter(j);
+        if (!root.is_object() || !root.contains("characters") || !root["characters"].is_array())
+            return Result<Cast>::Error(file.string() + ": no list 'characters'");
+        if (root["characters"].empty())
+            return Result<Cast>::Error(file.string() + ": the list 'characters' is empty");
+        for (const json& j : root["characters"]) {
+            auto c = ParseCharacter(j, cast.characters.size());
             if (!c) return Result<Cast>::Error(file.string() + ": " + c.message());
             if (c->index != int(cast.characters.size()))
                 return Result<Cast>::Error(file.string() + ": " + c->token + " has index " +

@@ -6,6 +6,7 @@
 
 #include "canvas.h"
 #include "cast.h"
+#include "cast_rows.h"
 #include "contact_sheet.h"
 #include "manifest.h"
 #include "models.h"
@@ -23,11 +24,13 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: kivo-content --sources DIR --out DIR [--only prints|assets|screens]\n"
+                 "       kivo-content --sources DIR --cast-rows FILE\n"
                  "  --sources DIR   the content sources (cast.json, layouts/, ...)\n"
                  "  --out DIR       where the generated files go (prints/, screens/ and the asset folders)\n"
                  "  --only prints   make the printed cards and tattoos only\n"
                  "  --only assets   make everything but the screen layouts\n"
-                 "  --only screens  expand the screen layouts (content/layouts) only\n");
+                 "  --only screens  expand the screen layouts (content/layouts) only\n"
+                 "  --cast-rows FILE  write the roster's rows for the program's code tables\n");
     return 2;
 }
 
@@ -40,7 +43,7 @@ bool Fail(const kivo::Status& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path sources, out;
+    fs::path sources, out, castRows;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -51,10 +54,16 @@ int main(int argc, char** argv) {
             out = argv[++i];
         else if (arg == "--only")
             only = argv[++i];
+        else if (arg == "--cast-rows")
+            castRows = argv[++i];
         else
             return Usage();
     }
-    if (sources.empty() || out.empty() ||
+    if (!sources.empty() && !castRows.empty() && out.empty() && only.empty()) {
+        auto cast = LoadCast(sources / "cast.json");
+        return Fail(cast.status()) || Fail(WriteCastRows(*cast, castRows)) ? 1 : 0;
+    }
+    if (sources.empty() || out.empty() || !castRows.empty() ||
         (!only.empty() && only != "prints" && only != "assets" && only != "screens"))
         return Usage();
 

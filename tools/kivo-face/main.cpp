@@ -5,7 +5,7 @@
 #include <opencv2/imgproc.hpp>
 #include <string>
 
-#include "platform/vision/face_landmarks.h"
+#include "platform/face_tracker/face_landmarks.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "platform/desktop/desktop_file_system.h"
-#include "platform/vision/print_detector.h"
-#include "platform/vision/print_pose.h"
-#include "platform/vision/recognition_data_builder.h"
-#include "platform/vision/tracking_engine.h"
+#include "platform/print_tracker/print_detector.h"
+#include "platform/print_tracker/print_pose.h"
+#include "platform/print_tracker/recognition_data_builder.h"
+#include "platform/print_tracker/tracking_engine.h"
 
 namespace fs = std::filesystem;
 using namespace kivo::vision;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vision/face_landmarks.h"
+#include "platform/face_tracker/face_landmarks.h"
 
 namespace {
 

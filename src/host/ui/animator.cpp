@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "host/debug_log.h"
 #include "host/scene.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "host/audio_output.h"
 #include "host/node.h"
 #include "host/scene.h"
+#include "host/services/audio_output.h"
 
 namespace kivo {
 

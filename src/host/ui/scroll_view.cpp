@@ -7,7 +7,7 @@
 
 #include "host/node.h"
 #include "host/scene.h"
-#include "host/screen.h"
+#include "host/services/screen.h"
 #include "host/ui/screen_space.h"
 
 namespace kivo {

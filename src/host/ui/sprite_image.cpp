@@ -1,8 +1,8 @@
 // Sprite widget: choosing the sprite by name, and its natural size.
 #include "host/ui/sprite_image.h"
 
-#include "host/debug_log.h"
 #include "host/node.h"
+#include "host/services/debug_log.h"
 #include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/rect_transform.h"
 

@@ -7,7 +7,7 @@
 #include "host/draw_list.h"
 #include "host/physics.h"
 #include "host/scene.h"
-#include "host/screen.h"
+#include "host/services/screen.h"
 #include "host/ui/pointer_target.h"
 #include "host/ui/raw_image.h"
 #include "host/ui/rect_transform.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/file_system.h"
 #include "host/result.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/assets.h"
-#include "host/file_system.h"
 #include "host/result.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "host/file_system.h"
 #include "host/image.h"
 #include "host/result.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/assets.h"
-#include "host/file_system.h"
 #include "host/result.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/file_system.h"
 #include "host/result.h"
+#include "host/services/file_system.h"
 #include "host/sprite_sheet.h"
 
 namespace kivo {

@@ -24,7 +24,7 @@
 #include <system_error>
 #include <thread>
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 #include "platform/desktop/regular_file.h"
 
 namespace kivo {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/file_system.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "host/gallery.h"
+#include "host/services/gallery.h"
 #include "platform/desktop/desktop_folders.h"
 
 namespace kivo {

@@ -1,7 +1,7 @@
 // Runtime permissions on the desktop: the camera counts as granted; nothing else is asked for.
 #pragma once
 
-#include "host/permissions.h"
+#include "host/services/permissions.h"
 
 namespace kivo {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 
-#include "host/file_system.h"
-#include "host/preferences.h"
+#include "host/services/file_system.h"
+#include "host/services/preferences.h"
 
 namespace kivo {
 

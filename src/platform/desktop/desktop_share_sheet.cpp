@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "host/share_sheet.h"
+#include "host/services/share_sheet.h"
 
 namespace kivo {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/file_system.h"
+#include "host/services/file_system.h"
 
 namespace kivo {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

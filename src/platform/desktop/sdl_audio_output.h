@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "host/audio_output.h"
+#include "host/services/audio_output.h"
 #include "platform/desktop/audio_mixer.h"
 
 namespace kivo {

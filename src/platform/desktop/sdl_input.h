@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "host/input.h"
+#include "host/services/input.h"
 
 struct SDL_Window;
 

@@ -1,7 +1,7 @@
 // An audio output that plays nothing: the desktop's output until a sound device is wired in.
 #pragma once
 
-#include "host/audio_output.h"
+#include "host/services/audio_output.h"
 
 namespace kivo {
 

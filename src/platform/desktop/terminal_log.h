@@ -1,7 +1,7 @@
 // The debug log on the desktop: one line per entry on standard error, warnings and errors marked.
 #pragma once
 
-#include "host/debug_log.h"
+#include "host/services/debug_log.h"
 
 namespace kivo {
 

@@ -6,9 +6,9 @@
 #include <numbers>
 #include <optional>
 
-#include "host/debug_log.h"
 #include "host/mesh.h"
 #include "host/picture_lens.h"
+#include "host/services/debug_log.h"
 #include "host/texture.h"
 #include "platform/gfx/projection.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/draw_list.h"
-#include "host/scene_renderer.h"
+#include "host/services/scene_renderer.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/gl_screen_capture.h"
 #include "platform/gfx/painter.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/screen_capture.h"
+#include "host/services/screen_capture.h"
 #include "platform/gfx/render_target.h"
 
 namespace kivo {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/png_encoder.h"
+#include "host/services/png_encoder.h"
 #include "platform/gfx/png_deflate.h"
 
 namespace kivo {

@@ -1,0 +1,249 @@
+// Detection of prints in a frame.
+#include "platform/print_tracker/print_detector.h"
+
+#include <algorithm>
+#include <numeric>
+#include <opencv2/calib3d.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "platform/print_tracker/features.h"
+
+namespace kivo::vision {
+
+namespace {
+
+constexpr int kMaxMatchDistance = 64;
+constexpr int kMinVotes = 8;
+constexpr int kMinInliers = 12;
+constexpr int kCandidates = 4;
+// The smallest share of the frame a found print covers: the zoomed search finds prints down to about 2 %.
+constexpr double kMinFoundShare = 0.008;
+// Frames darker than this get a local contrast rescue before features are taken.
+constexpr double kDarkMean = 70;
+// Below this mean brightness nothing shows well enough to be found.
+constexpr double kTooDarkMean = 30;
+// A candidate whose outline covers less of the frame than this was too far or too small to be found.
+constexpr double kSmallPrintShare = 0.06;
+// A candidate with more of its outline saturated than this was hidden by glare.
+constexpr double kGlareShare = 0.12;
+// Frames with less contrast than this show no print, blurred or not (a white wall, a bare table).
+constexpr double kFlatContrast = 12;
+// A frame whose blur measure is above this is too blurred to find a print in.
+constexpr double kBlurred = 0.4;
+
+bool InsideAny(const std::vector<Quad>& quads, cv::Point2f p) {
+    for (const Quad& q : quads)
+        if (Contains(q, p)) return true;
+    return false;
+}
+
+// Share of the reference covered by the bounding box of the inlier points.
+double Spread(const std::vector<cv::Point2f>& points, const Target& t) {
+    if (points.empty()) return 0;
+    const cv::Rect2f box = cv::boundingRect(points);
+    return double(box.area()) / (double(t.data.reference.cols) * t.data.reference.rows);
+}
+
+double SaturatedShare(const cv::Mat& gray, const Quad& outline) {
+    std::vector<cv::Point> poly;
+    for (const cv::Point2f& p : outline) poly.emplace_back(cvRound(p.x), cvRound(p.y));
+    const cv::Rect box = cv::boundingRect(poly) & cv::Rect(0, 0, gray.cols, gray.rows);
+    if (box.area() == 0) return 0;
+    cv::Mat inside(box.size(), CV_8UC1, cv::Scalar(0));
+    for (cv::Point& p : poly) p -= box.tl();
+    cv::fillConvexPoly(inside, poly, cv::Scalar(255));
+    const int area = cv::countNonZero(inside);
+    if (area == 0) return 0;
+    return double(cv::countNonZero((gray(box) >= 250) & inside)) / area;
+}
+
+}  // namespace
+
+TrackingHint ExplainMiss(const FrameQuality& quality, const MissedCandidate* candidate, cv::Size frame) {
+    if (quality.meanBrightness < kTooDarkMean) return TrackingHint::TooDark;
+    if (candidate) {
+        if (candidate->glare > kGlareShare) return TrackingHint::TooMuchGlare;
+        if (SignedArea(candidate->outline) < kSmallPrintShare * frame.area())
+            return TrackingHint::PrintTooSmall;
+    }
+    if (quality.contrast >= kFlatContrast && quality.blur > kBlurred) return TrackingHint::TooBlurred;
+    return TrackingHint::None;
+}
+
+FrameQuality MeasureQuality(const cv::Mat& gray, bool withBlur) {
+    FrameQuality q;
+    cv::Mat half;
+    cv::resize(gray, half, cv::Size(gray.cols / 2, gray.rows / 2), 0, 0, cv::INTER_AREA);
+    cv::Scalar mean, deviation;
+    cv::meanStdDev(half, mean, deviation);
+    q.meanBrightness = mean[0];
+    q.contrast = deviation[0];
+    if (!withBlur) return q;
+    // The blur measure of Crete-Roffet et al.: the variation between neighbours, against what is left of
+    // it after a 9-pixel box blur; a blurred picture loses little more.
+    cv::Mat wide;
+    half.convertTo(wide, CV_16S);
+    for (const bool across : {true, false}) {
+        cv::Mat smeared;
+        cv::blur(wide, smeared, across ? cv::Size(9, 1) : cv::Size(1, 9));
+        const cv::Rect a(0, 0, wide.cols - (across ? 1 : 0), wide.rows - (across ? 0 : 1));
+        const cv::Rect b = a + cv::Point(across ? 1 : 0, across ? 0 : 1);
+        const cv::Mat sharpStep = cv::abs(wide(b) - wide(a)), smearedStep = cv::abs(smeared(b) - smeared(a));
+        const double variation = cv::sum(sharpStep)[0];
+        const double lost = cv::sum(cv::max(sharpStep - smearedStep, 0))[0];
+        if (variation > 0) q.blur = std::max(q.blur, (variation - lost) / variation);
+    }
+    return q;
+}
+
+std::vector<SearchView> ZoomedTiles(cv::Size frame) {
+    // Half the frame's width and height, a quarter of it apart: a print up to a quarter of the frame's
+    // width lies wholly inside one of them.
+    std::vector<SearchView> tiles;
+    const int w = frame.width / 2, h = frame.height / 2;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 3; ++x)
+            tiles.push_back({cv::Rect(x * frame.width / 4, y * frame.height / 4, w, h), 2});
+    return tiles;
+}
+
+std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
+                                             const std::vector<Quad>& exclude, int maxResults,
+                                             bool allowCopies, TrackingHint& reason) {
+    std::vector<Detection> found = DetectIn({cv::Rect(0, 0, gray.cols, gray.rows), 1}, targets, gray, exclude,
+                                            maxResults, allowCopies, reason);
+    std::vector<Quad> taken = exclude;
+    for (const Detection& d : found)
+        taken.push_back(ProjectOutline(targets[std::size_t(d.target)], d.homography));
+    for (const SearchView& tile : ZoomedTiles(gray.size())) {
+        if (int(found.size()) >= maxResults) break;
+        TrackingHint ignored;
+        for (const Detection& d :
+             DetectIn(tile, targets, gray, taken, maxResults - int(found.size()), allowCopies, ignored)) {
+            found.push_back(d);
+            taken.push_back(ProjectOutline(targets[std::size_t(d.target)], d.homography));
+        }
+    }
+    if (!found.empty()) reason = TrackingHint::None;
+    return found;
+}
+
+std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std::vector<Target>& targets,
+                                               const cv::Mat& gray, const std::vector<Quad>& exclude,
+                                               int maxResults, bool allowCopies, TrackingHint& reason) {
+    std::vector<Detection> found;
+    reason = TrackingHint::None;
+    const cv::Rect region = view.region & cv::Rect(0, 0, gray.cols, gray.rows);
+    if (targets.empty() || maxResults <= 0 || region.area() == 0) return found;
+    // Frame pixels to view pixels (pixel centres at whole numbers in both), and the view's picture.
+    const double z = view.zoom;
+    const cv::Matx33d toView(z, 0, (z - 1) / 2 - z * region.x, 0, z, (z - 1) / 2 - z * region.y, 0, 0, 1);
+    const cv::Matx33d fromView = toView.inv();
+    cv::Mat viewGray = gray(region);
+    if (view.zoom != 1)
+        cv::resize(viewGray, zoomed_, cv::Size(int(region.width * z + 0.5), int(region.height * z + 0.5)), 0,
+                   0, cv::INTER_LINEAR);
+    if (view.zoom != 1) viewGray = zoomed_;
+    // The blur measure is for the hint only: taken when nothing is found.
+    FrameQuality quality = MeasureQuality(viewGray, false);
+
+    cv::Mat featureGray = viewGray;
+    int fastThreshold = FrameFastThreshold(quality.contrast);
+    if (quality.meanBrightness < kDarkMean) {
+        static thread_local cv::Ptr<cv::CLAHE> clahe = cv::createCLAHE(3.0, cv::Size(8, 8));
+        clahe->apply(viewGray, featureGray);
+        fastThreshold = FrameFastThreshold(0);
+    }
+    cv::Mat mask;
+    if (!exclude.empty()) {
+        mask = cv::Mat(viewGray.size(), CV_8UC1, cv::Scalar(255));
+        for (const Quad& q : exclude) {
+            std::vector<cv::Point> poly;
+            for (const cv::Point2f& p : q) {
+                const cv::Point2f v = Project(toView, p);
+                poly.emplace_back(int(v.x), int(v.y));
+            }
+            cv::fillConvexPoly(mask, poly, cv::Scalar(0));
+        }
+    }
+    const Features frame = ExtractFrameFeatures(featureGray, mask, fastThreshold);
+    if (frame.keypoints.size() >= 8)
+        index_.Query(frame.descriptors, kMaxMatchDistance, matches_, votes_);
+    else {
+        matches_.clear();
+        votes_.assign(targets.size(), 0);
+    }
+
+    std::vector<int> order(votes_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return votes_[std::size_t(a)] > votes_[std::size_t(b)]; });
+
+    std::vector<Quad> taken = exclude;
+    // The shortlisted print with the most RANSAC inliers and a plausible outline, for the hint.
+    MissedCandidate best;
+    int bestInliers = -1;
+    for (int c = 0; c < kCandidates && c < int(order.size()) && int(found.size()) < maxResults; ++c) {
+        const int t = order[std::size_t(c)];
+        if (votes_[std::size_t(t)] < kMinVotes) break;
+        const Target& target = targets[std::size_t(t)];
+        std::vector<cv::Point2f> from, to;
+        for (const IndexMatch& m : matches_) {
+            if (m.target != t) continue;
+            from.push_back(target.data.keypoints[std::size_t(m.train)].pt);
+            to.push_back(frame.keypoints[std::size_t(m.query)].pt);
+        }
+        // One copy after another: each accepted copy takes its inliers out of the matches.
+        for (int copy = 0; copy < (allowCopies ? maxResults : 1) && int(found.size()) < maxResults; ++copy) {
+            if (int(from.size()) < kMinInliers) break;
+            std::vector<unsigned char> inlierMask;
+            cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 500, 0.995);
+            if (h.empty()) break;
+            std::vector<cv::Point2f> inlierRef, restFrom, restTo;
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                if (inlierMask[i])
+                    inlierRef.push_back(from[i]);
+                else {
+                    restFrom.push_back(from[i]);
+                    restTo.push_back(to[i]);
+                }
+            }
+            const cv::Matx33d guess = fromView * cv::Matx33d(h);
+            const Quad roughOutline = ProjectOutline(target, guess);
+            if (!IsPlausiblePrintOutline(roughOutline, gray.size())) break;
+            // A fit smaller than any print the search can find is a detail of a look-alike (a banner of
+            // the same character on a print not loaded), not a far print.
+            if (SignedArea(roughOutline) < kMinFoundShare * gray.total()) break;
+            // Fewer inliers than a find needs fit random matches as well: such an outline says nothing.
+            if (copy == 0 && int(inlierRef.size()) >= kMinInliers && int(inlierRef.size()) > bestInliers) {
+                bestInliers = int(inlierRef.size());
+                best.outline = roughOutline;
+            }
+            if (int(inlierRef.size()) < kMinInliers || Spread(inlierRef, target) < 0.04) break;
+            // The RANSAC fit puts the print within a few pixels: a flow search over two pyramid levels is
+            // enough (three found the same prints and corners in an 800-view sweep, for 3.7 M more
+            // instructions). It runs on the frame itself, zoomed view or not.
+            const Alignment refined = aligner_.Follow(target, gray, guess, 1);
+            if (!refined.ok) break;
+            const Quad outline = ProjectOutline(target, refined.homography);
+            const cv::Point2f centre =
+                Project(refined.homography,
+                        cv::Point2f(target.data.reference.cols / 2.f, target.data.reference.rows / 2.f));
+            if (!InsideAny(taken, centre)) {
+                found.push_back({t, refined.homography, int(inlierRef.size())});
+                taken.push_back(outline);
+            }
+            from = std::move(restFrom);
+            to = std::move(restTo);
+        }
+    }
+
+    if (found.empty()) {
+        quality.blur = MeasureQuality(viewGray).blur;
+        if (bestInliers >= 0) best.glare = SaturatedShare(gray, best.outline);
+        reason = ExplainMiss(quality, bestInliers >= 0 ? &best : nullptr, gray.size());
+    }
+    return found;
+}
+
+}  // namespace kivo::vision

@@ -1,0 +1,80 @@
+// Finding prints in one camera frame: features of the frame, the shortlist of targets from the index,
+// RANSAC homography of the best few, checks of inlier count, spread and outline, then refinement against
+// the reference. Also measures why a frame shows nothing (dark, blurred, glare, print too small).
+#pragma once
+
+#include <opencv2/core.hpp>
+#include <vector>
+
+#include "host/services/image_tracker.h"
+#include "platform/print_tracker/print_follower.h"
+#include "platform/print_tracker/target.h"
+#include "platform/print_tracker/target_index.h"
+
+namespace kivo::vision {
+
+struct Detection {
+    int target = 0;
+    cv::Matx33d homography = cv::Matx33d::eye();  // reference pixels to frame pixels
+    int inliers = 0;
+};
+
+// How the frame looks to the detector.
+struct FrameQuality {
+    double meanBrightness = 0;  // 0..255
+    double contrast = 0;        // standard deviation of the brightness
+    // How much of the picture's fine variation a further blur would leave (0 sharp, toward 1 smeared),
+    // the stronger of the two directions, on a half-size copy: independent of how busy the picture is.
+    double blur = 0;
+};
+// `withBlur` false leaves the blur measure, the costliest part, at 0.
+FrameQuality MeasureQuality(const cv::Mat& gray, bool withBlur = true);
+
+// The best shortlisted print of a frame where nothing was found, where its rough homography puts it.
+struct MissedCandidate {
+    Quad outline{};
+    double glare = 0;  // share of saturated pixels inside the outline
+};
+// Why nothing was found, for the host's hint: too dark from the frame's light; too far or small, or too
+// much glare, only from the candidate's geometry; blurred when the frame has contrast but no fine detail;
+// otherwise none (no print to be seen). `candidate` is null when no print had a plausible outline.
+TrackingHint ExplainMiss(const FrameQuality& quality, const MissedCandidate* candidate, cv::Size frame);
+
+// A part of the frame searched at a magnification: features are taken from `region` scaled by `zoom`.
+struct SearchView {
+    cv::Rect region;
+    double zoom = 1;
+};
+// The zoomed search for far prints: nine overlapping tiles, each half the frame's width and height and a
+// quarter of it apart, at twice their size (a print over 2 % of the frame covers 8 % of its tile's
+// picture; one up to a quarter of the frame's width and height lies wholly inside a tile).
+std::vector<SearchView> ZoomedTiles(cv::Size frame);
+
+class PrintDetector {
+  public:
+    // Adds a target to the index; targets are addressed by the slot order of `targets`.
+    void Add(const Target& target) { index_.Add(target.data.descriptors, target.data.keypoints); }
+    void Clear() { index_.Clear(); }
+    const TargetIndex& index() const { return index_; }
+
+    // Finds up to `maxResults` prints in the frame outside `exclude` (outlines of prints already followed):
+    // the whole frame, then each zoomed tile in turn while fewer are found. The same target may be found
+    // more than once when `allowCopies`. `reason` tells, when nothing is found, what the frame lacked.
+    std::vector<Detection> Detect(const std::vector<Target>& targets, const cv::Mat& gray,
+                                  const std::vector<Quad>& exclude, int maxResults, bool allowCopies,
+                                  TrackingHint& reason);
+    // The same in one view of the frame; homographies and outlines stay in frame pixels, and found prints
+    // are refined against the frame itself.
+    std::vector<Detection> DetectIn(const SearchView& view, const std::vector<Target>& targets,
+                                    const cv::Mat& gray, const std::vector<Quad>& exclude, int maxResults,
+                                    bool allowCopies, TrackingHint& reason);
+
+  private:
+    TargetIndex index_;
+    std::vector<IndexMatch> matches_;
+    std::vector<int> votes_;
+    PrintFollower aligner_;  // refines each found print against its reference
+    cv::Mat zoomed_;         // a zoomed view's picture, kept between frames
+};
+
+}  // namespace kivo::vision
