@@ -1,0 +1,21 @@
+// Pause and resume of the whole program.
+#include "main/application_pause.h"
+
+#include "host/scene.h"
+
+namespace kivo {
+
+bool ApplicationPause::Follow(bool inBackground) {
+    if (inBackground == paused_) return paused_;
+    paused_ = inBackground;
+    if (paused_) {
+        scene_.SetApplicationPaused(true);
+        if (desktop_) desktop_(true);
+    } else {
+        if (desktop_) desktop_(false);
+        scene_.SetApplicationPaused(false);
+    }
+    return paused_;
+}
+
+}  // namespace kivo
