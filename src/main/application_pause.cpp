@@ -1,6 +1,7 @@
 // Pause and resume of the whole program.
 #include "main/application_pause.h"
 
+#include "host/debug_log.h"
 #include "host/scene.h"
 
 namespace kivo {
@@ -8,6 +9,7 @@ namespace kivo {
 bool ApplicationPause::Follow(bool inBackground) {
     if (inBackground == paused_) return paused_;
     paused_ = inBackground;
+    Debug::Log(paused_ ? "kivo: paused: the window is minimised or in the background" : "kivo: resumed");
     if (paused_) {
         scene_.SetApplicationPaused(true);
         if (desktop_) desktop_(true);
