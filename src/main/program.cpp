@@ -387,7 +387,11 @@ int PlayTimed(double seconds, int fps, FrameLoop& loop, ApplicationPause& pause,
         }
         loop.Step(clock.Step(Clock::now()));
         ++f;
-        if (frames) PrintFrameLine(loop, *frames);
+        if (frames) {
+            PrintFrameLine(loop, *frames);
+            // Whoever asked for the lines may be waiting on them (scripts/window-check.sh).
+            frames->flush();
+        }
         if (loop.display.closeRequested()) break;
         if (StopSignal()) return loop.Stopped();
         if (windowed) {
@@ -397,7 +401,6 @@ int PlayTimed(double seconds, int fps, FrameLoop& loop, ApplicationPause& pause,
         }
     }
     loop.screenshots.AtEnd(loop.scene);
-    if (frames) frames->flush();
     return 0;
 }
 
