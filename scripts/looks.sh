@@ -22,6 +22,8 @@ for size in "${sizes[@]}"; do
     rm -rf "$home"/*
     export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
     export XDG_PICTURES_DIR=$home/pictures SCREEN=$screen
+    # A first start takes the desktop's language; these pictures show the screens' own.
+    unset LC_ALL LC_MESSAGES LANG
     mkdir -p "$XDG_PICTURES_DIR"
     if ! "$root/build/kivo" --headless --size "$size" --screen "$screen" \
         --script "$root/scripts/looks/$script.script" >"$home/log" 2>&1; then

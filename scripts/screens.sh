@@ -11,6 +11,8 @@ mkdir -p "$out"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
+# A first start takes the desktop's language; these runs see the screens' own, whoever runs them.
+unset LC_ALL LC_MESSAGES LANG
 for shot in KivoMainMenu:3 KivoScanMarker:10 KivoScanTatoo:7 KivoFotoKarakter:2 KivoFotoFaceAR:5; do
   screen=${shot%:*}
   shots=$(mktemp -d)

@@ -7,9 +7,10 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libdeflate-dev libpng-dev zlib1g-dev
   libopencv-dev libdlib-dev libdlib-data
-  libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri libsdl2-dev libasound2-dev
+  libegl-dev libgles-dev libegl1 libgles2 libegl-mesa0 libgl1-mesa-dri libsdl2-dev
   libfreetype-dev fonts-dejavu-core libcairo2-dev libtinygltf-dev libsndfile1-dev
   strace xvfb xauth xdotool imagemagick time valgrind stress-ng
+  desktop-file-utils appstream
 )
 
 missing=()

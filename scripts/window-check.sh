@@ -14,10 +14,21 @@ trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 export DISPLAY=$display
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
-"$root/build/kivo" --window --seconds 6 --screenshot "$out/screens" >"$out/kivo.log" 2>&1 &
+# The program's own frame lines say when the splash is over and when the panel came up: the window's time
+# follows the clock, but how soon a loaded machine gets there is not known.
+"$root/build/kivo" --window --frames --seconds 120 --screenshot "$out/screens" >"$out/kivo.log" 2>&1 &
 kivo=$!
-window=$(xdotool search --sync --onlyvisible --name '^Kivo$' | head -1)
-sleep 2.5  # past the splash
+trap 'kill "$kivo" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true' EXIT
+wait_for() {
+  for _ in $(seq 600); do
+    grep -q "$1" "$out/kivo.log" && return 0
+    kill -0 "$kivo" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "window-check: no '$1' within 60 s; the program's last lines:"; tail -n 5 "$out/kivo.log"; exit 1
+}
+window=$(xdotool search --sync --onlyvisible --name '^Kivo ' | head -1)
+wait_for "visible: MainMenu, Home"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 width=$WIDTH
 height=$HEIGHT
@@ -26,14 +37,16 @@ x=$((width / 2))
 y=$((height * 1400 / 1920))
 import -window "$window" "$out/before.png"
 xdotool mousemove --window "$window" "$x" "$y" click 1
-sleep 2  # the interval panel, then the collection panel
+wait_for "visible: MainMenu, Collection"  # after the interval panel
 import -window "$window" "$out/after.png"
-wait "$kivo"
+kill -TERM "$kivo"
+status=0
+wait "$kivo" || status=$?
+[ "$status" = 143 ] || { echo "window-check: kivo exited with $status on SIGTERM"; exit 1; }
 
 pixel() { convert "$1" -format "%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]" -crop "1x1+$x+$y" info:; }
 before=$(pixel "$out/before.png")
 after=$(pixel "$out/after.png")
 echo "window ${width}x${height}; at ($x, $y) the window showed $before before the click and $after after it"
-grep -q "visible: MainMenu, Collection" "$out/kivo.log" || { echo "window-check: the collection panel never showed"; exit 1; }
 [ "$before" != "$after" ] || { echo "window-check: the window's pixels did not change"; exit 1; }
 echo "window-check: the click opened the collection panel; pictures in $out"

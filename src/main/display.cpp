@@ -2,6 +2,7 @@
 #include "main/display.h"
 
 #include "host/services/debug_log.h"
+#include "main/program.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/gfx/egl_headless_surface.h"
 #include "platform/gfx/gl_scene_renderer.h"
@@ -12,7 +13,7 @@ namespace kivo {
 Result<std::unique_ptr<ProgramDisplay>> ProgramDisplay::Open(DisplayMode mode, int width, int height) {
     std::unique_ptr<ProgramDisplay> d(new ProgramDisplay(width, height));
     if (mode == DisplayMode::Window || (mode == DisplayMode::Auto && DisplayAvailable())) {
-        auto window = SdlWindowSurface::Create("Kivo", width, height);
+        auto window = SdlWindowSurface::Create("Kivo " + ProgramVersion(), width, height);
         if (window) {
             d->input_ = std::make_unique<SdlInput>((*window)->window(), width, height);
             d->surface_ = std::move(*window);
@@ -60,6 +61,12 @@ InputSource& ProgramDisplay::input() {
 }
 bool ProgramDisplay::closeRequested() const {
     return input_ && input_->closeRequested();
+}
+bool ProgramDisplay::inBackground() const {
+    return input_ && input_->inBackground();
+}
+void ProgramDisplay::WaitForEvents(int milliseconds) {
+    if (input_) input_->WaitForEvents(milliseconds);
 }
 
 void ProgramDisplay::Present() {

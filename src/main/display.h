@@ -50,6 +50,10 @@ class ProgramDisplay {
     bool windowed() const { return input_ != nullptr; }
     // True once the window was asked to close.
     bool closeRequested() const;
+    // True while the window is minimised or in the background; never without a window.
+    bool inBackground() const;
+    // A paused program's wait: up to `milliseconds` for the window's next event.
+    void WaitForEvents(int milliseconds);
     // Shows the drawn frame in the window (after the frame's end-of-frame routines).
     void Present();
     // Writes the drawn screen as a PNG file.

@@ -30,7 +30,20 @@ Result<int> ParseLanguageFlag(const std::string& flag) {
     return Result<int>::Error("--language needs id or en, got '" + flag + "'");
 }
 
-std::optional<int> InterfaceLanguage(Preferences& preferences, const std::string& flag, std::ostream& notes) {
+std::string LocaleLanguage(const EnvironmentLookup& environment) {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = environment(variable);
+        if (!value || !*value) continue;
+        const std::string locale = value;
+        for (const char* language : kFlags)
+            if (locale.compare(0, 2, language) == 0) return language;
+        return "";
+    }
+    return "";
+}
+
+std::optional<int> InterfaceLanguage(Preferences& preferences, const std::string& flag,
+                                     const std::string& locale, std::ostream& notes) {
     if (preferences.HasKey(kInterfaceLanguageKey)) {
         const float stored = preferences.GetFloat(kInterfaceLanguageKey, 0);
         if (stored != 0 && stored != 1) {
@@ -44,8 +57,9 @@ std::optional<int> InterfaceLanguage(Preferences& preferences, const std::string
                   << kFlags[language] << "\n";
         return language;
     }
-    if (flag.empty()) return std::nullopt;
-    auto language = ParseLanguageFlag(flag);
+    const std::string& chosen = flag.empty() ? locale : flag;
+    if (chosen.empty()) return std::nullopt;
+    auto language = ParseLanguageFlag(chosen);
     if (!language) return std::nullopt;
     preferences.SetFloat(kInterfaceLanguageKey, float(*language));
     return *language;

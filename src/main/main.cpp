@@ -14,5 +14,9 @@ int main(int argc, char** argv) {
         std::cout << kivo::Usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << "kivo " << kivo::ProgramVersion() << "\n";
+        return 0;
+    }
     return kivo::RunProgram(*options, std::cout, std::cerr);
 }

@@ -18,8 +18,10 @@
 #include "host/scene.h"
 #include "host/services/debug_log.h"
 #include "host/services/screen.h"
+#include "main/application_pause.h"
 #include "main/builtin_assets.h"
 #include "main/components.h"
+#include "main/frame_clock.h"
 #include "main/interface_language.h"
 #include "main/stop_signal.h"
 #include "platform/camera/desktop_device_cameras.h"
@@ -39,8 +41,11 @@
 #include "run/screen_names.h"
 #include "script/script_runner.h"
 
-#ifndef KIVO_DEFAULT_CONTENT_DIR
-#define KIVO_DEFAULT_CONTENT_DIR "content"
+#ifndef KIVO_VERSION
+#define KIVO_VERSION "unknown"
+#endif
+#ifndef KIVO_CONTENT_FROM_PROGRAM
+#define KIVO_CONTENT_FROM_PROGRAM "../share/kivo/content"
 #endif
 
 namespace kivo {
@@ -143,22 +148,30 @@ class Screenshots {
 
 }  // namespace
 
+std::string ProgramVersion() {
+    return KIVO_VERSION;
+}
+
 std::string Usage() {
     return "usage: kivo [--window | --headless] [--content DIR] [--screen NAME] [--seconds S] [--fps N]\n"
            "            [--size WxH] [--screenshot DIR] [--script FILE] [--language id|en]\n"
            "            [--camera SOURCE] [--face-camera SOURCE] [--face-model PATH]\n"
+           "            [--frames] [--quiet | --verbose]\n"
+           "       kivo --version\n"
            "  --window         open a window (the default when a display is there); fails without a display\n"
            "  --headless       draw without a window, through EGL (the default without a display)\n"
-           "  --content DIR    packaged assets folder (default: $KIVO_CONTENT or the build's content "
-           "folder)\n"
+           "  --content DIR    packaged assets folder (default: $KIVO_CONTENT, else the one installed beside "
+           "the program)\n"
            "  --screen NAME    the first screen (default KivoMainMenu)\n"
            "  --seconds S      how long to run (default: 3 headless; a window runs until it is closed)\n"
-           "  --fps N          frames per second of the fixed time step (default 30)\n"
+           "  --fps N          frames per second (default 30): a window's frame rate, the fixed time step\n"
+           "                   of headless runs and scripts\n"
            "  --size WxH       the screen in pixels (default 1080x1920)\n"
            "  --screenshot DIR write the screen as a PNG into DIR once a second of program time and at the "
            "end\n"
            "  --script FILE    play a script's steps instead of running for --seconds (docs/scripts.md)\n"
            "  --language id|en the interface language, chosen on the first start and kept afterwards\n"
+           "                   (default on the first start: LC_ALL, LC_MESSAGES or LANG's, id* or en*)\n"
            "  --camera SOURCE  the scan screens' (and face mode's rear) camera: v4l2:/dev/videoN,\n"
            "                   video:PATH, still:PATH, folder:PATH, a plain path, or demo (a generated\n"
            "                   table with the loaded prints sliding by); default auto: the webcam if there\n"
@@ -170,9 +183,14 @@ std::string Usage() {
            "                   being a moving portrait; default auto.\n"
            "                   A webcam: --face-camera v4l2:/dev/video0 (one screen at a time uses it)\n"
            "  --face-model PATH   the 68-point face landmark model (default the libdlib-data file)\n"
+           "  --frames         print a line per frame: the screen, its visible panels, the face tracker\n"
+           "  --quiet          print only warnings and errors on standard error\n"
+           "  --verbose        also print where the program found its folders and how it steps frames\n"
+           "  --version        print the version and exit\n"
            "In the window the mouse is the finger; Ctrl + wheel pinches, Shift + wheel turns with two "
            "fingers;\n"
            "Escape is the back key, and closing the window presses it before the program ends.\n"
+           "Minimising the window or leaving it pauses the program; coming back resumes it.\n"
            "Ctrl+C ends a run between two frames (exit 130), so nothing is left half-written.\n";
 }
 
@@ -186,6 +204,12 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--frames") {
+            o.frames = true;
+        } else if (a == "--quiet" || a == "--verbose") {
+            o.verbosity = a == "--quiet" ? Verbosity::Quiet : Verbosity::Verbose;
         } else if (a == "--window") {
             o.display = DisplayMode::Window;
         } else if (a == "--headless") {
@@ -236,7 +260,7 @@ namespace {
 // The system's log lines go to the terminal while this lives, however the run ends.
 class TerminalLogScope {
   public:
-    TerminalLogScope() { Debug::SetSink(&log_); }
+    explicit TerminalLogScope(LogLevel least) : log_(least) { Debug::SetSink(&log_); }
     ~TerminalLogScope() { Debug::SetSink(nullptr); }
     TerminalLogScope(const TerminalLogScope&) = delete;
     TerminalLogScope& operator=(const TerminalLogScope&) = delete;
@@ -268,6 +292,16 @@ Status LoadShippedContent(const std::string& contentFolder, Assets& assets, cons
     return Status::Ok();
 }
 
+// A --screen that names no layout is refused with the names there are.
+Status CheckScreenName(const std::string& screen, const FolderScreenSource& layouts) {
+    auto names = layouts.Names();
+    if (!names) return names.status();
+    if (std::find(names->begin(), names->end(), screen) != names->end()) return Status::Ok();
+    std::string known;
+    for (const std::string& name : *names) known += (known.empty() ? "" : ", ") + name;
+    return Status::Error("--screen: no screen '" + screen + "'; the screens are " + known);
+}
+
 // One frame of the program and the way a run ends on a stop signal.
 struct FrameLoop {
     Scene& scene;
@@ -281,10 +315,10 @@ struct FrameLoop {
     // The face tracker's camera, the device cameras' pictures, the scene, the finished picture on the
     // window. (The face screen's components launch the tracker as they start and shut it down as they
     // leave.)
-    void Step() {
+    void Step(float seconds) {
         faceTracker.Poll();
         cameras.Poll();
-        scene.Frame(dt);
+        scene.Frame(seconds);
         display.Present();
         screenshots.AfterFrame(scene);
     }
@@ -309,7 +343,7 @@ int PlayScript(const std::string& file, FileSystem& files, ScriptInput& scriptIn
     // A stop signal ends the script after the frame it arrived in, whatever step is playing.
     struct StopRequested {};
     hooks.frame = [&] {
-        loop.Step();
+        loop.Step(loop.dt);
         if (StopSignal()) throw StopRequested{};
     };
     hooks.frameSeconds = loop.dt;
@@ -324,37 +358,56 @@ int PlayScript(const std::string& file, FileSystem& files, ScriptInput& scriptIn
     return played ? 0 : 1;
 }
 
-// Runs for `seconds` (0: until the window closes), printing a line a frame. A window runs in real time,
-// one fixed step per frame period; headless runs as fast as it draws.
-int PlayTimed(double seconds, int fps, FrameLoop& loop, std::ostream& out) {
-    const long frames = seconds > 0 ? long(seconds * fps + 0.5) : -1;
+void PrintFrameLine(const FrameLoop& loop, std::ostream& out) {
+    out << "frame " << std::setw(4) << loop.scene.frameCount() << "  t=" << std::fixed << std::setprecision(3)
+        << loop.scene.time() << "  " << loop.scene.activeScreen()
+        << "  visible: " << VisiblePanels(loop.scene);
+    if (loop.scene.activeScreen() == screens::kFotoFaceAR || loop.faceTracker.running())
+        out << "  " << loop.faceTracker.StateLine();
+    out << "\n";
+}
+
+// Runs for `seconds` of program time (0: until the window closes), with `frames` printing a line a frame.
+// A window runs in real time: at most --fps frames a second, each stepping the time since the last, and
+// none while it is in the background (paused). Headless runs seconds x fps fixed steps as fast as it draws.
+int PlayTimed(double seconds, int fps, FrameLoop& loop, ApplicationPause& pause, std::ostream* frames) {
     const bool windowed = loop.display.windowed();
-    using Clock = std::chrono::steady_clock;
+    const long frameCount = long(seconds * fps + 0.5);
+    using Clock = FrameClock::Clock;
+    FrameClock clock(loop.dt, windowed);
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(loop.dt));
     auto nextFrame = Clock::now();
-    for (long f = 0; frames < 0 || f < frames; ++f) {
-        loop.Step();
-        out << "frame " << std::setw(4) << loop.scene.frameCount() << "  t=" << std::fixed
-            << std::setprecision(3) << loop.scene.time() << "  " << loop.scene.activeScreen()
-            << "  visible: " << VisiblePanels(loop.scene);
-        if (loop.scene.activeScreen() == screens::kFotoFaceAR || loop.faceTracker.running())
-            out << "  " << loop.faceTracker.StateLine();
-        out << "\n";
+    for (long f = 0; seconds <= 0 || (windowed ? loop.scene.time() < seconds : f < frameCount);) {
+        // A close asked for while paused is played as a frame: closing presses the back key first.
+        if (windowed && pause.Follow(loop.display.inBackground() && !loop.display.closeRequested())) {
+            loop.display.WaitForEvents(100);
+            clock.Restart();
+            if (StopSignal()) return loop.Stopped();
+            continue;
+        }
+        loop.Step(clock.Step(Clock::now()));
+        ++f;
+        if (frames) {
+            PrintFrameLine(loop, *frames);
+            // Whoever asked for the lines may be waiting on them (scripts/window-check.sh).
+            frames->flush();
+        }
         if (loop.display.closeRequested()) break;
         if (StopSignal()) return loop.Stopped();
         if (windowed) {
-            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(loop.dt));
+            // A machine slower than --fps draws as fast as it can, never catching up in a burst.
+            nextFrame = std::max(nextFrame + period, Clock::now());
             std::this_thread::sleep_until(nextFrame);
         }
     }
     loop.screenshots.AtEnd(loop.scene);
-    out.flush();
     return 0;
 }
 
 }  // namespace
 
 int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err) {
-    TerminalLogScope log;
+    TerminalLogScope log(options.verbosity == Verbosity::Quiet ? LogLevel::Warning : LogLevel::Info);
     auto failed = [&](const std::string& message) {
         std::istringstream lines(message);
         for (std::string line; std::getline(lines, line);) err << "kivo: " << line << "\n";
@@ -362,14 +415,25 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     };
 
     DesktopFileSystem files;
-    Result<Folders> foundFolders = DesktopFolders(options.content, KIVO_DEFAULT_CONTENT_DIR);
+    // The installed tree's content, or the build tree's when the program runs from there.
+    const std::string besideProgram =
+        ContentBesideProgram(RunningProgram(), {KIVO_CONTENT_FROM_PROGRAM, "content"});
+    Result<Folders> foundFolders = DesktopFolders(options.content, besideProgram);
     if (!foundFolders) return failed(foundFolders.message());
     const Folders& folders = *foundFolders;
+    Result<std::string> configFolder = DesktopConfigFolder();
+    if (!configFolder) return failed(configFolder.message());
     // A phone gives an app its data and cache folders; on the desktop they are made at the first start, or
     // the photo file (in the cache folder) has nowhere to go.
-    for (const std::string& folder : {folders.persistentDataPath, folders.temporaryCachePath})
+    for (const std::string& folder : {folders.persistentDataPath, folders.temporaryCachePath, *configFolder})
         if (Status made = files.MakeFolders(folder); !made) Debug::LogWarning(made.message());
-    DesktopPreferences preferences(files, folders.persistentDataPath + "/preferences.json");
+    // Earlier versions kept the preferences in the data folder.
+    const std::string preferencesFile = *configFolder + "/preferences.json";
+    if (Status moved =
+            MovePreferences(files, folders.persistentDataPath + "/preferences.json", preferencesFile);
+        !moved)
+        Debug::LogWarning(moved.message());
+    DesktopPreferences preferences(files, preferencesFile);
     DesktopPermissions permissions;
     auto display = ProgramDisplay::Open(options.display, options.width, options.height);
     if (!display) return failed(display.message());
@@ -430,21 +494,35 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     ComponentRegistry registry;
     RegisterAllComponents(registry);
     FolderScreenSource layouts(folders.streamingAssetsPath + "/screens");
-    LanguageScreenSource screens(layouts, InterfaceLanguage(preferences, options.language, err));
+    LanguageScreenSource screens(layouts,
+                                 InterfaceLanguage(preferences, options.language, LocaleLanguage(), err));
     Scene scene(services, registry, screens);
 
     if (Status s = LoadShippedContent(folders.streamingAssetsPath, assets, layouts, scene); !s)
         return failed(s.message());
+    if (Status s = CheckScreenName(options.screen, layouts); !s) return failed(s.message());
     if (Status s = scene.LoadScreenNow(options.screen); !s) return failed(s.message());
 
     Screenshots screenshots(options.screenshots, **display, png, files);
     if (Status s = screenshots.Prepare(); !s) return failed(s.message());
 
     FrameLoop loop{scene, **display, screenshots, faceTracker, cameras, 1.0f / float(options.fps), err};
+    if (options.verbosity == Verbosity::Verbose)
+        err << "kivo " << ProgramVersion() << ": content " << folders.streamingAssetsPath << ", data "
+            << folders.persistentDataPath << ", preferences " << preferencesFile << "; "
+            << ((*display)->windowed() && options.script.empty() ? "frames follow the clock, at most "
+                                                                 : "a fixed step, frames a second: ")
+            << options.fps << "\n";
     CatchStopSignals();
     if (!options.script.empty()) return PlayScript(options.script, files, scriptInput, services, loop, out);
     const double seconds = options.seconds > 0 ? options.seconds : (*display)->windowed() ? 0 : 3.0;
-    return PlayTimed(seconds, options.fps, loop, out);
+    // Away from the window, the music holds and the face tracker's camera closes (the scene's pause call
+    // stops the scan screens' tracker and camera).
+    ApplicationPause pause(scene, [&](bool paused) {
+        audio.SetPaused(paused);
+        faceTracker.SetPaused(paused);
+    });
+    return PlayTimed(seconds, options.fps, loop, pause, options.frames ? &out : nullptr);
 }
 
 }  // namespace kivo

@@ -10,8 +10,12 @@
 
 namespace kivo {
 
+// What goes to standard error: errors and warnings only; also the system's own log lines; also the
+// program's notes on where it found its folders and how it steps its frames.
+enum class Verbosity { Quiet, Normal, Verbose };
+
 struct ProgramOptions {
-    std::string content;  // packaged assets folder; empty: KIVO_CONTENT or the build's content folder
+    std::string content;  // packaged assets folder; empty: KIVO_CONTENT or the content beside the program
     std::string screen = "KivoMainMenu";
     double seconds = 0;  // 0: 3 s headless, until the window is closed with a window
     int fps = 30;
@@ -26,15 +30,22 @@ struct ProgramOptions {
     DisplayMode display = DisplayMode::Auto;
     int width = 1080, height = 1920;
     std::string screenshots;  // a folder for a PNG of the screen each second of program time and at the end
+    bool frames = false;      // a line per frame on the output
+    Verbosity verbosity = Verbosity::Normal;
     bool help = false;
+    bool version = false;
 };
 
 Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args);
 std::string Usage();
+// The project's version, as the build was told it ("0.1.0").
+std::string ProgramVersion();
 
-// Runs for the given time (a window also until it is closed), drawing every frame and printing one line
-// per frame: the screen shown and its visible panels, and while face mode tracks, the face tracker's state;
-// or, with a script, plays its steps and ends after the last. Returns the process exit code: 1 for broken
+// Runs for the given time (a window also until it is closed), drawing every frame and, with `frames`,
+// printing one line per frame: the screen shown and its visible panels, and while face mode tracks, the face
+// tracker's state; or, with a script, plays its steps and ends after the last. A window's frames follow the
+// wall clock and pause while it is minimised or in the background; headless runs and scripts take the
+// fixed step of --fps. Returns the process exit code: 1 for broken
 // shipped content (refusing the start with the reason) or a failed script step, 2 for an unreadable script,
 // 128 + the signal when Ctrl+C or SIGTERM ended the run between two frames.
 int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& err);

@@ -14,6 +14,8 @@ home=$(mktemp -d "${TMPDIR:-/tmp}/kivo-journey.XXXXXX")
 trap 'rm -rf "$home"' EXIT
 export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
 export XDG_PICTURES_DIR=$home/pictures
+# A first start takes the desktop's language; these runs see the screens' own, whoever runs them.
+unset LC_ALL LC_MESSAGES LANG
 mkdir -p "$XDG_PICTURES_DIR"
 export KIVO_SHOTS=${KIVO_SHOTS:-$home/shots}
 mkdir -p "$KIVO_SHOTS"

@@ -51,7 +51,7 @@ for camera in "--screen KivoScanMarker --camera" "--screen KivoFotoFaceAR --face
   rm -f "$work/out" "$work/err"
   touch "$work/out" "$work/err"
   # shellcheck disable=SC2086 # the option words on purpose
-  "$kivo" --headless $camera "$work/camera.fifo" --seconds 3600 >"$work/out" 2>"$work/err" &
+  "$kivo" --headless --frames $camera "$work/camera.fifo" --seconds 3600 >"$work/out" 2>"$work/err" &
   pid=$!
   if ! wait_for "$work/err" "camera.fifo: not a regular file, folder or camera device (it is a FIFO)"; then
     fail "$camera FIFO: no error line naming the FIFO"
@@ -78,7 +78,7 @@ done
 for camera in "--screen KivoScanMarker --camera" "--screen KivoFotoFaceAR --face-camera"; do
   status=0
   # shellcheck disable=SC2086 # the option words on purpose
-  timeout -s KILL 600 "$kivo" --headless $camera "still:$work/thin.png" --seconds 1 >"$work/out" 2>"$work/err" ||
+  timeout -s KILL 600 "$kivo" --headless --frames $camera "still:$work/thin.png" --seconds 1 >"$work/out" 2>"$work/err" ||
     status=$?
   [ "$status" = 0 ] || fail "$camera 1-pixel still: exit $status, expected 0"
   size_lines=$(grep -c "thin.png: 1x2000 pixels; a camera picture is 16 to 8192 pixels on a side" "$work/err")

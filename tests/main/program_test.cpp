@@ -50,6 +50,9 @@ class Program : public ::testing::Test {
         fs::copy_file(generated / "manifest.json", root / "content" / "manifest.json");
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        // A first start takes the desktop's language: these runs see the screens' own.
+        for (const char* locale : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(locale);
     }
     void TearDown() override { fs::remove_all(root); }
     int Run(std::vector<std::string> args) {
@@ -63,12 +66,53 @@ class Program : public ::testing::Test {
 };
 
 TEST_F(Program, TheSplashGivesWayToTheMainMenuAfter1_6Seconds) {
-    ASSERT_EQ(Run({"--seconds", "2", "--fps", "10"}), 0) << err.str();
+    ASSERT_EQ(Run({"--seconds", "2", "--fps", "10", "--frames"}), 0) << err.str();
     std::string text = out.str();
     EXPECT_NE(text.find("frame   16  t=1.600  KivoMainMenu  visible: SplashScreen\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("frame   17  t=1.700  KivoMainMenu  visible: MainMenu, Home\n"), std::string::npos)
         << text;
+}
+
+// A terminal is not flooded: the per-frame lines come only when asked for.
+TEST_F(Program, PrintsALinePerFrameOnlyWithFrames) {
+    ASSERT_EQ(Run({"--seconds", "0.5", "--fps", "10"}), 0) << err.str();
+    EXPECT_EQ(out.str(), "");
+    ASSERT_EQ(Run({"--seconds", "0.5", "--fps", "10", "--frames"}), 0) << err.str();
+    const std::string lines = out.str();
+    EXPECT_EQ(lines.rfind("frame    1  t=0.100  KivoMainMenu", 0), 0u) << lines;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 5) << lines;
+}
+
+TEST_F(Program, AMistypedScreenNameIsRefusedWithTheFiveScreens) {
+    EXPECT_EQ(Run({"--screen", "KivoMainMenuu", "--seconds", "0.1"}), 1);
+    EXPECT_EQ(err.str(),
+              "kivo: --screen: no screen 'KivoMainMenuu'; the screens are KivoFotoFaceAR, KivoFotoKarakter, "
+              "KivoMainMenu, KivoScanMarker, KivoScanTatoo\n");
+}
+
+// Preferences live in the configuration folder: an earlier version's file in the data folder moves there
+// whole at the first start, and what it held still counts (the stored language is not the locale's).
+TEST_F(Program, MovesTheDataFoldersPreferencesToTheConfigurationFolderOnce) {
+    const std::string earlier = "{\n  \"InterfaceLanguage\": 0.0,\n  \"VolumeBGM\": 0.25\n}\n";
+    fs::create_directories(root / "data" / "kivo");
+    std::ofstream(root / "data" / "kivo" / "preferences.json") << earlier;
+    setenv("LANG", "en_US.UTF-8", 1);
+    ASSERT_EQ(Run({"--seconds", "0.1"}), 0) << err.str();
+    unsetenv("LANG");
+    EXPECT_FALSE(fs::exists(root / "data" / "kivo" / "preferences.json"));
+    std::ifstream in(root / "config" / "kivo" / "preferences.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+}
+
+// With LANG=en_US.UTF-8 and no --language, the first start is in English, and that choice is kept.
+TEST_F(Program, TheFirstStartTakesTheLanguageOfLang) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    ASSERT_EQ(Run({"--seconds", "0.1"}), 0) << err.str();
+    unsetenv("LANG");
+    std::ifstream in(root / "config" / "kivo" / "preferences.json");
+    const std::string stored(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(stored.find("\"InterfaceLanguage\": 1.0"), std::string::npos) << stored;
 }
 
 TEST_F(Program, RefusesToStartWithABrokenShippedLayoutAndSaysWhy) {
@@ -186,7 +230,8 @@ TEST_F(Program, RefusesToStartWithAMissingOrDamagedAssetFileAndNamesIt) {
 // landmark model face mode is idle and the program runs on.
 TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
     fs::copy(fs::path(KIVO_CONTENT_DIR) / "faces", root / "content" / "faces");
-    ASSERT_EQ(Run({"--screen", "KivoFotoFaceAR", "--face-camera", "demo", "--seconds", "1"}), 0) << err.str();
+    ASSERT_EQ(Run({"--screen", "KivoFotoFaceAR", "--face-camera", "demo", "--seconds", "1", "--frames"}), 0)
+        << err.str();
     std::istringstream lines(out.str());
     int tracked = 0, frames = 0;
     for (std::string line; std::getline(lines, line); ++frames)
@@ -197,9 +242,9 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
     EXPECT_EQ(tracked, 29) << out.str();
 
     out.str("");
-    ASSERT_EQ(
-        Run({"--screen", "KivoFotoFaceAR", "--face-model", (root / "none.dat").string(), "--seconds", "0.1"}),
-        0);
+    ASSERT_EQ(Run({"--screen", "KivoFotoFaceAR", "--face-model", (root / "none.dat").string(), "--seconds",
+                   "0.1", "--frames"}),
+              0);
     EXPECT_NE(out.str().find("frame    3  t=0.100  KivoFotoFaceAR  visible: (none)  face idle "
                              "(no landmark model)\n"),
               std::string::npos)
@@ -237,6 +282,12 @@ TEST(ProgramArguments, AreCheckedWithAReason) {
     EXPECT_EQ(ParseArguments({"--bogus"}).message(), "unknown argument '--bogus'");
     EXPECT_EQ(ParseArguments({"--screen"}).message(), "--screen needs a value");
     EXPECT_TRUE(ParseArguments({"--help"})->help);
+    EXPECT_TRUE(ParseArguments({"--version"})->version);
+    EXPECT_TRUE(ParseArguments({"--frames"})->frames);
+    EXPECT_FALSE(ParseArguments({})->frames);
+    EXPECT_EQ(ParseArguments({})->verbosity, Verbosity::Normal);
+    EXPECT_EQ(ParseArguments({"--quiet"})->verbosity, Verbosity::Quiet);
+    EXPECT_EQ(ParseArguments({"--verbose"})->verbosity, Verbosity::Verbose);
     EXPECT_EQ(ParseArguments({"--face-camera"}).message(), "--face-camera needs a value");
     auto cameras =
         ParseArguments({"--camera", "v4l2:/dev/video2", "--face-camera", "demo", "--face-model", "m.dat"});

@@ -17,9 +17,11 @@ cleanup() {
 }
 trap cleanup EXIT
 export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+# A first start takes the desktop's language; these runs see the screens' own, whoever runs them.
+unset LC_ALL LC_MESSAGES LANG
 data=$XDG_DATA_HOME/kivo
 save=$data/save.dat
-preferences=$data/preferences.json
+preferences=$XDG_CONFIG_HOME/kivo/preferences.json
 first_cards=(Kartu_Zephra_1 Kartu_Brann_1 Kartu_Cinder_1)
 second_cards=(Kartu_Harrowe_1 Kartu_Quilla_1 Kartu_Orvel_1)
 # Generous: a loaded two-core machine starts a copy in seconds, and the demo feed shows a print every 4 s.

@@ -341,6 +341,10 @@ class ProgramScript : public ::testing::Test {
         fs::create_directories(root);
         setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        // The test program is no kivo beside its content: the build's content folder.
+        setenv("KIVO_CONTENT", KIVO_GENERATED_CONTENT_DIR, 1);
+        for (const char* locale : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(locale);
     }
     void TearDown() override { fs::remove_all(root); }
     int Run(const std::string& text) {

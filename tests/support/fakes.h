@@ -56,9 +56,10 @@ class FakeAudioOutput : public AudioOutput {
         const void* voice;
         std::string clip;
         float volume;
+        bool loop;
     };
-    void Play(const void* voice, const AudioClip& clip, float volume) override {
-        played.push_back({voice, clip.name(), volume});
+    void Play(const void* voice, const AudioClip& clip, float volume, bool loop) override {
+        played.push_back({voice, clip.name(), volume, loop});
     }
     void SetVolume(const void*, float) override {}
     void Stop(const void*) override {}

@@ -92,5 +92,9 @@ int main(int argc, char** argv) {
         }
         if (!written) return Fail(drawPath + ": cannot write the drawn picture");
     }
-    return faces.empty() ? 1 : 0;
+    if (faces.empty()) {
+        std::cerr << "kivo-face: " << picturePath << ": no face found\n";
+        return 1;
+    }
+    return 0;
 }

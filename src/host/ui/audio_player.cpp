@@ -2,6 +2,7 @@
 #include "host/ui/audio_player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/node.h"
 #include "host/scene.h"
@@ -17,7 +18,7 @@ void AudioPlayer::Play() {
     ++playCount_;
     position_ = 0;
     playing_ = clip != nullptr;
-    if (playing_ && services().audio) services().audio->Play(this, *clip, mute ? 0.f : volume_);
+    if (playing_ && services().audio) services().audio->Play(this, *clip, mute ? 0.f : volume_, loop);
 }
 
 void AudioPlayer::Stop() {
@@ -34,9 +35,9 @@ void AudioPlayer::Update() {
     if (!playing_) return;
     position_ += scene().deltaTime();
     if (position_ < clip->length()) return;
+    // A looping clip goes on in the audio output, sample-exact; only the playing time wraps here.
     if (loop) {
-        position_ = 0;
-        if (services().audio) services().audio->Play(this, *clip, mute ? 0.f : volume_);
+        position_ = clip->length() > 0 ? std::fmod(position_, clip->length()) : 0;
     } else {
         playing_ = false;
     }

@@ -6,8 +6,8 @@
 
 namespace kivo {
 
-void AudioMixer::Play(const void* voice, const AudioClip& clip, float volume) {
-    voices_[voice] = {&clip, 0, std::clamp(volume, 0.f, 1.f)};
+void AudioMixer::Play(const void* voice, const AudioClip& clip, float volume, bool loop) {
+    voices_[voice] = {&clip, 0, std::clamp(volume, 0.f, 1.f), loop && !clip.samples().empty()};
 }
 
 void AudioMixer::SetVolume(const void* voice, float volume) {
@@ -27,16 +27,18 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
         const std::size_t n = samples.size();
         std::size_t f = 0;
         for (; f < frames && step > 0; ++f) {
+            if (v.loop)
+                while (v.position >= double(n)) v.position -= double(n);
             const std::size_t i = std::size_t(v.position);
             if (i >= n) break;
             const float t = float(v.position - double(i));
-            const float next = i + 1 < n ? samples[i + 1] : samples[i];
+            const float next = i + 1 < n ? samples[i + 1] : v.loop ? samples[0] : samples[i];
             const float s = (samples[i] + (next - samples[i]) * t) * v.volume;
             out[2 * f] += s;
             out[2 * f + 1] += s;
             v.position += step;
         }
-        if (step <= 0 || std::size_t(v.position) >= n)
+        if (step <= 0 || (!v.loop && std::size_t(v.position) >= n))
             it = voices_.erase(it);
         else
             ++it;

@@ -1,5 +1,6 @@
 // Mixing the audio players' voices into one stereo stream: each voice a clip from its start at a volume,
-// resampled to the output rate; a voice ends with its clip (players that loop start it again).
+// resampled to the output rate; a voice ends with its clip, or a looping one goes on from the clip's start
+// in the same output frame, sample-exact (its last sample is interpolated towards its first).
 #pragma once
 
 #include <cstddef>
@@ -15,7 +16,7 @@ class AudioMixer {
     explicit AudioMixer(int outputRate) : outputRate_(outputRate) {}
 
     // The clip must outlive its voice: clips are assets, which live for the run.
-    void Play(const void* voice, const AudioClip& clip, float volume);
+    void Play(const void* voice, const AudioClip& clip, float volume, bool loop = false);
     void SetVolume(const void* voice, float volume);
     void Stop(const void* voice);
     // Adds nothing and writes the sum of the voices into `frames` stereo frames (left, right), each sample
@@ -28,6 +29,7 @@ class AudioMixer {
         const AudioClip* clip = nullptr;
         double position = 0;  // in the clip's samples
         float volume = 1;
+        bool loop = false;
     };
     int outputRate_;
     std::map<const void*, Voice> voices_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace kivo {
 
@@ -41,6 +42,30 @@ std::optional<std::string> UserHomeFolder(const EnvironmentLookup& environment) 
     if (const passwd* user = ::getpwuid(::getuid()); user && IsAbsolute(user->pw_dir))
         return WithoutTrailingSlashes(user->pw_dir);
     return std::nullopt;
+}
+
+std::string RunningProgram() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : self.string();
+}
+
+std::string ContentBesideProgram(const std::string& program, const std::vector<std::string>& candidates) {
+    const std::filesystem::path folder = std::filesystem::path(program).parent_path();
+    std::string first;
+    for (const std::string& candidate : candidates) {
+        const std::string path = (folder / candidate).lexically_normal().string();
+        std::error_code error;
+        if (std::filesystem::is_directory(path, error)) return path;
+        if (first.empty()) first = path;
+    }
+    return first;
+}
+
+Result<std::string> DesktopConfigFolder(const EnvironmentLookup& environment) {
+    Result<std::string> config = XdgBase(environment, "XDG_CONFIG_HOME", ".config");
+    if (!config) return config.status();
+    return *config + "/kivo";
 }
 
 Result<Folders> DesktopFolders(const std::string& contentOverride, const std::string& builtInContent,

@@ -10,6 +10,39 @@
 
 namespace kivo {
 
+Status MovePreferences(FileSystem& files, const std::string& from, const std::string& to) {
+    auto missing = [&](const std::string& path) -> Result<bool> {
+        Result<FileState> state = files.State(path);
+        if (!state) return state.status();
+        return *state == FileState::Missing;
+    };
+    auto why = [&](const std::string& what) {
+        return Status::Error("preferences: cannot move " + from + " to " + to + ": " + what);
+    };
+    Result<bool> nothing = missing(from);
+    if (!nothing) return why(nothing.message());
+    if (*nothing) return Status::Ok();
+    const auto slash = to.rfind('/');
+    if (slash != std::string::npos)
+        if (Status made = files.MakeFolders(to.substr(0, slash)); !made) return why(made.message());
+    Result<std::unique_ptr<FileLock>> oldLock = files.Lock(from);
+    if (!oldLock) return why(oldLock.message());
+    Result<std::unique_ptr<FileLock>> newLock = files.Lock(to);
+    if (!newLock) return why(newLock.message());
+    // Under the locks again: another copy may have moved it meanwhile.
+    if (nothing = missing(from); !nothing || *nothing) return nothing ? Status::Ok() : why(nothing.message());
+    Result<bool> free = missing(to);
+    if (!free) return why(free.message());
+    if (!*free) return Status::Ok();
+    Result<Bytes> bytes = files.ReadAll(from, kMaxPreferencesBytes);
+    if (!bytes) return why(bytes.message());
+    if (Status written = files.WriteAtomic(to, *bytes); !written) return why(written.message());
+    if (Status removed = files.Remove(from); !removed)
+        return Status::Error("preferences: moved " + from + " to " + to +
+                             " but cannot remove it: " + removed.message());
+    return Status::Ok();
+}
+
 DesktopPreferences::DesktopPreferences(FileSystem& files, std::string path)
     : files_(files), path_(std::move(path)) {
     if (std::optional<Values> read = Read()) values_ = std::move(*read);
@@ -25,7 +58,7 @@ std::optional<DesktopPreferences::Values> DesktopPreferences::Read() const {
     if (*state == FileState::Missing) return values;
     Result<Bytes> bytes = Result<Bytes>::Error("");
     try {
-        bytes = files_.ReadAll(path_, kMaxBytes);
+        bytes = files_.ReadAll(path_, kMaxPreferencesBytes);
     } catch (const std::exception& e) {
         bytes = Result<Bytes>::Error("cannot read " + path_ + ": " + e.what());
     }

@@ -18,6 +18,16 @@
 
 namespace kivo {
 
+// A preferences file is a few lines; a larger file is not one.
+inline constexpr std::size_t kMaxPreferencesBytes = 64 * 1024;
+
+// Moves the preferences file of earlier versions (`from`, in the data folder) to `to` (in the configuration
+// folder), once: only while `to` does not exist, byte for byte (a damaged file moves as it is and is read as
+// one there). Both files' locks are held, so a store by another running copy, of this version or an
+// earlier one, comes wholly before or wholly after the move. Nothing to move is no error; a failure leaves
+// `from` where it is, to be moved at a later start.
+Status MovePreferences(FileSystem& files, const std::string& from, const std::string& to);
+
 class DesktopPreferences : public Preferences {
   public:
     DesktopPreferences(FileSystem& files, std::string path);
@@ -27,8 +37,6 @@ class DesktopPreferences : public Preferences {
     bool HasKey(const std::string& key) const override;
 
   private:
-    // A preferences file is a few lines; a larger file is not one.
-    static constexpr std::size_t kMaxBytes = 64 * 1024;
     using Values = std::map<std::string, float>;
     // The file's values (none for a missing or damaged file); nothing when it may hold values that could
     // not be read.

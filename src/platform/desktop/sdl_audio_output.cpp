@@ -2,7 +2,7 @@
 #include "platform/desktop/sdl_audio_output.h"
 
 #include <SDL2/SDL.h>
-#include <alsa/asoundlib.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -13,13 +13,23 @@ namespace kivo {
 namespace {
 
 // ALSA writes its own lines to standard error for every device it probes and misses; the output says
-// once itself when there is no device.
+// once itself when there is no device. SDL loads ALSA's library itself when it probes it, so the program
+// does not link it: when the library is there its error handler is set through the loader (the handle stays
+// open, as SDL's does, so the handler stays in place).
 void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(QuietAlsa);
+}
 
 }  // namespace
 
 SdlAudioOutput::SdlAudioOutput() {
-    snd_lib_error_set_handler(QuietAlsa);
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Debug::LogWarning(std::string("audio: no sound device, playing nothing (") + SDL_GetError() + ")");
         return;
@@ -52,11 +62,15 @@ void SdlAudioOutput::Fill(void* self, std::uint8_t* stream, int bytes) {
     output->mixer_.Mix(reinterpret_cast<float*>(stream), std::size_t(bytes) / (2 * sizeof(float)));
 }
 
-void SdlAudioOutput::Play(const void* voice, const AudioClip& clip, float volume) {
+void SdlAudioOutput::Play(const void* voice, const AudioClip& clip, float volume, bool loop) {
     if (!device_) return;
     SDL_LockAudioDevice(device_);
-    mixer_.Play(voice, clip, volume);
+    mixer_.Play(voice, clip, volume, loop);
     SDL_UnlockAudioDevice(device_);
+}
+
+void SdlAudioOutput::SetPaused(bool paused) {
+    if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }
 
 void SdlAudioOutput::SetVolume(const void* voice, float volume) {

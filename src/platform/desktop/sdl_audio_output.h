@@ -19,10 +19,12 @@ class SdlAudioOutput : public AudioOutput {
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
 
-    void Play(const void* voice, const AudioClip& clip, float volume) override;
+    void Play(const void* voice, const AudioClip& clip, float volume, bool loop) override;
     void SetVolume(const void* voice, float volume) override;
     void Stop(const void* voice) override;
     bool hasDevice() const { return device_ != 0; }
+    // Holds every voice where it is (the device plays silence) until unpaused.
+    void SetPaused(bool paused);
 
   private:
     static void Fill(void* self, std::uint8_t* stream, int bytes);

@@ -101,11 +101,34 @@ void SdlInputTranslator::Handle(const SDL_Event& event) {
             break;
         }
         case SDL_WINDOWEVENT:
+            WindowEvent(event.window.event);
             if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
             [[fallthrough]];
         case SDL_QUIT:
             closeRequested_ = true;
             backPulse_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlInputTranslator::WindowEvent(Uint8 event) {
+    switch (event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            shown_ = false;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            shown_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
             break;
         default:
             break;
@@ -187,6 +210,12 @@ InputState SdlInput::Poll() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) translator_.Handle(event);
     return translator_.Frame();
+}
+
+void SdlInput::WaitForEvents(int milliseconds) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds)) translator_.Handle(event);
+    while (SDL_PollEvent(&event)) translator_.Handle(event);
 }
 
 }  // namespace kivo

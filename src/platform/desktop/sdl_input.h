@@ -28,6 +28,8 @@ class SdlInputTranslator {
     InputState Frame();
     // True once the window was asked to close.
     bool closeRequested() const { return closeRequested_; }
+    // True while the window is minimised or hidden, or another window has the focus.
+    bool inBackground() const { return !shown_ || !focused_; }
 
     // How far apart the two made-up fingers of a pinch start, how much one wheel step changes that
     // distance, and how far one step turns them.
@@ -42,6 +44,7 @@ class SdlInputTranslator {
         bool began = false, ended = false;
     };
     Vec2 ToScreen(float windowX, float windowY) const;
+    void WindowEvent(Uint8 event);
     void WheelGesture(float steps);
 
     int frameWidth_, frameHeight_;
@@ -59,6 +62,8 @@ class SdlInputTranslator {
     Vec2 gestureCentre_;
     float gestureDistance_ = 0, gestureAngle_ = 0, gestureDistanceBefore_ = 0, gestureAngleBefore_ = 0;
     bool closeRequested_ = false;
+    // A window starts shown and focused: a window manager that never says otherwise never pauses it.
+    bool shown_ = true, focused_ = true;
 };
 
 // The program's input source: drains SDL's event queue at the start of every frame.
@@ -67,6 +72,10 @@ class SdlInput : public InputSource {
     SdlInput(SDL_Window* window, int frameWidth, int frameHeight);
     InputState Poll() override;
     bool closeRequested() const { return translator_.closeRequested(); }
+    bool inBackground() const { return translator_.inBackground(); }
+    // Waits up to `milliseconds` for the window's next event and handles every one that came (for the next
+    // frame's input); for a paused program, which draws no frames.
+    void WaitForEvents(int milliseconds);
 
   private:
     SDL_Window* window_;

@@ -7,7 +7,7 @@ namespace kivo {
 
 class SilentAudioOutput : public AudioOutput {
   public:
-    void Play(const void*, const AudioClip&, float) override {}
+    void Play(const void*, const AudioClip&, float, bool) override {}
     void SetVolume(const void*, float) override {}
     void Stop(const void*) override {}
 };

@@ -234,11 +234,24 @@ void CameraFaceTracker::SetupCamera(int width, int height, int framesPerSecond, 
 }
 
 void CameraFaceTracker::Shutdown() {
+    reopenOnResume_.reset();
     CloseCamera();
+}
+
+void CameraFaceTracker::SetPaused(bool paused) {
+    if (paused && camera_) {
+        reopenOnResume_ = setup_;
+        CloseCamera();
+    } else if (!paused && reopenOnResume_ && landmarker_) {
+        const CameraSetup setup = *reopenOnResume_;
+        reopenOnResume_.reset();
+        OpenCamera(setup.size, setup.framesPerSecond, setup.front);
+    }
 }
 
 void CameraFaceTracker::OpenCamera(cv::Size size, int framesPerSecond, bool front) {
     CloseCamera();
+    setup_ = {size, framesPerSecond, front};
     const std::string& sourceName = front ? settings_.frontCamera : settings_.rearCamera;
     camera_ = std::make_unique<Camera>(settings_, *landmarker_, sourceName, size, framesPerSecond, front);
 }

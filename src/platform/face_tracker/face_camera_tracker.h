@@ -70,8 +70,11 @@ class CameraFaceTracker : public FaceTracker {
     void GetFaceScale(float& x, float& y, float& z) override;
     int GetMouthOpen(float& openness) override;
 
-    // True while a camera is open (from a launch or set-up to the shutdown).
+    // True while a camera is open (from a launch or set-up to the shutdown, except while paused).
     bool running() const { return camera_ != nullptr; }
+    // The program's pause: closes the open camera, and resuming opens it again as it was set up (the
+    // camera's pictures and the face found start over). Nothing opens on resume after a shutdown.
+    void SetPaused(bool paused);
     // One line for the program's frame log: "face tracked", "face searching", "face idle (why)".
     std::string StateLine() const;
     // The counters of the current camera's tracking so far, as of the last Poll.
@@ -100,6 +103,13 @@ class CameraFaceTracker : public FaceTracker {
     std::string modelError_;
 
     std::unique_ptr<Camera> camera_;
+    struct CameraSetup {
+        cv::Size size;
+        int framesPerSecond = 0;
+        bool front = true;
+    };
+    CameraSetup setup_;  // the open camera's
+    std::optional<CameraSetup> reopenOnResume_;
     FaceLivePicture live_;
     bool liveStarted_ = false;
     Finished front_;

@@ -2,6 +2,7 @@
 // silence with one warning.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "host/services/debug_log.h"
@@ -60,6 +61,44 @@ TEST(AudioMixer, PlayingAgainOnAVoiceRestartsItAndAClipEndsAtItsLength) {
     EXPECT_EQ(mixer.voices(), 0u);
 }
 
+// A looping clip of whole sine periods, played at its own rate and resampled, sounds on without a gap or a
+// step across its loop points: every output sample is the sine at its own time, in every block size.
+TEST(AudioMixer, ALoopingClipGoesOnSampleExactAcrossItsLoopPoints) {
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr int kClipRate = 44100, kPeriods = 7;
+    constexpr double kHz = 441;  // 100 samples a period: the clip is 700 samples, 15.9 ms
+    std::vector<float> sine(std::size_t(kClipRate / kHz) * kPeriods);
+    for (std::size_t i = 0; i < sine.size(); ++i)
+        sine[i] = float(0.5 * std::sin(2 * kPi * kHz * i / kClipRate));
+    const AudioClip clip("music", kClipRate, sine);
+    for (const int outputRate : {44100, 48000}) {
+        for (const std::size_t block : {std::size_t(64), std::size_t(1024)}) {
+            AudioMixer mixer(outputRate);
+            int voice = 0;
+            mixer.Play(&voice, clip, 1, true);
+            // Over five loop points; linear interpolation of a 100-sample period is within 0.0002 of it.
+            const std::size_t total = 5 * sine.size() * std::size_t(outputRate) / kClipRate;
+            std::vector<float> rendered;
+            while (rendered.size() < total) {
+                const std::vector<float> out = Mix(mixer, block);
+                for (std::size_t f = 0; f < block; ++f) rendered.push_back(out[2 * f]);
+            }
+            double worst = 0;
+            std::size_t at = 0;
+            for (std::size_t f = 0; f < rendered.size(); ++f) {
+                const double expected = 0.5 * std::sin(2 * kPi * kHz * double(f) / outputRate);
+                if (std::fabs(rendered[f] - expected) > worst) {
+                    worst = std::fabs(rendered[f] - expected);
+                    at = f;
+                }
+            }
+            EXPECT_LT(worst, 1e-3) << "at " << outputRate << " Hz in blocks of " << block << ": output frame "
+                                   << at << " is off by " << worst;
+            EXPECT_EQ(mixer.voices(), 1u) << "a looping voice plays until it is stopped";
+        }
+    }
+}
+
 TEST(SdlAudioOutput, WithoutASoundDeviceIsSilentWithOneWarning) {
     ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     RecordingLog log;
@@ -68,7 +107,8 @@ TEST(SdlAudioOutput, WithoutASoundDeviceIsSilentWithOneWarning) {
         SdlAudioOutput output;
         const AudioClip clip = Constant(0.5f, 48000, 10);
         int voice = 0;
-        output.Play(&voice, clip, 1);
+        output.Play(&voice, clip, 1, false);
+        output.SetPaused(true);
         output.SetVolume(&voice, 0.5f);
         output.Stop(&voice);
         EXPECT_FALSE(output.hasDevice());

@@ -1,7 +1,9 @@
 // Desktop preferences and folders.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -120,6 +122,79 @@ TEST(DesktopPreferences, NumbersNoFloatHoldsAreIgnoredWhenReadAndRefusedWhenStor
     EXPECT_EQ(host.log.Texts(LogLevel::Error).size(), 2u);
     EXPECT_EQ(files.Files().at(kPath), Text("{\"VolumeBGM\": 1e300, \"VolumeSFX\": -1e39, \"Other\": 0.5}"))
         << "nothing is written that would read back as null";
+}
+
+// The move of an earlier version's preferences into the configuration folder loses nothing: the bytes move
+// as they are (a damaged file too), a file already there is never replaced, and a failed step leaves the
+// old file for a later start.
+TEST(MovePreferences, MovesTheOldFileOnceAndWholeAndLosesNothingOnAFailure) {
+    constexpr const char* kOld = "/data/kivo/preferences.json";
+    constexpr const char* kNew = "/config/kivo/preferences.json";
+    const Bytes old = Text("{\"VolumeBGM\": 0.25, \"Other\": \"not a number\""), kept = Text("{}\n");
+    {
+        FakeFileSystem files;
+        EXPECT_TRUE(MovePreferences(files, kOld, kNew).ok()) << "nothing to move";
+        EXPECT_FALSE(files.Exists(kNew));
+    }
+    {
+        FakeFileSystem files;
+        files.Put(kOld, old);
+        ASSERT_TRUE(MovePreferences(files, kOld, kNew).ok());
+        EXPECT_EQ(files.Files().at(kNew), old);
+        EXPECT_FALSE(files.Exists(kOld));
+        EXPECT_FALSE(files.Locked(kOld));
+        EXPECT_FALSE(files.Locked(kNew));
+    }
+    {
+        FakeFileSystem files;
+        files.Put(kOld, old);
+        files.Put(kNew, kept);
+        ASSERT_TRUE(MovePreferences(files, kOld, kNew).ok());
+        EXPECT_EQ(files.Files().at(kNew), kept) << "moved once: the file there is never replaced";
+        EXPECT_EQ(files.Files().at(kOld), old);
+    }
+    {
+        // Another running copy holds the old file's lock, then the configuration folder cannot be written.
+        FakeFileSystem files;
+        files.Put(kOld, old);
+        files.HoldLock(kOld, true);
+        EXPECT_NE(MovePreferences(files, kOld, kNew).message().find("cannot move " + std::string(kOld)),
+                  std::string::npos);
+        files.HoldLock(kOld, false);
+        files.SetReadOnly("/config/kivo", true);
+        EXPECT_FALSE(MovePreferences(files, kOld, kNew).ok());
+        EXPECT_EQ(files.Files().at(kOld), old);
+        EXPECT_FALSE(files.Exists(kNew));
+    }
+}
+
+TEST(DesktopFolders, TheConfigurationFolderFollowsXdgConfigHome) {
+    const auto lookUp = [](std::map<std::string, std::string> table) {
+        return [table = std::move(table)](const char* name) -> const char* {
+            auto it = table.find(name);
+            return it == table.end() ? nullptr : it->second.c_str();
+        };
+    };
+    EXPECT_EQ(DesktopConfigFolder(lookUp({{"XDG_CONFIG_HOME", "/x/config/"}, {"HOME", "/home/u"}})).value(),
+              "/x/config/kivo");
+    EXPECT_EQ(DesktopConfigFolder(lookUp({{"XDG_CONFIG_HOME", "rel"}, {"HOME", "/home/u"}})).value(),
+              "/home/u/.config/kivo");
+}
+
+// A copied or installed program finds the content beside it: the installed tree's folder first, then the
+// build tree's; neither there names the first.
+TEST(DesktopFolders, TheContentBesideTheProgramIsTheFirstFolderThatIsThere) {
+    const std::string root = ::testing::TempDir() + "kivo-beside-" + std::to_string(::getpid());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/usr/bin");
+    const std::vector<std::string> candidates{"../share/kivo/content", "content"};
+    EXPECT_EQ(ContentBesideProgram(root + "/usr/bin/kivo", candidates), root + "/usr/share/kivo/content");
+    std::filesystem::create_directories(root + "/usr/bin/content");
+    EXPECT_EQ(ContentBesideProgram(root + "/usr/bin/kivo", candidates), root + "/usr/bin/content");
+    std::filesystem::create_directories(root + "/usr/share/kivo/content");
+    EXPECT_EQ(ContentBesideProgram(root + "/usr/bin/kivo", candidates), root + "/usr/share/kivo/content");
+    std::filesystem::remove_all(root);
+    EXPECT_FALSE(RunningProgram().empty());
 }
 
 TEST(StoredVolumes, AVolumeOutsideZeroToOneIsAWarningAndTheDefault) {

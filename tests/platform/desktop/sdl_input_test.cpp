@@ -160,5 +160,27 @@ TEST_F(DesktopInput, EscapeAndClosingTheWindowAreTheBackKey) {
     EXPECT_TRUE(Next().GetKeyUp(KeyCode::Escape));
 }
 
+// Minimising, hiding or leaving the window sends the program to the background (it pauses there); only
+// when it is both shown and focused again does it come back.
+TEST_F(DesktopInput, MinimisedHiddenOrUnfocusedIsTheBackgroundUntilShownAndFocusedAgain) {
+    auto window = [&](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        input.Handle(e);
+        return input.inBackground();
+    };
+    EXPECT_FALSE(input.inBackground()) << "a new window is in the foreground";
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_FALSE(window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_RESTORED)) << "shown again, but another window has the focus";
+    EXPECT_FALSE(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_TRUE(window(SDL_WINDOWEVENT_HIDDEN));
+    EXPECT_FALSE(window(SDL_WINDOWEVENT_SHOWN));
+    EXPECT_FALSE(input.closeRequested());
+}
+
 }  // namespace
 }  // namespace kivo

@@ -86,6 +86,30 @@ TEST(CameraFaceTracker, APlaceholderInsideEverySetUpAndTheLivePictureWithTheFirs
     EXPECT_EQ(log.calls.size(), 5u) << "nothing after the shutdown";
 }
 
+// The program's pause closes the camera that is open and resuming opens it again as it was set up; after a
+// shutdown nothing opens on resume.
+TEST(CameraFaceTracker, APauseClosesTheCameraAndResumingReopensItAsSetUp) {
+    CameraFaceTracker tracker(Stepped("still:" + PortraitPath()));
+    PreviewLog log;
+    tracker.SetPreviewStartHandler(log.Handler());
+    tracker.SetupCamera(1280, 720, 30, false);
+    tracker.Poll();
+    ASSERT_TRUE(tracker.running());
+    tracker.SetPaused(true);
+    EXPECT_FALSE(tracker.running());
+    tracker.Poll();
+    tracker.SetPaused(false);
+    ASSERT_TRUE(tracker.running());
+    tracker.Poll();
+    EXPECT_EQ(log.calls,
+              (std::vector<std::string>{"picture 0 16x16 0", "picture 1 1280x720 0", "picture 2 1280x720 0"}))
+        << "the rear demo feed again, at its size, with a new live picture";
+    tracker.SetPaused(true);
+    tracker.Shutdown();
+    tracker.SetPaused(false);
+    EXPECT_FALSE(tracker.running());
+}
+
 // The front camera's picture is a looking-glass: the live picture is the frame mirrored, and the points
 // are those of the face in that picture, its right eye on the picture's left as in any upright face.
 TEST(CameraFaceTracker, TheFrontCameraIsMirroredAndThePointsFollowTheMirror) {
