@@ -128,6 +128,14 @@ inline std::vector<HardFace> HardFaces() {
                              DrawPortrait(Portrait(), kHardFrame, p, out);
                              return p;
                          }});
+    // Close to the camera: the face 45 % of the frame's width, upright and rolled.
+    for (int roll : {0, 30})
+        cases.push_back({"close roll " + std::to_string(roll), [roll](int i, cv::Mat& out) {
+                             PortraitPlacement p = Wander(i, float(roll));
+                             p.scale *= 0.45f / 0.22f;
+                             DrawPortrait(Portrait(), kHardFrame, p, out);
+                             return p;
+                         }});
     cases.push_back({"smile", [](int i, cv::Mat& out) {
                          const PortraitPlacement p = Wander(i);
                          DrawPortrait(SmilingPortrait(), kHardFrame, p, out);

@@ -51,7 +51,6 @@ TEST_P(HardFace, IsFoundInAStillAndTrackedInAtLeast95PercentOfFrames) {
     const testing::HardFace& c = GetParam();
     cv::Mat frame;
     const PortraitPlacement still = c.draw(0, frame);
-    Keep(c.name, frame);
     const cv::Mat grey = Grey(frame);
     const Count bare = Score(
         SharedLandmarker().Detect(grey), [](const cv::Rect& b) { return b; }, still);
@@ -64,6 +63,7 @@ TEST_P(HardFace, IsFoundInAStillAndTrackedInAtLeast95PercentOfFrames) {
     int tracked = 0;
     for (int i = 0; i < kFrames; ++i) {
         const PortraitPlacement place = c.draw(i, frame);
+        if (i % 3 == 0) Keep(c.name + " frame " + std::to_string(i), frame);
         if (!core.Process(frame, kDt).tracked) continue;
         ++tracked;
         const cv::Point2f nose = core.result().points[16];
