@@ -51,8 +51,8 @@ TEST(FaceLandmarks, ThePortraitHasOneFaceWithItsThirtyPointsInOrder) {
     EXPECT_LT(gap / eyes, 0.15f) << "lip gap " << gap << " px, eyes " << eyes << " px apart";
 }
 
-// The detector also fires on the round badge of the suit (it does with a lower threshold); the face check
-// tells the badge from the face, and hands back the face's shape refitted on its own axes.
+// The detector also fires on the round badge of the suit (on the portrait as it is, 512 pixels wide); the
+// face check tells the badge from the face, and hands back the face's shape refitted on its own axes.
 TEST(FaceLandmarks, TheFaceCheckTellsTheBadgeFromTheFace) {
     const cv::Mat grey = Grey(Portrait());
     const struct {
