@@ -1,6 +1,6 @@
 // The face tracker on one core at 640 × 480: a tracked frame (landmarks, mapping, smoothing, pose), a
-// re-detection frame, the whole-frame search, and loading the landmark model (time and memory), each
-// beside the plainer method it was chosen against, with the ratio.
+// re-detection frame, the whole-frame search with and without a face, the face check, and loading the
+// landmark model (time and memory), each beside the plainer method it was chosen against, with the ratio.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -113,6 +113,37 @@ void BM_FaceWholeFrameSearch(benchmark::State& state) {
     state.counters["found_share"] = double(found) / double(state.iterations());
 }
 BENCHMARK(BM_FaceWholeFrameSearch)->Unit(benchmark::kMillisecond);
+
+// A frame searched with no face in it (the portrait's face covered by a grey disc), the coarse pass with
+// its turned looks and the fine pass taking turns: the mean is a searching frame's cost.
+void BM_FaceSearchWithoutAFace(benchmark::State& state) {
+    cv::Mat frame = Frames()[0].clone();
+    const PortraitPlacement place = DemoPlacement(0, kFrame);
+    cv::circle(frame, PortraitFaceCentre(kFrame, place), int(kPortraitFaceWidth * place.scale * 1.6),
+               cv::Scalar::all(110), cv::FILLED);
+    FaceTrackingCore core(Model());
+    for (auto _ : state) benchmark::DoNotOptimize(core.Process(frame, 1.0 / 30).tracked);
+    state.counters["tracked_share"] = double(core.stats().tracked) / double(core.stats().frames);
+}
+BENCHMARK(BM_FaceSearchWithoutAFace)->Unit(benchmark::kMillisecond);
+
+// The face check on a found face (the refit on the face's own axes, then the fit from the box and from six
+// nudged ones), beside the single fit it confirms.
+void BM_FaceCheck(benchmark::State& state) {
+    cv::Mat grey;
+    cv::cvtColor(Frames()[0], grey, cv::COLOR_BGR2GRAY);
+    const std::vector<cv::Rect> boxes = Model().Detect(grey);
+    if (boxes.empty()) return state.SkipWithError("the portrait was not found");
+    const FaceShape shape = Model().Fit(grey, boxes[0]);
+    const auto start = Clock::now();
+    for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(Model().Fit(grey, boxes[0]));
+    const double fit = Seconds(Clock::now() - start) / 20;
+    std::size_t confirmed = 0;
+    for (auto _ : state) confirmed += Model().ConfirmFace(grey, shape).has_value();
+    state.counters["confirmed_share"] = double(confirmed) / double(state.iterations());
+    state.counters["one_fit_ms"] = fit * 1e3;
+}
+BENCHMARK(BM_FaceCheck)->Unit(benchmark::kMillisecond);
 
 void BM_FaceDetector(benchmark::State& state) {
     cv::Mat grey;

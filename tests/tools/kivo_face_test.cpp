@@ -2,6 +2,8 @@
 // and its exit status for a face, no face and bad input.
 #include <gtest/gtest.h>
 
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 #include <sstream>
 #include <vector>
 
@@ -36,6 +38,28 @@ TEST(KivoFace, PrintsThePortraitsFaceWithItsBoxAndThirtyPointsAndDrawsThem) {
     EXPECT_TRUE(noseX > x && noseX < x + w && noseY > y && noseY < y + h) << noseX << " " << noseY;
     EXPECT_LT(numbers[4 + 2 * 18 + 1], noseY) << "eyes above the nose, rows counted from the top";
     EXPECT_GT(fs::file_size(dir / "drawn.png"), 1000u);
+}
+
+// Two faces 36 and 42 pixels wide, below the detector's 80, in a 600-pixel photo: found with --small,
+// which enlarges the picture, and not without it.
+TEST(KivoFace, SmallFindsFacesDownTo36Pixels) {
+    TempFolder dir;
+    const cv::Mat portrait = cv::imread(TestDataPath("faces/astronaut.png"), cv::IMREAD_COLOR);
+    ASSERT_FALSE(portrait.empty());
+    cv::Mat group(380, 600, CV_8UC3, cv::Scalar(90, 110, 130));
+    for (const auto& [faceWidth, x] : {std::pair{36, 40}, std::pair{42, 340}}) {
+        cv::Mat small;
+        const double scale = faceWidth / 88.0;  // the portrait's face is 88 pixels wide
+        cv::resize(portrait, small, cv::Size(), scale, scale, cv::INTER_AREA);
+        small.copyTo(group(cv::Rect(x, 100, small.cols, small.rows)));
+    }
+    ASSERT_TRUE(cv::imwrite(dir / "group.png", group));
+    const auto faces = [](const ToolRun& run) { return std::count(run.out.begin(), run.out.end(), '\n'); };
+    const ToolRun plain = RunTool(kTool, Quoted(dir / "group.png"), dir.path());
+    EXPECT_EQ(plain.exit, 1) << plain.out << plain.err;
+    const ToolRun enlarged = RunTool(kTool, "--small " + Quoted(dir / "group.png"), dir.path());
+    EXPECT_EQ(enlarged.exit, 0) << enlarged.err;
+    EXPECT_EQ(faces(enlarged), 2) << enlarged.out;
 }
 
 TEST(KivoFace, ExitsOneWithoutAFaceAndTwoOnBadInput) {

@@ -12,13 +12,26 @@ namespace {
 using namespace kivo::vision;
 
 constexpr const char* kUsage =
-    "usage: kivo-face [--face-model PATH] [--draw OUT.png] PICTURE\n"
+    "usage: kivo-face [--face-model PATH] [--small] [--draw OUT.png] PICTURE\n"
     "  Prints one line per face, largest first: its box (x y w h) and its thirty points (sixty numbers),\n"
     "  in pixels of the picture with the origin at its top-left corner.\n"
     "  --face-model PATH  the 68-point landmark model (default "
     "/usr/share/dlib/shape_predictor_68_face_landmarks.dat)\n"
+    "  --small            also finds faces down to 36 pixels wide (a group photo), looking at the picture\n"
+    "                     enlarged up to 6000 pixels on its long side: slower and more memory\n"
     "  --draw OUT.png     also writes the picture with the boxes and the numbered points drawn\n"
     "Exit status: 0 a face was found, 1 none, 2 bad input.\n";
+
+// Small pictures are searched enlarged, so faces down to about 50 pixels are found; --small enlarges
+// further, for the detector's 80 pixels to meet faces of 36, as far as the enlarged picture stays a size
+// the detector can take.
+double SearchScale(cv::Size size, bool small) {
+    const double longSide = std::max(size.width, size.height);
+    const double scale = std::max(1.0, 640.0 / longSide);
+    if (!small) return scale;
+    constexpr double kSmallestFace = 36, kDetectorFace = 80, kLongestLook = 6000;
+    return std::max(scale, std::min(kDetectorFace / kSmallestFace, kLongestLook / longSide));
+}
 
 int Fail(const std::string& message) {
     std::cerr << "kivo-face: " << message << "\n";
@@ -45,13 +58,16 @@ void Draw(cv::Mat& picture, const std::vector<FoundFace>& faces) {
 
 int main(int argc, char** argv) {
     std::string picturePath, drawPath, modelPath = kDefaultFaceModelPath;
+    bool small = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
         }
-        if (a == "--draw" || a == "--face-model") {
+        if (a == "--small") {
+            small = true;
+        } else if (a == "--draw" || a == "--face-model") {
             if (i + 1 >= argc) return Fail(a + " needs a value\n" + kUsage);
             (a == "--draw" ? drawPath : modelPath) = argv[++i];
         } else if (!a.empty() && a[0] == '-') {
@@ -75,9 +91,8 @@ int main(int argc, char** argv) {
 
     cv::Mat grey;
     cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
-    // Small pictures are searched enlarged, so faces down to about 50 pixels are found.
-    const double scale = std::max(1.0, 640.0 / std::max(picture.cols, picture.rows));
-    const std::vector<FoundFace> faces = (*model)->FindFaces(grey, scale);
+    const std::vector<FoundFace> faces =
+        (*model)->FindFaces(grey, {.scale = SearchScale(picture.size(), small)});
     for (const FoundFace& face : faces) {
         std::printf("%d %d %d %d", face.box.x, face.box.y, face.box.width, face.box.height);
         for (const cv::Point2f& p : ToTrackShape(face.shape)) std::printf(" %.1f %.1f", p.x, p.y);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <opencv2/core.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +47,24 @@ cv::Point2f LeftEyeCentre(const FaceShape& shape);
 
 // A face the detector found, with its fitted shape.
 struct FoundFace {
-    cv::Rect box;  // the detector's box, in pixels of the picture
+    cv::Rect
+        box;  // the detector's box, in pixels of the picture (for a face found turned, upright around it)
     FaceShape shape;
 };
+
+// How FindFaces looks at a picture.
+struct FaceSearch {
+    // The picture is resized by this before the detector looks (its smallest face is 80 pixels wide, so 2
+    // finds faces from 40).
+    double scale = 1.0;
+    // Also looks at the picture turned both ways by kTurnedLookDegrees, for heads rolled beyond the
+    // detector's own range (about ±40°).
+    bool turnedLooks = true;
+    // Stops after this many faces.
+    std::size_t most = SIZE_MAX;
+};
+
+inline constexpr float kTurnedLookDegrees = 35;
 
 class FaceLandmarker {
   public:
@@ -60,12 +77,17 @@ class FaceLandmarker {
     std::vector<cv::Rect> Detect(const cv::Mat& grey, double scale = 1.0) const;
     // The 68 points fitted inside a detector-style box of an 8-bit grey picture.
     FaceShape Fit(const cv::Mat& grey, const cv::Rect2f& box) const;
-    // True when the shape is a face: fits started from boxes shifted and scaled by a tenth land on the same
-    // points (within 8 % of the eye distance), where on a non-face they follow the box.
-    bool IsStable(const cv::Mat& grey, const cv::Rect2f& box, const FaceShape& shape) const;
-    // Every face of a picture, largest first, each checked with IsStable (the tool's and tests' road; the
-    // tracker searches its own way).
-    std::vector<FoundFace> FindFaces(const cv::Mat& grey, double scale = 1.0) const;
+    // The 68 points fitted in a detector-style box `width` pixels wide around `centre`, on the face's
+    // own axes: the picture is turned by `roll` (radians, rows growing downwards) to make the box upright.
+    FaceShape FitTurned(const cv::Mat& grey, cv::Point2f centre, float width, float roll) const;
+    // Whether a fitted shape is a face, and if so its shape refitted upright. The picture is turned and
+    // scaled so the shape's eyes lie level at a set distance; fits there from boxes shifted and scaled by
+    // 15 % must stay on the same points: on a face the model converges whatever the roll, expression or
+    // gaze, on a non-face (a badge, a clock face, a ball) the points follow the box.
+    std::optional<FaceShape> ConfirmFace(const cv::Mat& grey, const FaceShape& shape) const;
+    // Every face of a picture, largest first, each confirmed with ConfirmFace and tried at three rolls
+    // (the box's own and ±kTurnedLookDegrees), so a rolled head the detector boxes is fitted on its axes.
+    std::vector<FoundFace> FindFaces(const cv::Mat& grey, const FaceSearch& search = {}) const;
 
   private:
     struct Models;

@@ -184,16 +184,15 @@ bool FaceTrackingCore::Believable(const cv::Mat& grey, const FaceShape&, const F
 
 bool FaceTrackingCore::Acquire(const cv::Mat& grey) {
     const float longSide = float(std::max(grey.cols, grey.rows));
-    const float want = (searches_++ % 2 == 0) ? kCoarseSearchPixels : kFineSearchPixels;
-    const double scale = std::min(1.0, double(want / longSide));
-    for (const cv::Rect& box : landmarker_.Detect(grey, scale)) {
-        const FaceShape shape = landmarker_.Fit(grey, box);
-        if (!landmarker_.IsStable(grey, box, shape)) continue;
-        Lock(grey, box, shape);
-        ++stats_.detections;
-        return true;
-    }
-    return false;
+    const bool coarse = searches_++ % 2 == 0;
+    const double scale = std::min(1.0, double((coarse ? kCoarseSearchPixels : kFineSearchPixels) / longSide));
+    // The turned looks, for a head rolled beyond the detector's range, go with the cheaper coarse pass.
+    const std::vector<FoundFace> faces =
+        landmarker_.FindFaces(grey, {.scale = scale, .turnedLooks = coarse, .most = 1});
+    if (faces.empty()) return false;
+    Lock(grey, faces[0].box, faces[0].shape);
+    ++stats_.detections;
+    return true;
 }
 
 void FaceTrackingCore::Lock(const cv::Mat& grey, const cv::Rect& box, const FaceShape& shape) {
@@ -267,11 +266,7 @@ bool FaceTrackingCore::Follow(const cv::Mat& grey, bool redetect) {
     // must show it is a face, or it is given up.
     if (missedRedetections_ >= 2) {
         missedRedetections_ = 0;
-        const cv::Point2f centre = frame.eyeMid + Turn(box_.centre, frame.roll) * frame.eyeDistance;
-        const float side = box_.width * frame.eyeDistance;
-        if (!landmarker_.IsStable(grey, cv::Rect2f(centre.x - side / 2, centre.y - side / 2, side, side),
-                                  shape))
-            return false;
+        if (!landmarker_.ConfirmFace(grey, shape)) return false;
     }
     previous_ = last_;
     last_ = frame;

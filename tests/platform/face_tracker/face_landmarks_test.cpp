@@ -51,9 +51,9 @@ TEST(FaceLandmarks, ThePortraitHasOneFaceWithItsThirtyPointsInOrder) {
     EXPECT_LT(gap / eyes, 0.15f) << "lip gap " << gap << " px, eyes " << eyes << " px apart";
 }
 
-// The detector also fires on the round badge of the suit (it does with a lower threshold); the landmark
-// check tells the badge from the face.
-TEST(FaceLandmarks, TheStabilityCheckTellsTheBadgeFromTheFace) {
+// The detector also fires on the round badge of the suit (on the portrait as it is, 512 pixels wide); the
+// face check tells the badge from the face, and hands back the face's shape refitted on its own axes.
+TEST(FaceLandmarks, TheFaceCheckTellsTheBadgeFromTheFace) {
     const cv::Mat grey = Grey(Portrait());
     const struct {
         const char* what;
@@ -65,7 +65,12 @@ TEST(FaceLandmarks, TheStabilityCheckTellsTheBadgeFromTheFace) {
                  {"background", {50, 50, 100, 100}, false}};
     for (const auto& c : cases) {
         const FaceShape shape = SharedLandmarker().Fit(grey, c.box);
-        EXPECT_EQ(SharedLandmarker().IsStable(grey, c.box, shape), c.face) << c.what;
+        const std::optional<FaceShape> confirmed = SharedLandmarker().ConfirmFace(grey, shape);
+        ASSERT_EQ(confirmed.has_value(), c.face) << c.what;
+        if (!confirmed) continue;
+        double moved = 0;
+        for (int i = 0; i < kShapePointCount; ++i) moved += cv::norm((*confirmed)[i] - shape[i]);
+        EXPECT_LT(moved / kShapePointCount, 3) << c.what << ": the refit wandered off the face";
     }
 }
 
