@@ -23,9 +23,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Runs the program for a moment with `strace` options; its standard error is in $work/err.
+# Runs the program for a moment with `strace` options; its standard error is in $work/err. Its camera is no
+# demo feed (and the main menu never opens it), so the collection it loads is the real save file.
 run() {
-  strace -f -o "$work/trace" "$@" "$kivo" --seconds 0.1 >/dev/null 2>"$work/err" || fail "kivo exited with $? under $*"
+  strace -f -o "$work/trace" "$@" "$kivo" --camera still:unused.png --seconds 0.1 >/dev/null 2>"$work/err" ||
+    fail "kivo exited with $? under $*"
 }
 
 # A three-entry collection at the save path; its bytes are kept to compare with.
