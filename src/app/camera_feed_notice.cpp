@@ -8,8 +8,10 @@ namespace kivo {
 
 std::string CameraFeedNotice::MissingText(int language) {
     if (language == int(ChooseLanguage::Language::Malaysia))
-        return "The camera cannot be opened.\nCheck that it is connected and free, then open this screen again.";
-    return "Kamera tidak bisa dibuka.\nPeriksa kameranya tersambung dan tidak dipakai, lalu buka layar ini lagi.";
+        return "The camera cannot be opened.\nCheck that it is connected and free, then open this screen "
+               "again.";
+    return "Kamera tidak bisa dibuka.\nPeriksa kameranya tersambung dan tidak dipakai, lalu buka layar ini "
+           "lagi.";
 }
 
 void CameraFeedNotice::Start() {

@@ -47,6 +47,10 @@ struct RevealSoundCase {
     float effects;
 };
 
+void PrintTo(const RevealSoundCase& c, std::ostream* os) {
+    *os << (c.stored ? "effects stored at " + std::to_string(c.effects) : std::string("nothing stored"));
+}
+
 class RevealSound : public CameraScreens, public ::testing::WithParamInterface<RevealSoundCase> {};
 
 TEST_P(RevealSound, TheSoundTheRevealPlaysIsAtTheStoredEffectsVolume) {
@@ -69,6 +73,10 @@ struct LeaveCase {
     const char* button;
     const char* next;
 };
+
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.button << " to " << c.next;
+}
 
 class LeaveScan : public CameraScreens, public ::testing::WithParamInterface<LeaveCase> {};
 
@@ -108,6 +116,10 @@ struct MissingCase {
     ChooseLanguage::Language language;
     const char* firstLine;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) {
+    *os << "language " << int(c.language);
+}
 
 class MissingCamera : public CameraScreens, public ::testing::WithParamInterface<MissingCase> {};
 
