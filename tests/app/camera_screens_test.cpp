@@ -133,7 +133,7 @@ TEST_P(MissingCamera, ACameraThatCannotOpenShowsItsNoticeInTheScreensLanguageAnd
     host.Step();
     EXPECT_TRUE(Visible("Canvas/CameraNotice/CameraMissing"));
     EXPECT_FALSE(Visible("Canvas/CameraNotice/Demo")) << "no picture is shown, demo or not";
-    const std::string text = host.Get<Label>("Canvas/CameraNotice/CameraMissing")->text;
+    const std::string text = host.Get<Label>("Canvas/CameraNotice/CameraMissing/Text")->text;
     EXPECT_EQ(text.substr(0, text.find('\n')), GetParam().firstLine);
     host.Get<Button>("Canvas/BackButton")->Press();
     host.Run(1.0);
