@@ -23,9 +23,14 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The program's camera is no demo feed (and the main menu never opens it), so the collection it loads and
+# saves is the real save file.
+real_camera=(--camera still:unused.png)
+
 # Runs the program for a moment with `strace` options; its standard error is in $work/err.
 run() {
-  strace -f -o "$work/trace" "$@" "$kivo" --seconds 0.1 >/dev/null 2>"$work/err" || fail "kivo exited with $? under $*"
+  strace -f -o "$work/trace" "$@" "$kivo" "${real_camera[@]}" --seconds 0.1 >/dev/null 2>"$work/err" ||
+    fail "kivo exited with $? under $*"
 }
 
 # A three-entry collection at the save path; its bytes are kept to compare with.
@@ -100,7 +105,7 @@ sh -c 'exit 0' &
 gone=$!
 wait $gone
 touch "$save.tmp-$gone-1"
-"$kivo" --seconds 0.1 >/dev/null 2>"$work/err" || fail "kivo exited with $? after a killed save"
+"$kivo" "${real_camera[@]}" --seconds 0.1 >/dev/null 2>"$work/err" || fail "kivo exited with $? after a killed save"
 [ -e "$save.tmp-$gone-1" ] && fail "the stale temporary is still there"
 whole "stale temporary"
 

@@ -2,6 +2,7 @@
 #include "app/register.h"
 
 #include "app/back_key_watcher.h"
+#include "app/camera_feed_notice.h"
 #include "app/dont_destroy_manager.h"
 #include "app/loading_manager.h"
 #include "app/manager_scene.h"
@@ -16,6 +17,7 @@ void RegisterScreenFlowComponents(ComponentRegistry& registry) {
     registry.Register<DontDestroyManager>();
     registry.Register<BackKeyWatcher>();
     registry.Register<LoadingManager>();
+    registry.Register<CameraFeedNotice>();
 }
 
 }  // namespace kivo

@@ -28,6 +28,10 @@ std::string SaveFile::PathIn(const Folders& folders) {
     return folders.persistentDataPath + "/" + kFileName;
 }
 
+std::string SaveFile::DemoPathIn(const Folders& folders) {
+    return folders.persistentDataPath + "/" + kDemoFileName;
+}
+
 SaveFile::SaveFile(FileSystem& files, std::string path, Clock clock)
     : files_(files), path_(std::move(path)), clock_(std::move(clock)) {}
 

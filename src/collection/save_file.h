@@ -23,10 +23,15 @@ class SaveFile {
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     static constexpr const char* kFileName = "save.dat";
+    // The collection of runs whose scan camera is the demo feed, kept apart so that demo finds never reach
+    // the real one.
+    static constexpr const char* kDemoFileName = "demo-save.dat";
     // A save file holds a few kilobytes (about 30 bytes an entry); a larger file is not one.
     static constexpr std::size_t kMaxBytes = 1 << 20;
     // "<persistent data folder>/save.dat".
     static std::string PathIn(const Folders& folders);
+    // "<persistent data folder>/demo-save.dat".
+    static std::string DemoPathIn(const Folders& folders);
 
     explicit SaveFile(FileSystem& files, std::string path, Clock clock = std::chrono::system_clock::now);
 

@@ -3,6 +3,7 @@
 
 #include "collection/player_data_json.h"
 #include "host/scene.h"
+#include "host/services/camera_feeds.h"
 #include "host/services/debug_log.h"
 #include "run/game_manager.h"
 
@@ -14,7 +15,11 @@ SaveFile* SaveManager::File() {
             Debug::LogError("SaveManager: no file system to keep the collection in");
             return nullptr;
         }
-        file_ = std::make_unique<SaveFile>(*services().files, SaveFile::PathIn(services().folders));
+        // A run on the demo camera collects into a file of its own; the real collection stays untouched.
+        const CameraFeeds* feeds = services().cameraFeeds;
+        const bool demo = feeds && feeds->IsDemo(CameraRole::Rear);
+        file_ = std::make_unique<SaveFile>(*services().files, demo ? SaveFile::DemoPathIn(services().folders)
+                                                                   : SaveFile::PathIn(services().folders));
     }
     return file_.get();
 }

@@ -1,5 +1,6 @@
 // The save component: loads the collection into listTerScan when it is created and writes it back to
-// "save.dat" in the persistent data folder whenever it is asked to.
+// "save.dat" in the persistent data folder whenever it is asked to ("demo-save.dat" in a run whose scan
+// camera is the demo feed).
 #pragma once
 
 #include <memory>

@@ -16,6 +16,7 @@
 #include "host/layout.h"
 #include "host/layout_document.h"
 #include "host/scene.h"
+#include "host/services/camera_feeds.h"
 #include "host/services/debug_log.h"
 #include "host/services/screen.h"
 #include "main/application_pause.h"
@@ -144,6 +145,26 @@ class Screenshots {
     PngEncoder& png_;
     FileSystem& files_;
     long lastSecond_ = 0;
+};
+
+// What the two cameras give this run: whether a feed is generated follows from its source, fixed for the
+// run; the tracker tells when the scan camera could not be opened.
+class ProgramCameraFeeds : public CameraFeeds {
+  public:
+    ProgramCameraFeeds(const vision::PrintTracker& tracker, const std::string& rearSource,
+                       const std::string& frontSource)
+        : tracker_(tracker),
+          rearDemo_(vision::IsDemoSource(rearSource)),
+          frontDemo_(vision::IsDemoSource(vision::ResolveCameraSource(frontSource))) {}
+    bool IsDemo(CameraRole role) const override { return role == CameraRole::Rear ? rearDemo_ : frontDemo_; }
+    bool Unavailable(CameraRole role) const override {
+        return role == CameraRole::Rear && tracker_.cameraUnavailable();
+    }
+
+  private:
+    const vision::PrintTracker& tracker_;
+    bool rearDemo_;
+    bool frontDemo_;
 };
 
 }  // namespace
@@ -472,6 +493,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     cameraSettings.stepMode = stepCameras;
     cameraSettings.stepSeconds = faceSettings.stepSeconds;
     vision::DesktopDeviceCameras cameras(cameraSettings);
+    ProgramCameraFeeds cameraFeeds(imageTracker, trackerOptions.cameraSource, options.faceCamera);
 
     Services services;
     services.files = &files;
@@ -490,6 +512,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.faceTracker = &faceTracker;
     services.imageTracker = &imageTracker;
     services.cameras = &cameras;
+    services.cameraFeeds = &cameraFeeds;
 
     ComponentRegistry registry;
     RegisterAllComponents(registry);

@@ -180,7 +180,7 @@ Status ParseExpect(Reader& r, Step& step) {
     std::string what;
     if (Status s = r.Word(what,
                           "what to expect (active, inactive, text, file, screen, slider, toggle, material, "
-                          "volume, log, no)");
+                          "sprites, volume, log, no)");
         !s)
         return s;
     if (what == "active" || what == "inactive") {
@@ -225,6 +225,11 @@ Status ParseExpect(Reader& r, Step& step) {
         step.kind = StepKind::ExpectMaterial;
         if (Status s = r.Word(step.path, "a node path"); !s) return s;
         return r.Word(step.text, "a material's name");
+    }
+    if (what == "sprites") {
+        step.kind = StepKind::ExpectSprites;
+        if (Status s = r.Word(step.path, "a node path"); !s) return s;
+        return r.Word(step.text, "the sprite names");
     }
     if (what == "log") {
         step.kind = StepKind::ExpectLog;

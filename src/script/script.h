@@ -42,6 +42,7 @@ enum class StepKind {
     ExpectSlider,    // path, amount
     ExpectToggle,    // path, active (on)
     ExpectMaterial,  // path, text (the material's name)
+    ExpectSprites,   // path, text (the sprite names shown under the node, blank-separated)
     ExpectVolume,    // path, amount
     ExpectLog,       // text, count (-1: at least once)
     ExpectNoErrors,

@@ -53,6 +53,22 @@ std::string Quoted(const std::string& text) {
     return out + "'";
 }
 
+// The sprite names of the shown sprite images below a node, in hierarchy order, blank-separated: what a
+// palette of pictures shows.
+void AddShownSprites(const Node& node, std::string& out) {
+    for (const Node* child : node.Children()) {
+        if (!child->activeInHierarchy()) continue;
+        if (const auto* image = child->GetComponent<SpriteImage>(); image && !image->sprite.empty())
+            out += (out.empty() ? "" : " ") + image->sprite;
+        AddShownSprites(*child, out);
+    }
+}
+std::string ShownSprites(const Node& node) {
+    std::string out;
+    AddShownSprites(node, out);
+    return out;
+}
+
 // Replaces ${NAME} by the environment variable's value.
 Result<std::string> Expand(const std::string& text) {
     std::string out;
@@ -430,6 +446,13 @@ Status Player::Play(const Step& step) {
             const std::string seen = image->material ? image->material->name() : "";
             if (seen == step.text) return Status::Ok();
             return Status::Error(seen.empty() ? "it has no material" : "its material is " + Quoted(seen));
+        }
+        case StepKind::ExpectSprites: {
+            Node* n = NodeAt(step.path);
+            if (!n) return Status::Error("no node at that path on " + scene_.activeScreen());
+            const std::string seen = ShownSprites(*n);
+            if (seen == step.text) return Status::Ok();
+            return Status::Error("the sprites shown are " + Quoted(seen));
         }
         case StepKind::ExpectLog:
             return ExpectLog(step);

@@ -6,8 +6,12 @@
 
 namespace kivo {
 
+// The music starts at its stored volume, whichever screen the run starts on: this component lives on the
+// persistent root made by the first screen, and only the main menu's settings panel reads the volumes.
 void AudioManager::Start() {
-    if (BGM) BGM->Play();
+    if (!BGM) return;
+    BGM->SetVolume(StoredVolume(services(), kVolumeBGM));
+    BGM->Play();
 }
 
 void AudioManager::ChangeToggleBGM() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "collection/nrbf_codec.h"
+#include "host/services/camera_feeds.h"
 #include "run/game_manager.h"
 #include "support/test_host.h"
 
@@ -40,6 +41,28 @@ TEST_F(SaveComponent, TheStoredCollectionBecomesListTerScan) {
     Open();
     EXPECT_EQ(GameManager::listTerScan, stored.ListKartuTerscan);
     EXPECT_EQ(host.log.Count("PlayerData"), 1);
+}
+
+// Demo finds once went into the real collection, which a child's own prints then could not be told from.
+TEST_F(SaveComponent, OnTheDemoCameraTheCollectionIsTheDemoFileAndTheRealOneIsUntouched) {
+    struct DemoRear : CameraFeeds {
+        bool IsDemo(CameraRole role) const override { return role == CameraRole::Rear; }
+        bool Unavailable(CameraRole) const override { return false; }
+    } feeds;
+    host.services.cameraFeeds = &feeds;
+    PlayerData real, demo;
+    real.ListKartuTerscan.Add("Kartu_Zephra_1");
+    demo.ListKartuTerscan.Add("Tattoo_Mosswen_1");
+    const Bytes realBytes = *nrbf::Encode(real);
+    host.files.Put(kSave, realBytes);
+    host.files.Put("/data/kivo/demo-save.dat", *nrbf::Encode(demo));
+
+    SaveManager* save = Open();
+    EXPECT_EQ(GameManager::listTerScan, demo.ListKartuTerscan);
+    GameManager::listTerScan.Add("Kartu_Brann_1");
+    save->saveData();
+    EXPECT_EQ(save->testDebug, R"({"ListKartuTerscan":["Tattoo_Mosswen_1","Kartu_Brann_1"]})");
+    EXPECT_EQ(host.files.Files().at(kSave), realBytes);
 }
 
 TEST_F(SaveComponent, ADamagedFileKeepsTheListLogsWhyAndIsMovedAsideByTheNextSave) {

@@ -251,11 +251,13 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
         << out.str();
 }
 
-// The card scanner headless on the demo feed: the cards that slide into view are revealed and saved.
-TEST_F(Program, TheCardScreenRevealsTheCardsOfTheDemoFeedAndSavesThem) {
+// The card scanner headless on the demo feed: the cards that slide into view are revealed and saved, in
+// the demo collection and never in the real one.
+TEST_F(Program, TheCardScreenRevealsTheCardsOfTheDemoFeedAndSavesThemInTheDemoCollection) {
     ASSERT_EQ(Run({"--screen", "KivoScanMarker", "--camera", "demo", "--seconds", "9", "--fps", "15"}), 0)
         << err.str();
-    std::ifstream in(root / "data" / "kivo" / "save.dat", std::ios::binary);
+    EXPECT_FALSE(fs::exists(root / "data" / "kivo" / "save.dat"));
+    std::ifstream in(root / "data" / "kivo" / "demo-save.dat", std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     // The feed shows a new card every 4 s: two or three reveals in 9 s, each name saved once.
     std::size_t cards = 0;

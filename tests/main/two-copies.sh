@@ -20,7 +20,8 @@ export XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work
 # A first start takes the desktop's language; these runs see the screens' own, whoever runs them.
 unset LC_ALL LC_MESSAGES LANG
 data=$XDG_DATA_HOME/kivo
-save=$data/save.dat
+# Both copies scan the demo feed, so their finds go to the demo collection.
+save=$data/demo-save.dat
 preferences=$XDG_CONFIG_HOME/kivo/preferences.json
 first_cards=(Kartu_Zephra_1 Kartu_Brann_1 Kartu_Cinder_1)
 second_cards=(Kartu_Harrowe_1 Kartu_Quilla_1 Kartu_Orvel_1)

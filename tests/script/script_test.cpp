@@ -52,6 +52,8 @@ TEST(ScriptParser, ReadsEveryStepForm) {
          0, 8},
         {"expect material Canvas/Picture CollectionOwned", StepKind::ExpectMaterial, "Canvas/Picture",
          "CollectionOwned"},
+        {"expect sprites Canvas/Palette \"Brann Star\"", StepKind::ExpectSprites, "Canvas/Palette",
+         "Brann Star"},
         {"screenshot ${KIVO_SHOTS}/menu.png", StepKind::Screenshot, "${KIVO_SHOTS}/menu.png", ""},
         {"expect text Canvas/Title \"CARD/STICKER\\nCOLLECTION \\\"1\\\"\"", StepKind::ExpectText,
          "Canvas/Title", "CARD/STICKER\nCOLLECTION \"1\""},

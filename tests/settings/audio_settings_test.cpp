@@ -92,16 +92,18 @@ TEST_F(AudioPanel, TheCouplingSkipsAHandleAreaOrPlayerTheLayoutLeftOut) {
     host.scene->Destroy(host.At("Canvas/MusicSlider/Handle Slide Area"));
     host.Get<Toggle>("Canvas/MusicToggle")->Press();
     EXPECT_EQ(SliderAt("MusicSlider").value(), 0.0f);
-    EXPECT_EQ(Music().volume(), 1.0f);
+    EXPECT_EQ(Music().volume(), 0.4f) << "the player the layout left out keeps its stored volume";
 }
 
 // ---- AudioManager: stores every slider move
 
-TEST_F(AudioPanel, AudioManagerStartsTheMusicOnItsFirstRunWithoutReadingTheStoredVolumes) {
+// The music of a run started on any screen must follow the stored volume, so the component that starts it
+// sets it; the sliders and the effects are the settings panel's to load.
+TEST_F(AudioPanel, AudioManagerStartsTheMusicAtTheStoredMusicVolumeOnItsFirstRun) {
     Open(kStoredNow);
     EXPECT_EQ(Music().playCount(), 1);
     EXPECT_TRUE(Music().isPlaying());
-    EXPECT_EQ(Music().volume(), 1.0f);
+    EXPECT_EQ(Music().volume(), 0.4f);
     EXPECT_EQ(SliderAt("MusicSlider").value(), 1.0f);
     EXPECT_EQ(Effects().volume(), 1.0f);
 }

@@ -21,6 +21,7 @@ class PngEncoder;
 class Gallery;
 class ShareSheet;
 class SceneRenderer;
+class CameraFeeds;
 
 struct Services {
     FileSystem* files = nullptr;
@@ -36,6 +37,8 @@ struct Services {
     // Copies packaged files out on Android; unused elsewhere.
     PackagedFileExtractor* packagedFiles = nullptr;
     DeviceCameras* cameras = nullptr;
+    // Whether each camera is a demo or could not be opened; none: every camera counts as a real one.
+    CameraFeeds* cameraFeeds = nullptr;
     Screen* screen = nullptr;
     // The face landmark tracker with its own camera.
     FaceTracker* faceTracker = nullptr;

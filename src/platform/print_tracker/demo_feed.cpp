@@ -126,15 +126,14 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     cv::warpPerspective(table_, frame.bgr, cv::Mat(tableToFrame), size_, cv::INTER_LINEAR,
                         cv::BORDER_REFLECT);
 
-    // The prints of this slot: the chosen ones one at a time in their order, or a seeded order over the
-    // loaded prints sorted by name.
+    // The print of this slot: the chosen ones in their order, or a seeded order over the loaded prints
+    // sorted by name; one at a time, so that a scan screen shows each find for a few seconds.
     std::vector<LoadedPrints::Print> prints =
         prints_ ? prints_->Snapshot() : std::vector<LoadedPrints::Print>{};
     std::sort(prints.begin(), prints.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     const auto slot = std::uint64_t(t / kSlotSeconds);
     const double inSlot = t - double(slot) * kSlotSeconds;
     cv::RNG slotRandom(seed_ * 1000003 + slot);
-    int count = prints.empty() ? 0 : (slotRandom.uniform(0, 4) == 0 && prints.size() > 1 ? 2 : 1);
     std::vector<std::size_t> showOrder;
     if (!chosen_.empty()) {
         for (const std::string& name : chosen_) {
@@ -142,7 +141,6 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
                 std::find_if(prints.begin(), prints.end(), [&](const auto& p) { return p.name == name; });
             if (found != prints.end()) showOrder.push_back(std::size_t(found - prints.begin()));
         }
-        count = showOrder.empty() ? 0 : 1;
     } else {
         cv::RNG order(seed_);
         showOrder.resize(prints.size());
@@ -152,20 +150,16 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     }
 
     double motionBlur = 0;
-    for (int k = 0; k < count; ++k) {
-        const std::uint64_t place = chosen_.empty() ? slot * 2 + std::uint64_t(k) : slot;
-        const LoadedPrints::Print& print = prints[showOrder[place % showOrder.size()]];
-        const double start = 0.2 + k * 0.5, end = 3.4;
-        const double presence = Presence(inSlot, start, end, 0.7);
-        if (presence <= 0) continue;
+    const double presence = showOrder.empty() ? 0 : Presence(inSlot, 0.2, 3.4, 0.7);
+    if (presence > 0) {
+        const LoadedPrints::Print& print = prints[showOrder[slot % showOrder.size()]];
         // Slides in from one side, rests, slides out to the same side.
         const double side = slotRandom.uniform(0, 2) ? 1 : -1;
         const double along = (1 - Smooth(presence)) * side * size_.width * 0.8;
-        motionBlur = std::max(motionBlur, presence < 1 ? 1.2 : 0.0);
-        const double restX = size_.width * (count == 1 ? 0.5 : 0.3 + 0.4 * k);
+        motionBlur = presence < 1 ? 1.2 : 0.0;
+        const double restX = size_.width * 0.5;
         const double restY = size_.height * (0.5 + slotRandom.uniform(-0.08, 0.08));
-        const double height =
-            size_.height * (count == 1 ? slotRandom.uniform(0.55, 0.8) : slotRandom.uniform(0.45, 0.6));
+        const double height = size_.height * slotRandom.uniform(0.55, 0.8);
         const double scale = height / print.reference.rows;
         const double turn = slotRandom.uniform(-0.4, 0.4) + 0.03 * std::sin(t * 1.3);
         // The print lies on the table with its top edge away from the camera, which looks at it from this

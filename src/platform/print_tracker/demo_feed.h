@@ -1,5 +1,5 @@
 // The demo camera feed (`--camera demo`, the default): a cluttered table seen by a hand-held camera, with
-// the prints the tracker has loaded sliding into view one or two at a time in a seeded order, tilted,
+// the prints the tracker has loaded sliding into view one at a time in a seeded order, tilted,
 // sometimes partly covered by a thumb, under changing light, with camera noise and motion blur, then leaving.
 // Everything follows from the seed and the source's own clock, so the same steps give the same frames.
 // A source string may choose the prints and their order, for runs that must know what comes when.
@@ -20,7 +20,7 @@ class LoadedPrints;
 // What a demo source asks of the feed: "demo" alone, or "demo:" and comma-separated words, each
 // "seed=N" (another table and order) or a print's name. Named prints come one a slot in the order given,
 // looped; names the tracker has not loaded are passed over, so one list can serve screens that load
-// different prints. Without names, all loaded prints come in the seeded order, now and then two at once.
+// different prints. Without names, all loaded prints come in the seeded order, also one a slot.
 struct DemoFeedOptions {
     std::uint64_t seed = 7;
     std::vector<std::string> prints;
@@ -31,7 +31,7 @@ Result<DemoFeedOptions> ParseDemoSource(std::string_view sourceName);
 
 class DemoFeed : public FrameSource {
   public:
-    // Seconds between the arrival of one print (or pair) and the next; each stays about three seconds.
+    // Seconds between the arrival of one print and the next; each stays about three seconds.
     static constexpr double kSlotSeconds = 4.0;
 
     explicit DemoFeed(std::shared_ptr<const LoadedPrints> prints, DemoFeedOptions options = {},

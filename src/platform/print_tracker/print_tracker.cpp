@@ -141,8 +141,10 @@ ResultCode PrintTracker::Start() {
     Result<std::unique_ptr<FrameSource>> source = open_(options_.cameraSource);
     if (!source) {
         Debug::LogError("tracker camera: " + source.message());
+        cameraUnavailable_ = true;
         return ResultCode::Fail;
     }
+    cameraUnavailable_ = false;
     {
         std::lock_guard lock(workMutex_);
         source_ = std::move(*source);
@@ -229,6 +231,7 @@ void PrintTracker::Step(double dtSeconds) {
 
 void PrintTracker::DropCamera(const std::string& why) {
     Debug::LogError("tracker camera: " + why + "; the scan screen goes on without its camera");
+    cameraUnavailable_ = true;
     source_.reset();
 }
 

@@ -72,6 +72,8 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     std::optional<TrackingState> UpdateTrackingState() override;
     TrackerCamera& camera() override { return *this; }
 
+    // The camera could not be opened at its last start, or failed for good since; any thread.
+    bool cameraUnavailable() const { return cameraUnavailable_; }
     int loadedCount() const;
     std::size_t memoryBytes() const;
     const LoadedPrints& loadedPrints() const { return *prints_; }
@@ -103,6 +105,7 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     std::unique_ptr<FrameSource> source_;
     std::vector<RecognitionData> pending_;
     bool trackingFailed_ = false;  // the engine threw on this camera's frames: no tracking until a new start
+    std::atomic<bool> cameraUnavailable_{false};
     std::atomic<int> option_{int(TrackingOption::Normal)};
     std::atomic<float> zoom_{0};
     float maxZoom_ = 0;

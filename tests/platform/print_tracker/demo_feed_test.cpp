@@ -74,6 +74,15 @@ TEST(DemoSource, ShowsTheNamedPrintsOneASlotInTheirOrderAndPassesOverTheOthers) 
     EXPECT_EQ(found, (std::vector<std::string>{"Tattoo_Mosswen_3", "Kartu_Zephra_1", "Tattoo_Mosswen_3"}));
 }
 
+// The default feed once brought two prints at a time, so a scan screen's reveal flickered between them.
+TEST(DemoSource, TheDefaultFeedShowsOnePrintASlot) {
+    const std::vector<std::string> loaded = {"Kartu_Zephra_1", "Kartu_Brann_1", "Tattoo_Mosswen_3"};
+    const std::vector<std::string> found = FoundInTurn("demo", loaded, 3 * DemoFeed::kSlotSeconds);
+    ASSERT_FALSE(found.empty());
+    EXPECT_LE(found.size(), 3u) << "one find a slot at most";
+    for (std::size_t i = 1; i < found.size(); ++i) EXPECT_NE(found[i], found[i - 1]);
+}
+
 TEST(DemoSource, AFaultyOptionFailsTheCameraWithItsReason) {
     RecordingLog log;
     DebugLog* previous = Debug::Sink();
@@ -83,7 +92,9 @@ TEST(DemoSource, AFaultyOptionFailsTheCameraWithItsReason) {
     options.stepMode = true;
     PrintTracker tracker(options);
     ASSERT_TRUE(tracker.StartTracker(TrackerType::Image));
+    EXPECT_FALSE(tracker.cameraUnavailable());
     EXPECT_EQ(tracker.camera().Start(), ResultCode::Fail);
+    EXPECT_TRUE(tracker.cameraUnavailable()) << "the scan screens show their camera notice from this";
     Debug::SetSink(previous);
     EXPECT_EQ(log.Texts(LogLevel::Error),
               (std::vector<std::string>{
