@@ -53,7 +53,8 @@ void ImageTrackerSample::Start() {
         if (Status s = tracker->StartTracker(TrackerType::Image); !s) Debug::LogError(s.message());
     StartCamera();
     FindSaveManager();
-    SetMode(mode_);
+    // Opening does not change the option; it is normal, as every closing scan screen leaves it.
+    ShowMode(TrackingOption::Normal);
 }
 
 void ImageTrackerSample::FindSaveManager() {
@@ -219,22 +220,23 @@ void ImageTrackerSample::OnDestroy() {
 }
 
 void ImageTrackerSample::SetNormalMode() {
-    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Normal);
-    SetMode(TrackingOption::Normal);
+    ChooseMode(TrackingOption::Normal);
 }
 
 void ImageTrackerSample::SetExtendedMode() {
-    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Extended);
-    SetMode(TrackingOption::Extended);
+    ChooseMode(TrackingOption::Extended);
 }
 
 void ImageTrackerSample::SetMultiMode() {
-    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Multi);
-    SetMode(TrackingOption::Multi);
+    ChooseMode(TrackingOption::Multi);
 }
 
-void ImageTrackerSample::SetMode(TrackingOption option) {
-    mode_ = option;
+void ImageTrackerSample::ChooseMode(TrackingOption option) {
+    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(option);
+    ShowMode(option);
+}
+
+void ImageTrackerSample::ShowMode(TrackingOption option) {
     SetActiveIfPresent(NormalModeOn.get(), option == TrackingOption::Normal);
     SetActiveIfPresent(ExtendedModeOn.get(), option == TrackingOption::Extended);
     SetActiveIfPresent(MultiModeOn.get(), option == TrackingOption::Multi);

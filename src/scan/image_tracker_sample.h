@@ -72,14 +72,17 @@ class ImageTrackerSample : public TrackerControllerBase {
 
     // The words over the camera picture, given each frame's reading and whether a character is revealed.
     Ref<ScanHints> Hints;
-    // The marks on the mode buttons: the one of the tracking mode set last is shown, the others hidden.
+    // The marks on the mode buttons: the one of the tracking mode set last (normal when the screen opens) is
+    // shown, the others hidden.
     Ref<Node> NormalModeOn, ExtendedModeOn, MultiModeOn;
 
   private:
     ImageTarget* FindMarker(const std::string& trackableName) const;
     // Whether a tracked print's centre lies in the part of the camera picture the screen shows.
     bool OnScreen(const TrackingState& state, const Trackable& item) const;
-    void SetMode(TrackingOption option);
+    // Sets the tracker's option and shows it on the mode buttons; ShowMode only shows it.
+    void ChooseMode(TrackingOption option);
+    void ShowMode(TrackingOption option);
     void RegisterMarkers();
     void AddTrackerData();
     void AddAndLoad(const std::string& path);
@@ -98,8 +101,6 @@ class ImageTrackerSample : public TrackerControllerBase {
     std::set<std::string> unknownNames_;
     // Markers found outside the shown part of the picture, each said once.
     std::set<std::string> offScreenNames_;
-    // The tracking mode this screen set last; a screen opens in normal mode (the closing one resets it).
-    TrackingOption mode_ = TrackingOption::Normal;
 };
 
 }  // namespace kivo
