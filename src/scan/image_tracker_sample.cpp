@@ -2,10 +2,15 @@
 // the screen and the delayed screen change.
 #include "scan/image_tracker_sample.h"
 
+#include <cmath>
+
 #include "app/back_key_watcher.h"
+#include "host/camera.h"
+#include "host/camera_view.h"
 #include "host/scene.h"
 #include "host/services/debug_log.h"
 #include "host/services/packaged_files.h"
+#include "host/services/screen.h"
 #include "run/game_manager.h"
 #include "run/screen_names.h"
 
@@ -18,6 +23,10 @@ void ImageTrackerSample::Describe(Schema<ImageTrackerSample>& s) {
         .Field("PPCharacter", &ImageTrackerSample::PPCharacter)
         .Field("NamaCharacter", &ImageTrackerSample::NamaCharacter)
         .Field("ScanSound", &ImageTrackerSample::ScanSound)
+        .Field("Hints", &ImageTrackerSample::Hints)
+        .Field("NormalModeOn", &ImageTrackerSample::NormalModeOn)
+        .Field("ExtendedModeOn", &ImageTrackerSample::ExtendedModeOn)
+        .Field("MultiModeOn", &ImageTrackerSample::MultiModeOn)
         .Op("SetNormalMode", &ImageTrackerSample::SetNormalMode)
         .Op("SetExtendedMode", &ImageTrackerSample::SetExtendedMode)
         .Op("SetMultiMode", &ImageTrackerSample::SetMultiMode)
@@ -44,6 +53,8 @@ void ImageTrackerSample::Start() {
         if (Status s = tracker->StartTracker(TrackerType::Image); !s) Debug::LogError(s.message());
     StartCamera();
     FindSaveManager();
+    // Opening does not change the option; it is normal, as every closing scan screen leaves it.
+    ShowMode(TrackingOption::Normal);
 }
 
 void ImageTrackerSample::FindSaveManager() {
@@ -124,7 +135,8 @@ void ImageTrackerSample::Update() {
     if (!state || !cameraBackgroundBehaviour) return;
     cameraBackgroundBehaviour->UpdateCameraBackgroundImage(*state);
 
-    // Only items of registered markers count; anything else the tracker reports is skipped.
+    // Only items of registered markers count, and only where the screen shows them; anything else the
+    // tracker reports is skipped.
     int count = 0;
     for (const Trackable& item : state->result.items) {
         ImageTarget* marker = FindMarker(item.name);
@@ -132,6 +144,12 @@ void ImageTrackerSample::Update() {
             if (unknownNames_.insert(item.name).second)
                 Debug::LogWarning("the tracker reports '" + item.name +
                                   "', which is no marker of this screen");
+            continue;
+        }
+        if (!OnScreen(*state, item)) {
+            if (offScreenNames_.insert(item.name).second)
+                Debug::Log("'" + item.name +
+                           "' lies outside the part of the camera picture the screen shows");
             continue;
         }
         trackable = item;
@@ -155,6 +173,27 @@ void ImageTrackerSample::Update() {
             TattooUnCallGameObject();
         MarkerFound = false;
     }
+    if (ScanHints* hints = Hints.get()) hints->Show(state->hint, MarkerFound);
+}
+
+bool ImageTrackerSample::OnScreen(const TrackingState& state, const Trackable& item) const {
+    // The picture fills the drawing camera's viewport cut to its shape (FitPicture); a print is seen when
+    // its centre projects inside that viewport. Without a pinhole, a camera or a screen nothing is cut.
+    const Camera* camera = cameraBackgroundBehaviour->node().GetComponent<Camera>();
+    const Screen* screen = services().screen;
+    const CameraIntrinsics& k = state.intrinsics;
+    if (!camera || !screen || k.width <= 0 || k.height <= 0 || k.fx <= 0 || k.fy <= 0) return true;
+    const Rect viewport = PixelRect(*camera, screen->width(), screen->height());
+    const PictureLens lens{k, state.pictureRotation, state.pictureMirrored};
+    const Mat4 projection = LensProjection(lens, viewport, camera->nearClipPlane, camera->farClipPlane);
+    const Vec3 p = item.pose.Translation();
+    // Clip coordinates of the point (x, y, z, 1): the projection's rows 0, 1 and 3.
+    const auto row = [&](int r) {
+        return projection(r, 0) * p.x + projection(r, 1) * p.y + projection(r, 2) * p.z + projection(r, 3);
+    };
+    const float w = row(3);
+    if (w <= 0) return false;
+    return std::abs(row(0)) <= w && std::abs(row(1)) <= w;
 }
 
 void ImageTrackerSample::OnApplicationPause(bool paused) {
@@ -181,15 +220,26 @@ void ImageTrackerSample::OnDestroy() {
 }
 
 void ImageTrackerSample::SetNormalMode() {
-    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Normal);
+    ChooseMode(TrackingOption::Normal);
 }
 
 void ImageTrackerSample::SetExtendedMode() {
-    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Extended);
+    ChooseMode(TrackingOption::Extended);
 }
 
 void ImageTrackerSample::SetMultiMode() {
-    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(TrackingOption::Multi);
+    ChooseMode(TrackingOption::Multi);
+}
+
+void ImageTrackerSample::ChooseMode(TrackingOption option) {
+    if (ImageTracker* tracker = services().imageTracker) tracker->SetTrackingOption(option);
+    ShowMode(option);
+}
+
+void ImageTrackerSample::ShowMode(TrackingOption option) {
+    SetActiveIfPresent(NormalModeOn.get(), option == TrackingOption::Normal);
+    SetActiveIfPresent(ExtendedModeOn.get(), option == TrackingOption::Extended);
+    SetActiveIfPresent(MultiModeOn.get(), option == TrackingOption::Multi);
 }
 
 void ImageTrackerSample::PindahScene(std::string NamaScene) {

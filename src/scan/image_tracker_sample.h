@@ -18,6 +18,7 @@
 #include "host/ui/audio_player.h"
 #include "host/ui/label.h"
 #include "host/ui/sprite_image.h"
+#include "scan/scan_hints.h"
 #include "scan/tracker_controller_base.h"
 #include "scan/variable_script.h"
 
@@ -69,8 +70,19 @@ class ImageTrackerSample : public TrackerControllerBase {
     Ref<Label> NamaCharacter;
     Ref<AudioPlayer> ScanSound;
 
+    // The words over the camera picture, given each frame's reading and whether a character is revealed.
+    Ref<ScanHints> Hints;
+    // The marks on the mode buttons: the one of the tracking mode set last (normal when the screen opens) is
+    // shown, the others hidden.
+    Ref<Node> NormalModeOn, ExtendedModeOn, MultiModeOn;
+
   private:
     ImageTarget* FindMarker(const std::string& trackableName) const;
+    // Whether a tracked print's centre lies in the part of the camera picture the screen shows.
+    bool OnScreen(const TrackingState& state, const Trackable& item) const;
+    // Sets the tracker's option and shows it on the mode buttons; ShowMode only shows it.
+    void ChooseMode(TrackingOption option);
+    void ShowMode(TrackingOption option);
     void RegisterMarkers();
     void AddTrackerData();
     void AddAndLoad(const std::string& path);
@@ -87,6 +99,8 @@ class ImageTrackerSample : public TrackerControllerBase {
     std::function<void(const std::string&)> extractionDone_;
     // Reported names that belong to no marker, each warned about once.
     std::set<std::string> unknownNames_;
+    // Markers found outside the shown part of the picture, each said once.
+    std::set<std::string> offScreenNames_;
 };
 
 }  // namespace kivo

@@ -6,6 +6,7 @@
 #include "scan/image_tracker_sample.h"
 #include "scan/pengaturan_3d.h"
 #include "scan/pinch_zoom.h"
+#include "scan/scan_hints.h"
 #include "scan/variable_script.h"
 
 namespace kivo {
@@ -17,6 +18,7 @@ void RegisterScanComponents(ComponentRegistry& registry) {
     registry.Register<Pengaturan3D>();
     registry.Register<CameraController>();
     registry.Register<PinchZoom>();
+    registry.Register<ScanHints>();
 }
 
 }  // namespace kivo

@@ -32,6 +32,8 @@ class ChooseLanguage : public Component {
     // Main menu with its collection and settings panels; guarded by Mulai.
     Ref<Label> Mulai, Koleksi, Pengaturan, JudulKoleksi, JudulPengaturan, Suara, Musik, TabTattoo, TabKartu,
         SelfieChar, FaceAR;
+    // The tattoo scanner's button on the main menu, in the words of the tattoo scan screen's title.
+    Ref<Label> ScanTattoo;
     // Card scan screen; guarded by BtnLanjutkan.
     Ref<Label> ScanMark, BtnLanjutkan, Karaktermu, LabelPastikan, LabelScanKartu;
     Ref<Node> WarningIndo, WarningMalay, WarningThai;

@@ -41,6 +41,7 @@ const std::vector<Row> kRows = {
     {1, "TabKartu", "KARTU", "CARD"},
     {1, "SelfieChar", "SELFIE KARAKTER", "SELFIE CHARACTER"},
     {1, "FaceAR", "FACE AR", "FACE AR"},
+    {1, "ScanTattoo", "SCAN TATTOO", "SCAN STICKER"},
     // 2: card scan, guarded by BtnLanjutkan
     {2, "ScanMark", "SCAN KARTU", "SCAN CARD"},
     {2, "BtnLanjutkan", "LANJUTKAN", "CONTINUE"},

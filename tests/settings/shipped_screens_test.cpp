@@ -138,11 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenText{
             "KivoMainMenu", 1, "Canvas/MainMenu/Home/CollectionButton", "CARD/STICKER\nCOLLECTION", {}, {}},
         ScreenText{"KivoMainMenu", 0, "Canvas/MainMenu/Settings/MusicLabel", "MUSIK", {}, {}},
+        ScreenText{"KivoMainMenu", 0, "Canvas/MainMenu/Home/ScanTattooButton/Label", "SCAN TATTOO", {}, {}},
+        ScreenText{"KivoMainMenu", 1, "Canvas/MainMenu/Home/ScanTattooButton/Label", "SCAN STICKER", {}, {}},
         ScreenText{
             "KivoScanMarker", 0, "Canvas/ScanTitle", "SCAN KARTU", {kNotes[0]}, {kNotes[1], kNotes[2]}},
         ScreenText{"KivoScanMarker",
                    1,
-                   "Canvas/ScanHint",
+                   "Canvas/ScanHint/Text",
                    "Ensure camera is focus to Card with sufficient lighting.",
                    {kNotes[1]},
                    {kNotes[0], kNotes[2]}},

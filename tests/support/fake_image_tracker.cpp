@@ -77,6 +77,7 @@ std::optional<TrackingState> FakeImageTracker::UpdateTrackingState() {
     state.intrinsics = intrinsics;
     state.pictureRotation = pictureRotation;
     state.pictureMirrored = pictureMirrored;
+    state.hint = hint;
     return state;
 }
 

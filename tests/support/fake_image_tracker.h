@@ -65,6 +65,8 @@ class FakeImageTracker : public ImageTracker {
     CameraIntrinsics intrinsics;
     int pictureRotation = 0;
     bool pictureMirrored = false;
+    // Why every state says nothing is found.
+    TrackingHint hint = TrackingHint::None;
     FakeTrackerCamera trackerCamera{calls};
 
   private:

@@ -1,5 +1,6 @@
-// kivo-picture: checks the colour of a saved picture around a point, and makes a face sequence whose mouth
-// opens (the portrait's jaw and lower lip warped downward through their landmarks) for the face journeys.
+// kivo-picture: checks the colour of a saved picture around a point, makes a face sequence whose mouth
+// opens (the portrait's jaw and lower lip warped downward through their landmarks) for the face journeys,
+// and a camera picture of a print lying flat on white paper for the scan journeys.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera/frame_source.h"
 #include "platform/face_tracker/face_landmarks.h"
 
 namespace {
@@ -37,6 +39,10 @@ const std::string kUsage =
     "         FRAMES from 2 to " +
     std::to_string(kMaxMouthFrames) +
     "\n"
+    "       kivo-picture place PRINT OUT WIDTHxHEIGHT X Y PRINTWIDTH\n"
+    "         writes OUT: a WIDTHxHEIGHT camera picture of white paper with PRINT on it, PRINTWIDTH pixels\n"
+    "         wide, its centre at X Y (from the lower-left corner, y up); the print may reach past the "
+    "edges\n"
     "Exit status: 0 yes / written, 1 no, 2 bad input.\n";
 
 int Fail(const std::string& message) {
@@ -170,6 +176,36 @@ int MouthOpen(const std::vector<std::string>& args) {
     return 0;
 }
 
+// A whole number from 1 to the largest camera picture side, written as nothing else.
+bool ParseSide(const std::string& text, int& side) {
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(text.data(), last, side);
+    return error == std::errc() && end == last && side >= 1 && side <= kMaxPictureSide;
+}
+
+int Place(const std::vector<std::string>& args) {
+    if (args.size() != 6)
+        return Fail(std::string("place takes PRINT OUT WIDTHxHEIGHT X Y PRINTWIDTH\n") + kUsage);
+    const std::size_t by = args[2].find('x');
+    int width = 0, height = 0, printWidth = 0;
+    if (by == std::string::npos || !ParseSide(args[2].substr(0, by), width) ||
+        !ParseSide(args[2].substr(by + 1), height) || width < kMinPictureSide || height < kMinPictureSide)
+        return Fail("the picture's size must be WIDTHxHEIGHT, " + std::to_string(kMinPictureSide) + " to " +
+                    std::to_string(kMaxPictureSide) + " pixels a side, got '" + args[2] + "'");
+    if (!ParseSide(args[5], printWidth))
+        return Fail("PRINTWIDTH must be a whole number of pixels, got '" + args[5] + "'");
+    const cv::Mat print = cv::imread(args[0], cv::IMREAD_COLOR);
+    if (print.empty()) return Fail(args[0] + " is not a readable picture");
+    const double x = std::stod(args[3]), y = height - 1 - std::stod(args[4]);
+    // Paper a little short of pure white, as a camera sees it, the print scaled onto it around its centre.
+    cv::Mat picture(height, width, CV_8UC3, cv::Scalar(244, 246, 246));
+    const double scale = double(printWidth) / print.cols;
+    const cv::Matx23d place(scale, 0, x - scale * print.cols / 2, 0, scale, y - scale * print.rows / 2);
+    cv::warpAffine(print, picture, place, picture.size(), cv::INTER_AREA, cv::BORDER_TRANSPARENT);
+    if (!cv::imwrite(args[1], picture)) return Fail("cannot write " + args[1]);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -181,6 +217,7 @@ int main(int argc, char** argv) {
         if (command == "not-colour") return CheckColour(false, args);
         if (command == "count") return CountColour(args);
         if (command == "mouth-open") return MouthOpen(args);
+        if (command == "place") return Place(args);
         if (command == "--help" || command == "-h") {
             std::cout << kUsage;
             return 0;

@@ -239,13 +239,16 @@ void PrintTracker::Publish(const CameraFrame& frame) {
     CameraIntrinsics camera =
         DefaultIntrinsics(frame.bgr.cols, frame.bgr.rows, options_.horizontalFieldOfView);
     const float zoom = std::clamp(float(zoom_), 0.0f, maxZoom_);
+    // Without zoom the frame itself; with it, a buffer of its own (scaled into the frame it is read from, the
+    // rows already written would be read again as the source of the rows below).
     cv::Mat picture = frame.bgr;
     if (zoom > 0) {
         // Digital zoom: the centre crop scaled back to the full size, which lengthens the focal length.
         const double magnification = 1 + zoom / kZoomUnitsPerMagnification;
-        const cv::Size crop(int(picture.cols / magnification), int(picture.rows / magnification));
-        const cv::Rect centre((picture.cols - crop.width) / 2, (picture.rows - crop.height) / 2, crop.width,
-                              crop.height);
+        const cv::Size crop(int(frame.bgr.cols / magnification), int(frame.bgr.rows / magnification));
+        const cv::Rect centre((frame.bgr.cols - crop.width) / 2, (frame.bgr.rows - crop.height) / 2,
+                              crop.width, crop.height);
+        picture = cv::Mat(frame.bgr.size(), frame.bgr.type());
         cv::resize(frame.bgr(centre), picture, frame.bgr.size(), 0, 0, cv::INTER_LINEAR);
         camera.fx *= float(magnification);
         camera.fy *= float(magnification);

@@ -1,9 +1,11 @@
 // The card and tattoo tracker at its camera: a picture out of the size range is refused at the camera's
-// start with its size, and whatever the tracking throws on a frame stays there, said once.
+// start with its size, whatever the tracking throws on a frame stays there, said once, and the zoomed
+// picture is the middle of the camera's picture made larger.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <opencv2/imgproc.hpp>
 #include <thread>
 
 #include "host/services/debug_log.h"
@@ -92,6 +94,62 @@ TEST(PrintTrackerCamera, WhatTheTrackingThrowsIsOneErrorLineAndThePicturesGoOn) 
         EXPECT_TRUE(errors[0].starts_with("tracker: tracking fixed picture 1x480 failed: OpenCV"))
             << errors[0];
         EXPECT_TRUE(errors[0].ends_with("; the scan screen goes on without tracking")) << errors[0];
+    }
+}
+
+// The state's camera picture as a BGR matrix, to set beside the source's own.
+cv::Mat PictureOf(const TrackingState& state) {
+    const PixelView view = state.cameraImage->pixels();
+    cv::Mat rgb(view.height, view.width, CV_8UC3, const_cast<std::uint8_t*>(view.data), view.rowBytes);
+    cv::Mat bgr;
+    cv::cvtColor(rgb, bgr, cv::COLOR_RGB2BGR);
+    return bgr;
+}
+
+// The zoom once scaled the middle of the frame into the frame it was reading, so the rows it had written
+// came back as the source of the rows below: bands and a smeared lower half, tracked as they were.
+TEST(PrintTrackerCamera, TheZoomedPictureIsTheMiddleOfTheCameraPictureMadeLarger) {
+    // Smooth across (red by column, green by row) with sharp-edged discs off the middle, so both a shifted
+    // and a smeared picture show.
+    cv::Mat picture(480, 640, CV_8UC3);
+    for (int y = 0; y < picture.rows; ++y)
+        for (int x = 0; x < picture.cols; ++x)
+            picture.at<cv::Vec3b>(y, x) = {40, std::uint8_t(y * 255 / 479), std::uint8_t(x * 255 / 639)};
+    cv::circle(picture, {250, 170}, 30, {255, 255, 255}, cv::FILLED);
+    cv::circle(picture, {400, 330}, 40, {255, 0, 255}, cv::FILLED);
+    PrintTracker tracker({.cameraSource = "fixed", .stepMode = true}, [picture](const std::string&) {
+        return kivo::testing::FixedFrameSource::Open(picture);
+    });
+    LoadAMarker(tracker);
+    ASSERT_EQ(tracker.camera().Start(), ResultCode::Success);
+    const std::optional<TrackingState> unzoomed = tracker.UpdateTrackingState();
+    ASSERT_TRUE(unzoomed && unzoomed->cameraImage);
+    EXPECT_EQ(cv::norm(PictureOf(*unzoomed), picture, cv::NORM_INF), 0)
+        << "without zoom, the camera's picture";
+
+    struct Case {
+        float zoom;
+        double magnification;
+    };
+    // A 640-pixel picture zooms to 2 times at most (10 units); more is held there.
+    for (const Case c : {Case{10, 2}, Case{5, 1.5}, Case{30, 2}}) {
+        tracker.camera().SetZoom(c.zoom);
+        const std::optional<TrackingState> zoomed = tracker.UpdateTrackingState();
+        ASSERT_TRUE(zoomed && zoomed->cameraImage) << "zoom " << c.zoom;
+        const cv::Mat shown = PictureOf(*zoomed);
+        ASSERT_EQ(shown.size(), picture.size()) << "zoom " << c.zoom;
+        const cv::Size crop(int(640 / c.magnification), int(480 / c.magnification));
+        cv::Mat expected;
+        cv::resize(
+            picture(cv::Rect((640 - crop.width) / 2, (480 - crop.height) / 2, crop.width, crop.height)),
+            expected, picture.size(), 0, 0, cv::INTER_LINEAR);
+        EXPECT_LE(cv::norm(shown, expected, cv::NORM_INF), 1)
+            << "zoom " << c.zoom << ": the middle " << crop.width << "x" << crop.height << ", made larger";
+        // The middle stays in the middle and the top-left corner shows where the crop began.
+        const cv::Vec3b middle = shown.at<cv::Vec3b>(240, 320), corner = shown.at<cv::Vec3b>(0, 0);
+        EXPECT_NEAR(middle[2], 320 * 255 / 639, 2) << "zoom " << c.zoom;
+        EXPECT_NEAR(corner[2], (640 - crop.width) / 2 * 255 / 639, 2) << "zoom " << c.zoom;
+        EXPECT_NEAR(corner[1], (480 - crop.height) / 2 * 255 / 479, 2) << "zoom " << c.zoom;
     }
 }
 
