@@ -18,6 +18,16 @@
 
 namespace kivo {
 
+namespace {
+
+// The folder part of a saved file's path: what the saved notice tells the user.
+std::string FolderOf(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(0, slash);
+}
+
+}  // namespace
+
 // ---- operations -------------------------------------------------------------------------------------
 
 void ScreenShotManager::TakePhoto(int Phase) {
@@ -71,12 +81,15 @@ void ScreenShotManager::SavePicture() {
         }
         ssPng = std::make_shared<const Bytes>(std::move(*bytes));
     }
-    if (auto saved = gallery->SaveImage(*ssPng, kAlbum, kFileNamePattern); !saved) {
+    auto saved = gallery->SaveImage(*ssPng, kAlbum, kFileNamePattern);
+    if (!saved) {
         Debug::LogError("SavePicture: " + saved.message());
         // The layout opens the saved notice with the same press; a photo that was not saved must not
         // be reported as saved.
         if (auto* controller = scene().FindObjectOfType<ManagerScene>()) controller->ClosePopUp();
+        return;
     }
+    if (FolderTersimpan) FolderTersimpan->text = FolderOf(*saved);
 }
 
 void ScreenShotManager::SharePicture() {
@@ -102,6 +115,11 @@ void ScreenShotManager::FailShare(const std::string& reason) {
         scene().StopRoutines(*controller);
         controller->ClosePopUp();
     }
+    SetActiveIfPresent(PopUpGagalBagikan.get(), true);
+}
+
+void ScreenShotManager::TutupGagalBagikan() {
+    SetActiveIfPresent(PopUpGagalBagikan.get(), false);
 }
 
 void ScreenShotManager::closeAllPreview() {
