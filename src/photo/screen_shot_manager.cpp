@@ -12,6 +12,7 @@
 #include "host/screen.h"
 #include "host/screen_capture.h"
 #include "host/share_sheet.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/sprite_image.h"
 #include "photo/sticker_manager.h"
 #include "run/screen_names.h"
@@ -183,6 +184,10 @@ void ScreenShotManager::Capture(Node* pictureNode) {
     auto sprite =
         PictureSprite::Create(std::make_shared<const ImageTexture>(std::shared_ptr<const Image>(ss)),
                               Rect{0, 0, float(ss->width), float(ss->height)}, {0.5f, 0.5f}, 100);
+    // A preview that keeps its picture's shape (its fitter fits into the space it has) takes the photo's,
+    // so a photo of any window shape shows whole and unstretched.
+    if (auto* fitter = pictureNode->GetComponent<AspectRatioFitter>(); fitter && h > 0)
+        fitter->SetAspectRatio(float(w) / float(h));
     if (sprite)
         widget->picture = *sprite;
     else

@@ -184,7 +184,7 @@ TEST(ShippedPhotoScreens, TheFaceScreenShutterLeadsToTheFinalPanelAndBack) {
     Press(host, "Canvas/Controls/ShutterButton");
     EXPECT_FALSE(host.Find("Canvas/Controls")) << "the controls stay out of the photo";
     host.Run(0.7);
-    EXPECT_TRUE(host.Find("Canvas/Previews/Final920/Picture"));
+    EXPECT_TRUE(host.Find("Canvas/Previews/Final920/Frame/Picture"));
     for (const char* control : {"SaveButton", "ShareButton", "RetakeButton", "BackToLiveButton"})
         EXPECT_TRUE(host.Find(std::string("Canvas/FinalFoto/") + control)) << control;
     Press(host, "Canvas/FinalFoto/ShareButton");
