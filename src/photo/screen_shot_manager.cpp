@@ -45,6 +45,11 @@ void ScreenShotManager::AddSticker() {
     SetActiveIfPresent(PilihanPasangSticker.get(), false);
 }
 
+void ScreenShotManager::TutupSticker() {
+    SetActiveIfPresent(ListSticker.get(), false);
+    SetActiveIfPresent(PilihanPasangSticker.get(), true);
+}
+
 void ScreenShotManager::BackToFoto() {
     closeAllPreview();
     SetActiveIfPresent(PhotoObstacle.get(), true);

@@ -41,6 +41,7 @@ class ScreenShotManager : public Component {
             .Op("TakePhoto", &ScreenShotManager::TakePhoto)
             .Op("finishEdit", &ScreenShotManager::finishEdit)
             .Op("AddSticker", &ScreenShotManager::AddSticker)
+            .Op("TutupSticker", &ScreenShotManager::TutupSticker)
             .Op("BackToFoto", &ScreenShotManager::BackToFoto)
             .Op("BackToFoto2", &ScreenShotManager::BackToFoto2)
             .Op("SavePicture", &ScreenShotManager::SavePicture)
@@ -61,6 +62,9 @@ class ScreenShotManager : public Component {
     void finishEdit();
     // Shows the sticker palette and hides the choice panel.
     void AddSticker();
+    // Closes the sticker palette (its close button, its handle, a tap beside it) and shows the choice
+    // panel again, whose button opens the palette.
+    void TutupSticker();
     // Leaves the before-sticker preview for the live view, clearing the board.
     void BackToFoto();
     // Leaves the final preview for the live view, clearing the board.

@@ -27,13 +27,13 @@ void AddOneSticker(TestHost& host) {
     Press(host, "Canvas/Controls/ShutterButton");
     host.Run(0.7);
     Press(host, "Canvas/StickerEditor/AddStickerChoice/AddStickerButton");
-    Node* paletteButton = host.Find("Canvas/StickerEditor/ListSticker/PaletteButton");
+    Node* paletteButton = host.Find("Canvas/StickerEditor/ListSticker/Panel/Grid/PaletteButton");
     ASSERT_TRUE(paletteButton);
     UiSelection::Select(paletteButton);
     host.input.state.pointerHeld = true;
     host.Step();
     host.input.state.pointerHeld = false;
-    Press(host, "Canvas/StickerEditor/ListSticker/PaletteButton");
+    Press(host, "Canvas/StickerEditor/ListSticker/Panel/Grid/PaletteButton");
 }
 
 TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughThePopUps) {
