@@ -49,6 +49,7 @@ void FaceMask::Update() {
     Node* mask = faceMask.get();
     FaceTracker* t = tracker();
     if (!initDone || !meshUsable_ || !mask || !t) return;
+    KeepFitted();
     if (t->GetTrackPoints(_trackPoints) < 1) {
         mask->SetActive(false);
         return;

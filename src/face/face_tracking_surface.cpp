@@ -1,6 +1,8 @@
 // The face tracker's lifecycle on a face-mode screen and the picture surface.
 #include "face/face_tracking_surface.h"
 
+#include <algorithm>
+
 #include "host/camera.h"
 #include "host/mesh_renderer.h"
 #include "host/scene.h"
@@ -12,11 +14,6 @@ namespace kivo {
 
 FaceTracker* FaceTrackingSurface::tracker() const {
     return services().faceTracker;
-}
-
-bool FaceTrackingSurface::landscape() const {
-    const Screen* screen = services().screen;
-    return screen && IsLandscape(screen->orientation());
 }
 
 void FaceTrackingSurface::StartTracker() {
@@ -42,7 +39,9 @@ void FaceTrackingSurface::PresentPicture(const std::shared_ptr<Texture>& preview
     const int w = preview->width(), h = preview->height();
     // Whole-number halves: an odd width puts the surface on a whole pixel.
     const float halfW = float(w / 2), halfH = float(h / 2);
-    const float orthographicSize = landscape() ? halfH : halfW;
+    pictureWidth_ = w;
+    pictureHeight_ = h;
+    rotate_ = rotate;
 
     Node& surface = node();
     surface.localScale = {float(w), float(h), 1};
@@ -52,7 +51,35 @@ void FaceTrackingSurface::PresentPicture(const std::shared_ptr<Texture>& preview
         frame->SetEulerAngles({0, 0, float(rotate)});
         frame->localPosition = frame->localToWorldMatrix().MultiplyPoint(-surface.localPosition);
     }
-    if (Camera* main = Camera::Main(scene())) main->orthographicSize = orthographicSize;
+    FitToScreen();
+}
+
+bool FaceTrackingSurface::QuarterTurned() const {
+    return ((rotate_ % 180) + 180) % 180 == 90;
+}
+
+float FaceTrackingSurface::UprightHalfExtent() const {
+    return float((QuarterTurned() ? pictureWidth_ : pictureHeight_) / 2);
+}
+
+float FaceTrackingSurface::FitToScreen() {
+    const Screen* screen = services().screen;
+    const int sw = screen ? screen->width() : 0, sh = screen ? screen->height() : 0;
+    fittedScreenWidth_ = sw;
+    fittedScreenHeight_ = sh;
+    const float uprightHalf = UprightHalfExtent();
+    const float acrossHalf = float((QuarterTurned() ? pictureHeight_ : pictureWidth_) / 2);
+    // A screen of no size (none yet) keeps the whole picture's height in view.
+    const float aspect = sw > 0 && sh > 0 ? float(sw) / float(sh) : 0;
+    const float halfHeight = aspect > 0 ? std::min(uprightHalf, acrossHalf / aspect) : uprightHalf;
+    if (Camera* main = Camera::Main(scene())) main->orthographicSize = halfHeight;
+    return halfHeight;
+}
+
+void FaceTrackingSurface::KeepFitted() {
+    const Screen* screen = services().screen;
+    if (!screen || pictureWidth_ == 0) return;
+    if (screen->width() != fittedScreenWidth_ || screen->height() != fittedScreenHeight_) FitToScreen();
 }
 
 void FaceTrackingSurface::SetUp(const CameraSetup& setup) {

@@ -51,14 +51,26 @@ class FaceTrackingSurface : public Component {
     }
 
     FaceTracker* tracker() const;
-    bool landscape() const;
     // Registers initCameraTexture as the handler and launches the tracker, logging how that went.
     void StartTracker();
-    // Puts the picture on the surface, sizes and places the surface and its frame, and sets the main
-    // camera's orthographic size to half the picture's height (landscape) or width (otherwise).
+    // Puts the picture on the surface, sizes and places the surface and its frame, and fits the main
+    // camera to it (FitToScreen).
     void PresentPicture(const std::shared_ptr<Texture>& preview, int rotate);
+    // Sets the main camera's orthographic size so that the picture covers the whole screen, cut at two
+    // edges and never shown with bands beside it: the largest view whose height and width both lie inside
+    // the picture as the screen sees it (turned by the picture's rotation). Returns that half-height.
+    virtual float FitToScreen();
+    // Fits again when the screen has changed size since the last fit (a window resized); every frame.
+    void KeepFitted();
+    // Whether the picture is shown turned by a quarter, which puts its width upright on the screen.
+    bool QuarterTurned() const;
+    // Half the picture's extent along the screen's vertical, in whole pixels.
+    float UprightHalfExtent() const;
 
   private:
+    int pictureWidth_ = 0, pictureHeight_ = 0, rotate_ = 0;
+    int fittedScreenWidth_ = 0, fittedScreenHeight_ = 0;
+
     Routine IeChangeCamera();
     void SetUp(const CameraSetup& setup);
 };

@@ -2,7 +2,9 @@
 // nothing: every buffer handed to the tracker is a member made with the component.
 #include "face/head_anchored_model.h"
 
-#include <cstdint>
+#include <cmath>
+#include <numbers>
+#include <optional>
 
 #include "host/scene.h"
 #include "host/services/screen.h"
@@ -37,21 +39,28 @@ void HeadAnchoredModel::initCameraTexture(const std::shared_ptr<Texture>& previe
     intrinsic_camera_matrix[5] = float(h / 2);
     if (FaceTracker* t = tracker()) t->Calibrate(intrinsic_camera_matrix, float(w), float(h), _fovx, _fovy);
 
-    float fieldOfView = _fovx;
-    Rect viewport{0, 0, 1, 1};
-    if (landscape()) {
-        // The model camera keeps the picture's shape inside the wider screen.
-        const Screen& screen = *services().screen;
-        const float r = float(std::int64_t(screen.height()) * w) / float(std::int64_t(screen.width()) * h);
-        viewport = {(1 - r) * 0.5f, 0, r, 1};
-        fieldOfView = _fovy;
-    }
-    if (Camera* camera = ARCamera.get()) {
-        camera->rect = viewport;
-        camera->fieldOfView = fieldOfView;
-    }
+    FitToScreen();
     adjustMatrix = Mat4::RotationZ(float(rotate));
     initDone = true;
+}
+
+float HeadAnchoredModel::FitToScreen() {
+    const float halfHeight = FaceTrackingSurface::FitToScreen();
+    // The model camera sees what the main camera shows: the whole screen, over the part of the picture
+    // that is in view, so its vertical field of view is the calibrated one narrowed to that part.
+    const float uprightFieldOfView = QuarterTurned() ? _fovx : _fovy;
+    const float uprightHalf = UprightHalfExtent();
+    float fieldOfView = uprightFieldOfView;
+    if (uprightHalf > 0) {
+        constexpr float kRadians = std::numbers::pi_v<float> / 180;
+        fieldOfView =
+            2 * std::atan(std::tan(uprightFieldOfView * kRadians / 2) * halfHeight / uprightHalf) / kRadians;
+    }
+    if (Camera* camera = ARCamera.get()) {
+        camera->rect = Rect{0, 0, 1, 1};
+        camera->fieldOfView = fieldOfView;
+    }
+    return halfHeight;
 }
 
 void HeadAnchoredModel::SearchingForFace() {
@@ -72,6 +81,7 @@ void HeadAnchoredModel::FaceFound() {
 void HeadAnchoredModel::Update() {
     FaceTracker* t = tracker();
     if (!initDone || !t) return;
+    KeepFitted();
     if (t->GetTrackPoints(_trackPoints) < 1) {
         SearchingForFace();
         return;
@@ -88,10 +98,17 @@ void HeadAnchoredModel::Update() {
     transformationM = Mat4::FromColumns(_mtx.data());
     ARM = adjustMatrix * transformationM;
 
-    Node* mouthA = haveDots ? _marker2d[kMouthDotA].get() : nullptr;
-    Node* mouthB = haveDots ? _marker2d[kMouthDotB].get() : nullptr;
-    if (FaceARManager* items = faceARManager.get(); items && mouthA && mouthB)
-        items->mulutTerbuka((mouthA->position() - mouthB->position()).Length() > kMouthOpenDistance);
+    if (FaceARManager* items = faceARManager.get(); items && haveDots) {
+        const auto distance = [&](std::size_t a, std::size_t b) -> std::optional<float> {
+            Node* from = _marker2d[a].get();
+            Node* to = _marker2d[b].get();
+            if (!from || !to) return std::nullopt;
+            return (from->position() - to->position()).Length();
+        };
+        const std::optional<float> gap = distance(kMouthDotA, kMouthDotB);
+        const std::optional<float> eyes = distance(kOuterEyeDotA, kOuterEyeDotB);
+        if (gap && eyes) items->mulutTerbuka(*gap > MouthOpenDistance(*eyes));
+    }
 
     if (Node* anchor = _anchor3d.get()) SetLocalFromMatrix(*anchor, ARM);
 

@@ -22,6 +22,8 @@ class HeadAnchoredModel : public FaceTrackingSurface {
     void Start() override;
     void Update() override;
     void initCameraTexture(const std::shared_ptr<Texture>& preview, int rotate) override;
+    // Fits the main camera and then the model camera to the same view of the picture.
+    float FitToScreen() override;
 
     Ref<Node> marker;  // template of a landmark dot
     std::vector<Ref<Node>> _marker2d;
@@ -45,9 +47,18 @@ class HeadAnchoredModel : public FaceTrackingSurface {
     std::array<float, 9> intrinsic_camera_matrix{5120, 0, 320, 0, 5120, 240, 0, 0, 1};
 
     static constexpr float kMarkerScale = 5;
-    // Dots 28 and 29 further apart than this (world units) count as an open mouth.
+    // Dots 28 and 29 (the inner lips) further apart than kMouthOpenDistance world units count as an open
+    // mouth on a face whose outer eye corners, dots 18 and 21, are kMouthRuleEyeDistance apart: the shared
+    // portrait in a 640 x 480 picture, a face at arm's length. The threshold grows and shrinks with that
+    // eye distance, so a closed mouth near the camera stays closed and an open one far away still opens.
     static constexpr std::size_t kMouthDotA = 28, kMouthDotB = 29;
+    static constexpr std::size_t kOuterEyeDotA = 18, kOuterEyeDotB = 21;
     static constexpr float kMouthOpenDistance = 13;
+    static constexpr float kMouthRuleEyeDistance = 65;
+    // The lip gap above which the mouth is open, for a face with this outer eye distance.
+    static constexpr float MouthOpenDistance(float eyeDistance) {
+        return kMouthOpenDistance * eyeDistance / kMouthRuleEyeDistance;
+    }
 
   protected:
     explicit HeadAnchoredModel(bool& faceDetected) : faceDetected_(faceDetected) {}

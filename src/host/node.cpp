@@ -1,6 +1,7 @@
 // Nodes: activation, hierarchy and transforms.
 #include "host/node.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/scene.h"
@@ -74,6 +75,15 @@ bool Node::IsChildOf(const Node& ancestor) const {
     for (const Node* p = this; p; p = p->parent_)
         if (p == &ancestor) return true;
     return false;
+}
+
+void Node::SetAsLastSibling() {
+    auto& siblings = parent_ ? parent_->children_ : scene_->roots_;
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [this](const auto& n) { return n.get() == this; });
+    if (it == siblings.end() || std::next(it) == siblings.end()) return;
+    std::rotate(it, std::next(it), siblings.end());
+    scene_->TreeChanged();
 }
 
 void Node::SetParent(Node* parent, bool keepWorld) {

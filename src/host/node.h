@@ -52,6 +52,8 @@ class Node : public Object {
     // Moves this node under `parent` (none: a root). With keepWorld the world pose stays; otherwise the
     // local values stay and the world pose follows the new parent.
     void SetParent(Node* parent, bool keepWorld = true);
+    // Moves this node to the end of its parent's children (or of the roots): drawn after its siblings.
+    void SetAsLastSibling();
 
     // ---- transform
     Vec3 localPosition;

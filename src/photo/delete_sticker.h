@@ -1,9 +1,12 @@
-// The sticker bin: a board sticker that enters its trigger volume is taken off the board and destroyed.
+// The sticker bin: a board sticker that comes into its trigger volume while the finger still holds it
+// lights the bin and is binned when the finger lifts there; one that arrives with no finger down (or is
+// dropped on it) is binned at once. Binned means taken off the board and destroyed.
 #pragma once
 
 #include <string_view>
 
 #include "host/schema.h"
+#include "host/ui/sprite_image.h"
 #include "photo/sticker_manager.h"
 
 namespace kivo {
@@ -12,14 +15,29 @@ class DeleteSticker : public Component {
   public:
     static constexpr std::string_view kTypeName = "DeleteSticker";
     static void Describe(Schema<DeleteSticker>& s) {
-        s.Field("StickerManager", &DeleteSticker::StickerManager);
+        s.Field("StickerManager", &DeleteSticker::StickerManager)
+            .Field("Lampu", &DeleteSticker::Lampu)
+            .Field("WarnaLampu", &DeleteSticker::WarnaLampu);
     }
 
-    // "terserah"; a "Sticker"-tagged node is named in the log, removed from the board's list and destroyed
-    // at the end of the frame. Other bodies are ignored.
+    // "terserah"; a "Sticker"-tagged node is held over the bin (lit) while the pointer is down, else binned.
+    // Other bodies are ignored.
     void OnTriggerEnter(Collider& other) override;
+    // Bins the held sticker once the pointer lifts over the bin; puts the light out when it leaves.
+    void Update() override;
 
     Ref<kivo::StickerManager> StickerManager;
+    Ref<SpriteImage> Lampu;               // the bin's picture, tinted while a sticker is held over it
+    Color WarnaLampu{1, 0.55f, 0.3f, 1};  // the tint
+
+  private:
+    // Names the sticker in the log, takes it off the board's list and destroys it at the end of the frame.
+    void Bin(Node& sticker);
+    void Light(bool on);
+
+    Ref<Node> held_;
+    Color unlit_{1, 1, 1, 1};
+    bool lit_ = false;
 };
 
 }  // namespace kivo

@@ -12,11 +12,22 @@
 #include "host/services/screen.h"
 #include "host/services/screen_capture.h"
 #include "host/services/share_sheet.h"
+#include "host/ui/aspect_ratio_fitter.h"
 #include "host/ui/sprite_image.h"
 #include "photo/sticker_manager.h"
 #include "run/screen_names.h"
 
 namespace kivo {
+
+namespace {
+
+// The folder part of a saved file's path: what the saved notice tells the user.
+std::string FolderOf(const std::string& file) {
+    const std::size_t slash = file.find_last_of('/');
+    return slash == std::string::npos ? file : file.substr(0, slash);
+}
+
+}  // namespace
 
 // ---- operations -------------------------------------------------------------------------------------
 
@@ -32,6 +43,11 @@ void ScreenShotManager::finishEdit() {
 void ScreenShotManager::AddSticker() {
     SetActiveIfPresent(ListSticker.get(), true);
     SetActiveIfPresent(PilihanPasangSticker.get(), false);
+}
+
+void ScreenShotManager::TutupSticker() {
+    SetActiveIfPresent(ListSticker.get(), false);
+    SetActiveIfPresent(PilihanPasangSticker.get(), true);
 }
 
 void ScreenShotManager::BackToFoto() {
@@ -71,12 +87,15 @@ void ScreenShotManager::SavePicture() {
         }
         ssPng = std::make_shared<const Bytes>(std::move(*bytes));
     }
-    if (auto saved = gallery->SaveImage(*ssPng, kAlbum, kFileNamePattern); !saved) {
+    auto saved = gallery->SaveImage(*ssPng, kAlbum, kFileNamePattern);
+    if (!saved) {
         Debug::LogError("SavePicture: " + saved.message());
         // The layout opens the saved notice with the same press; a photo that was not saved must not
         // be reported as saved.
         if (auto* controller = scene().FindObjectOfType<ManagerScene>()) controller->ClosePopUp();
+        return;
     }
+    if (FolderTersimpan) FolderTersimpan->text = FolderOf(*saved);
 }
 
 void ScreenShotManager::SharePicture() {
@@ -102,6 +121,11 @@ void ScreenShotManager::FailShare(const std::string& reason) {
         scene().StopRoutines(*controller);
         controller->ClosePopUp();
     }
+    SetActiveIfPresent(PopUpGagalBagikan.get(), true);
+}
+
+void ScreenShotManager::TutupGagalBagikan() {
+    SetActiveIfPresent(PopUpGagalBagikan.get(), false);
 }
 
 void ScreenShotManager::closeAllPreview() {
@@ -165,6 +189,10 @@ void ScreenShotManager::Capture(Node* pictureNode) {
     auto sprite =
         PictureSprite::Create(std::make_shared<const ImageTexture>(std::shared_ptr<const Image>(ss)),
                               Rect{0, 0, float(ss->width), float(ss->height)}, {0.5f, 0.5f}, 100);
+    // A preview that keeps its picture's shape (its fitter fits into the space it has) takes the photo's,
+    // so a photo of any window shape shows whole and unstretched.
+    if (auto* fitter = pictureNode->GetComponent<AspectRatioFitter>(); fitter && h > 0)
+        fitter->SetAspectRatio(float(w) / float(h));
     if (sprite)
         widget->picture = *sprite;
     else

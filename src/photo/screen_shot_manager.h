@@ -10,6 +10,7 @@
 #include "host/routine.h"
 #include "host/schema.h"
 #include "host/services/file_system.h"  // Bytes
+#include "host/ui/label.h"
 #include "photo/preview_layout.h"
 
 namespace kivo {
@@ -33,15 +34,19 @@ class ScreenShotManager : public Component {
             .Field("ParentPreview916", &ScreenShotManager::ParentPreview916)
             .Field("ParentPreview920", &ScreenShotManager::ParentPreview920)
             .Field("PilihanPasangSticker", &ScreenShotManager::PilihanPasangSticker)
+            .Field("FolderTersimpan", &ScreenShotManager::FolderTersimpan)
+            .Field("PopUpGagalBagikan", &ScreenShotManager::PopUpGagalBagikan)
             .Field("phaseFoto1", &ScreenShotManager::phaseFoto1)
             .Field("phaseFoto2", &ScreenShotManager::phaseFoto2)
             .Op("TakePhoto", &ScreenShotManager::TakePhoto)
             .Op("finishEdit", &ScreenShotManager::finishEdit)
             .Op("AddSticker", &ScreenShotManager::AddSticker)
+            .Op("TutupSticker", &ScreenShotManager::TutupSticker)
             .Op("BackToFoto", &ScreenShotManager::BackToFoto)
             .Op("BackToFoto2", &ScreenShotManager::BackToFoto2)
             .Op("SavePicture", &ScreenShotManager::SavePicture)
             .Op("SharePicture", &ScreenShotManager::SharePicture)
+            .Op("TutupGagalBagikan", &ScreenShotManager::TutupGagalBagikan)
             .Op("closeAllPreview", &ScreenShotManager::closeAllPreview);
     }
 
@@ -57,15 +62,21 @@ class ScreenShotManager : public Component {
     void finishEdit();
     // Shows the sticker palette and hides the choice panel.
     void AddSticker();
+    // Closes the sticker palette (its close button, its handle, a tap beside it) and shows the choice
+    // panel again, whose button opens the palette.
+    void TutupSticker();
     // Leaves the before-sticker preview for the live view, clearing the board.
     void BackToFoto();
     // Leaves the final preview for the live view, clearing the board.
     void BackToFoto2();
-    // Stores the last picture as a PNG in the gallery album; nothing before the first capture.
+    // Stores the last picture as a PNG in the gallery album and writes the album's folder into
+    // `FolderTersimpan`, under the saved notice's text; nothing before the first capture.
     void SavePicture();
     // Shares the last photo file. With no file (before the first capture, or its write failed) it logs an
-    // error and withdraws the shared notice, as a failed share does.
+    // error, withdraws the shared notice and shows `PopUpGagalBagikan`, as a failed share does.
     void SharePicture();
+    // Closes the notice of a failed share.
+    void TutupGagalBagikan();
     // Hides the final panels and the before-sticker previews of all three layouts.
     void closeAllPreview();
 
@@ -89,6 +100,8 @@ class ScreenShotManager : public Component {
     Ref<Node> preview918, preview916, preview920;
     Ref<Node> ParentPreview918, ParentPreview916, ParentPreview920;
     Ref<Node> PilihanPasangSticker;
+    Ref<Label> FolderTersimpan;   // the saved notice's line naming the folder the photo went to
+    Ref<Node> PopUpGagalBagikan;  // the notice that a share failed
     int phaseFoto1 = 1;
     int phaseFoto2 = 2;
 

@@ -13,9 +13,11 @@
 #include "host/scene.h"
 #include "host/services/debug_log.h"
 #include "host/services/screen.h"
+#include "host/ui/canvas.h"
 #include "host/ui/rect_transform.h"
 #include "host/ui/selection.h"
 #include "host/ui/sprite_image.h"
+#include "host/ui/touch_router.h"
 #include "notify/message_center.h"
 #include "notify/vantor_notification_extensions.h"
 #include "run/game_manager.h"
@@ -74,10 +76,46 @@ void StickerManager::OnDisable() {
 void StickerManager::Update() {
     const Input& input = scene().input();
     if (input.GetMouseButton()) vexuObjectselected = UiSelection::current();
-    if (input.GetMouseButtonDown()) WantToDrag();
+    if (input.GetMouseButtonDown()) {
+        BringTouchedToFront();
+        WantToDrag();
+    }
     if (input.touchCount() == 2) {
         PinchStep();
         RotationStep();
+    }
+    KeepOnPicture();
+}
+
+void StickerManager::BringTouchedToFront() {
+    const Screen* screen = services().screen;
+    if (!screen) return;
+    const TouchHit hit =
+        TouchRouter::HitAt(scene(), scene().input().mousePosition(), screen->width(), screen->height());
+    for (Node* n = hit.taker ? &hit.taker->node() : nullptr; n; n = n->parent())
+        if (n->tag == kStickerTag) {
+            n->SetAsLastSibling();
+            return;
+        }
+}
+
+void StickerManager::KeepOnPicture() {
+    Node* board = canvasUI.get();
+    const Screen* screen = services().screen;
+    if (!board || !screen) return;
+    const Canvas* canvas = nullptr;
+    for (Node* n = board; n && !canvas; n = n->parent()) canvas = n->GetComponent<Canvas>();
+    if (!canvas) return;
+    const float scale = canvas->ScaleFactor(screen->width(), screen->height());
+    if (!(scale > 0)) return;
+    // The board lies at the canvas's origin, in canvas units: the picture spans the window's size in them.
+    const float width = float(screen->width()) / scale, height = float(screen->height()) / scale;
+    for (const Ref<Node>& ref : ListStikerDiDalam) {
+        Node* sticker = ref.get();
+        if (!sticker || sticker->parent() != board) continue;
+        Vec3& at = sticker->localPosition;
+        at.x = std::clamp(at.x, 0.f, width);
+        at.y = std::clamp(at.y, 0.f, height);
     }
 }
 

@@ -87,6 +87,11 @@ class StickerManager : public Component {
     void MakePaletteButton(std::size_t i, const std::string& spriteName, float firstButtonCap);
     void PinchStep();
     void RotationStep();
+    // The sticker a press lands on (the one drawn on top there) is drawn over the others from now on.
+    void BringTouchedToFront();
+    // Keeps every sticker's centre on the picture (the canvas as the window shows it), so a sticker flung
+    // past an edge stays at least partly in view and can be taken again.
+    void KeepOnPicture();
 };
 
 }  // namespace kivo

@@ -404,7 +404,9 @@ Status Player::Play(const Step& step) {
             if (!n) return Status::Error("no node at that path on " + scene_.activeScreen());
             auto* label = n->GetComponent<Label>();
             if (!label) return Status::Error("the node has no label");
-            if (label->text == step.text) return Status::Ok();
+            auto text = Expand(step.text);
+            if (!text) return text.status();
+            if (label->text == *text) return Status::Ok();
             return Status::Error("saw " + Quoted(label->text));
         }
         case StepKind::ExpectFile: {

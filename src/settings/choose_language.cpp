@@ -36,6 +36,10 @@ Row Note(const char* field, Ref<Node> CL::*note, bool indonesia, bool malaysia) 
     return Row{field, nullptr, {}, note, {indonesia, malaysia}};
 }
 
+// The notice of a share that did not go out, on both photo screens.
+constexpr const char* kGagalBagikan = "Foto tidak dapat dibagikan";
+constexpr const char* kShareFailed = "The picture could not be shared";
+
 // A group is written only when its guard label is assigned; its rows are written in this order.
 struct Group {
     Ref<Label> CL::*guard;
@@ -85,7 +89,9 @@ const std::vector<Group>& Groups() {
           Text("BtnTidak2", &CL::BtnTidak2, "TIDAK", "NO"), Text("BtnIya2", &CL::BtnIya2, "IYA", "YES"),
           Text("TitleSimpanFoto2", &CL::TitleSimpanFoto2, "SIMPAN FOTO", "SAVE PICTURE"),
           Text("TextSimpan2", &CL::TextSimpan2, "Foto telah disimpan", "Picture is Saved"),
-          Text("BtnOK2", &CL::BtnOK2, "OK", "OK")}},
+          Text("BtnOK2", &CL::BtnOK2, "OK", "OK"),
+          Text("TitleGagalBagikan", &CL::TitleGagalBagikan, "BAGIKAN FOTO", "SHARE PICTURE"),
+          Text("TextGagalBagikan", &CL::TextGagalBagikan, kGagalBagikan, kShareFailed)}},
         {&CL::ScanMarkTattoo,
          {Text("ScanMarkTattoo", &CL::ScanMarkTattoo, "SCAN TATTOO", "SCAN STICKER"),
           Text("BtnLanjutkan2", &CL::BtnLanjutkan2, "LANJUTKAN", "CONTINUE"),
@@ -119,7 +125,9 @@ const std::vector<Group>& Groups() {
           Text("BtnIya2Face", &CL::BtnIya2Face, "IYA", "YES"),
           Text("TitleSimpanFoto2Face", &CL::TitleSimpanFoto2Face, "SIMPAN FOTO", "SAVE PICTURE"),
           Text("TextSimpan2Face", &CL::TextSimpan2Face, "Foto telah disimpan", "Picture is Saved"),
-          Text("BtnOK2Face", &CL::BtnOK2Face, "OK", "OK")}},
+          Text("BtnOK2Face", &CL::BtnOK2Face, "OK", "OK"),
+          Text("TitleGagalBagikanFace", &CL::TitleGagalBagikanFace, "BAGIKAN FOTO", "SHARE PICTURE"),
+          Text("TextGagalBagikanFace", &CL::TextGagalBagikanFace, kGagalBagikan, kShareFailed)}},
     };
     return groups;
 }

@@ -40,7 +40,7 @@ class ChooseLanguage : public Component {
     // Character photo screen with its save and share pop-ups; guarded by BtnSelesaiEdit.
     Ref<Label> BtnSelesaiEdit, BtnSimpan, BtnBagikan, TitleBagikanFoto, TextBagikanFoto, BtnTidak, BtnIya,
         TitleBagikanFoto2, TextDibagikan, BtnOK, TitleSimpanFoto, TextSimpan, BtnTidak2, BtnIya2,
-        TitleSimpanFoto2, TextSimpan2, BtnOK2;
+        TitleSimpanFoto2, TextSimpan2, BtnOK2, TitleGagalBagikan, TextGagalBagikan;
     // Tattoo scan screen; guarded by ScanMarkTattoo.
     Ref<Label> ScanMarkTattoo, BtnLanjutkan2, Karaktermu2, LabelPastikanKamera, LabelScanTattoo;
     Ref<Node> WarningIndo2, WarningMalay2, WarningThai2;
@@ -48,7 +48,7 @@ class ChooseLanguage : public Component {
     Ref<Label> WarningPilihTattoo, PilihTattoo, TitlePilihTattoo, BtnSimpan2, BtnBagikan2,
         TitleBagikanFotoFace, TextBagikanFotoFace, BtnTidakFace, BtnIyaFace, TitleBagikanFoto2Face,
         TextDibagikanFace, BtnOKFace, TitleSimpanFotoFace, TextSimpanFace, BtnTidak2Face, BtnIya2Face,
-        TitleSimpanFoto2Face, TextSimpan2Face, BtnOK2Face;
+        TitleSimpanFoto2Face, TextSimpan2Face, BtnOK2Face, TitleGagalBagikanFace, TextGagalBagikanFace;
 
   private:
     void Apply(int column);

@@ -119,18 +119,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Placement {
     const char* name;
-    ScreenOrientation orientation;
+    int screenWidth, screenHeight;
     int width, height, rotate;
-    float orthographicSize;
+    float
+        orthographicSize;  // the largest half-height whose view lies inside the picture: it covers the screen
     Vec3 surfacePosition;
 };
 
 class PicturePlacement : public ::testing::TestWithParam<Placement> {};
 
-TEST_P(PicturePlacement, SizesTheSurfaceAndCentresThePictureOnTheOrigin) {
+TEST_P(PicturePlacement, SizesTheSurfaceCentresThePictureAndCoversTheScreenWithIt) {
     const Placement& p = GetParam();
     FaceScreen f;
-    f.host.screen.Hold(p.orientation, 1920, 1080);
+    f.host.screen.Hold(
+        p.screenHeight > p.screenWidth ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft,
+        p.screenWidth, p.screenHeight);
     f.Open({"MaskSurface"});
     f.host.Step(2);
     f.tracker.StartPicture(std::make_shared<ImageTexture>(p.width, p.height), p.rotate);
@@ -147,14 +150,29 @@ TEST_P(PicturePlacement, SizesTheSurfaceAndCentresThePictureOnTheOrigin) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PicturePlacement,
     ::testing::Values(
-        Placement{"Landscape", ScreenOrientation::LandscapeLeft, 1280, 720, 0, 360, {640, 360, 1}},
-        Placement{"LandscapeRight", ScreenOrientation::LandscapeRight, 1280, 720, 0, 360, {640, 360, 1}},
-        Placement{"Portrait", ScreenOrientation::Portrait, 1280, 720, 0, 640, {640, 360, 1}},
-        Placement{"UnknownCountsAsPortrait", ScreenOrientation::Unknown, 1280, 720, 0, 640, {640, 360, 1}},
-        Placement{
-            "OddWidthHalvesToAWholePixel", ScreenOrientation::Portrait, 641, 481, 0, 320, {320, 240, 1}},
-        Placement{"TurnedAQuarter", ScreenOrientation::LandscapeLeft, 640, 480, 90, 240, {320, 240, 1}}),
+        Placement{"OfTheScreensShape", 1920, 1080, 1280, 720, 0, 360, {640, 360, 1}},
+        // A portrait screen shows the picture's full height and cuts its sides.
+        Placement{"OnAPortraitScreen", 1080, 1920, 1280, 720, 0, 360, {640, 360, 1}},
+        Placement{"OnATabletScreen", 1536, 2048, 640, 480, 0, 240, {320, 240, 1}},
+        // A screen wider than the picture shows its full width and cuts top and bottom: 320 / (16 / 9).
+        Placement{"OnAWideScreen", 1920, 1080, 640, 480, 0, 180, {320, 240, 1}},
+        Placement{"OddWidthHalvesToAWholePixel", 1080, 1920, 641, 481, 0, 240, {320, 240, 1}},
+        // Turned a quarter (a phone's camera), the picture's width stands upright: half of it, as before.
+        Placement{"TurnedAQuarter", 1080, 1920, 640, 480, 90, 320, {320, 240, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window resized after the picture came: the next frame fits the picture to the new shape.
+TEST(FaceTracking, AResizedScreenIsCoveredAgainOnTheNextFrame) {
+    FaceScreen f;
+    f.host.screen.Hold(ScreenOrientation::Portrait, 1080, 1920);
+    f.Open({"MaskSurface"});
+    f.host.Step(2);
+    f.tracker.StartPicture(std::make_shared<ImageTexture>(640, 480), 0);
+    ASSERT_FLOAT_EQ(Camera::Main(*f.host.scene)->orthographicSize, 240);
+    f.host.screen.Hold(ScreenOrientation::LandscapeLeft, 1920, 1080);
+    f.host.Step();
+    EXPECT_FLOAT_EQ(Camera::Main(*f.host.scene)->orthographicSize, 180);
+}
 
 TEST(FaceTracking, TheLastSurfaceToStartOwnsThePicture) {
     FaceScreen f;

@@ -78,13 +78,13 @@ struct ViewportCase {
     const char* name;
     ScreenOrientation orientation;
     int screenWidth, screenHeight, pictureWidth, pictureHeight;
-    Rect viewport;
-    bool verticalFieldOfView;
+    float visibleHalfHeight;  // of the picture, the main camera's orthographic size
 };
 
 class ModelCamera : public ::testing::TestWithParam<ViewportCase> {};
 
-TEST_P(ModelCamera, FitsThePictureAndTakesTheFieldOfViewForTheOrientation) {
+// The model camera draws over the whole screen and sees the part of the picture the main camera shows.
+TEST_P(ModelCamera, CoversTheScreenAndSeesThePartOfThePictureInView) {
     const ViewportCase& c = GetParam();
     FaceScreen f;
     f.host.screen.Hold(c.orientation, c.screenWidth, c.screenHeight);
@@ -95,43 +95,25 @@ TEST_P(ModelCamera, FitsThePictureAndTakesTheFieldOfViewForTheOrientation) {
 
     const Object3D& model = Model(f);
     const Camera& camera = *f.host.Get<Camera>("ARCamera");
-    EXPECT_FLOAT_EQ(camera.rect.x, c.viewport.x);
-    EXPECT_FLOAT_EQ(camera.rect.y, c.viewport.y);
-    EXPECT_FLOAT_EQ(camera.rect.width, c.viewport.width);
-    EXPECT_FLOAT_EQ(camera.rect.height, c.viewport.height);
+    EXPECT_FLOAT_EQ(camera.rect.x, 0);
+    EXPECT_FLOAT_EQ(camera.rect.y, 0);
+    EXPECT_FLOAT_EQ(camera.rect.width, 1);
+    EXPECT_FLOAT_EQ(camera.rect.height, 1);
+    EXPECT_FLOAT_EQ(Camera::Main(*f.host.scene)->orthographicSize, c.visibleHalfHeight);
     EXPECT_FLOAT_EQ(model._fovx, FieldOfView(float(c.pictureWidth), 4800));
     EXPECT_FLOAT_EQ(model._fovy, FieldOfView(float(c.pictureHeight), 4800));
-    EXPECT_FLOAT_EQ(camera.fieldOfView, c.verticalFieldOfView ? model._fovy : model._fovx);
+    EXPECT_NEAR(camera.fieldOfView, FieldOfView(2 * c.visibleHalfHeight, 4800), 1e-4f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, ModelCamera,
-    ::testing::Values(ViewportCase{"LandscapeWiderThanThePicture",
-                                   ScreenOrientation::LandscapeLeft,
-                                   1920,
-                                   1080,
-                                   640,
-                                   480,
-                                   {0.125f, 0, 0.75f, 1},
-                                   true},
-                      ViewportCase{"LandscapeOfThePicturesShape",
-                                   ScreenOrientation::LandscapeRight,
-                                   1920,
-                                   1080,
-                                   1280,
-                                   720,
-                                   {0, 0, 1, 1},
-                                   true},
-                      ViewportCase{
-                          "Portrait", ScreenOrientation::Portrait, 1080, 1920, 640, 480, {0, 0, 1, 1}, false},
-                      ViewportCase{"PortraitWithATallPicture",
-                                   ScreenOrientation::PortraitUpsideDown,
-                                   1080,
-                                   1920,
-                                   480,
-                                   640,
-                                   {0, 0, 1, 1},
-                                   false}),
+    ::testing::Values(ViewportCase{"LandscapeWiderThanThePicture", ScreenOrientation::LandscapeLeft, 1920,
+                                   1080, 640, 480, 180},
+                      ViewportCase{"LandscapeOfThePicturesShape", ScreenOrientation::LandscapeRight, 1920,
+                                   1080, 1280, 720, 360},
+                      ViewportCase{"Portrait", ScreenOrientation::Portrait, 1080, 1920, 640, 480, 240},
+                      ViewportCase{"PortraitWithATallPicture", ScreenOrientation::PortraitUpsideDown, 1080,
+                                   1920, 480, 640, 320}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeadAnchor, CalibratesWithTheLayoutsFocalLengthAndThePicturesCentre) {
@@ -146,34 +128,51 @@ TEST(HeadAnchor, CalibratesWithTheLayoutsFocalLengthAndThePicturesCentre) {
 }
 
 struct MouthCase {
-    float distance;
+    float eyeDistance;  // between the outer eye corners, dots 18 and 21
+    float gap;          // between the inner lips, dots 28 and 29
     bool open;
 };
 
 class Mouth : public ::testing::TestWithParam<MouthCase> {};
 
-TEST_P(Mouth, OpensWhenDots28And29AreMoreThan13Apart) {
+// The lip gap is judged against 13 units at an eye distance of 65, scaled with the face: a face far from the
+// camera, one at the size the rule was made for, and one near it.
+TEST_P(Mouth, OpensWhenTheLipsPartFurtherThanTheRuleScaledWithTheFace) {
+    const MouthCase c = GetParam();
     FaceScreen f;
     auto points = Landmarks(100, 50);
+    points[2 * 18] = 150;
+    points[2 * 18 + 1] = 120;
+    points[2 * 21] = 150 + c.eyeDistance;
+    points[2 * 21 + 1] = 120;
     points[56] = 200;
     points[57] = 100;
     points[58] = 200;
-    points[59] = 100 + GetParam().distance;
+    points[59] = 100 + c.gap;
     f.tracker.ShowFace(points);
     f.Open({"HeadSurface"});
     Items(f).SelectedFaceAR("Zephra_2");
     f.host.Step(2);
-    EXPECT_EQ(f.Visible(std::string(kItems) + "Zephra_2/OpenMouth"), GetParam().open);
+    EXPECT_EQ(f.Visible(std::string(kItems) + "Zephra_2/OpenMouth"), c.open)
+        << "eyes " << c.eyeDistance << " apart, lips " << c.gap;
     EXPECT_FALSE(f.Visible(std::string(kItems) + "Zephra_2x/OpenMouth"));
     const auto& dots = Model(f)._marker2d;
     ASSERT_EQ(dots.size(), 30u);
     EXPECT_EQ(f.host.At("PictureFrame/Anchor2D")->childCount(), 30u);
     for (const Ref<Node>& dot : dots) EXPECT_FALSE(dot->activeSelf()) << "the dots stay hidden";
-    EXPECT_EQ(dots[29]->localPosition, (Vec3{200, 100 + GetParam().distance, 0}));
+    EXPECT_EQ(dots[29]->localPosition, (Vec3{200, 100 + c.gap, 0}));
     EXPECT_EQ(dots[0]->localScale, (Vec3{5, 5, 5}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, Mouth, ::testing::Values(MouthCase{13, false}, MouthCase{13.01f, true}));
+INSTANTIATE_TEST_SUITE_P(FaceSizes, Mouth,
+                         ::testing::Values(
+                             // At the rule's own size: 13 exactly is closed, strictly more is open.
+                             MouthCase{65, 13, false}, MouthCase{65, 13.01f, true},
+                             // Far away, half the size: 6.5 is the threshold, so 8 is open.
+                             MouthCase{32.5f, 6.5f, false}, MouthCase{32.5f, 8, true},
+                             // Near, twice the size: parted lips of 14 are still closed, 26.01 open.
+                             MouthCase{130, 14, false}, MouthCase{130, 26, false},
+                             MouthCase{130, 26.01f, true}));
 
 TEST(HeadAnchor, FindingTheFaceHidesTheScanFrameThenEveryItemThenShowsTheChosenOneInOneFrame) {
     FaceScreen f;

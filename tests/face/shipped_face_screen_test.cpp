@@ -23,13 +23,17 @@ namespace {
 
 constexpr const char* kItems = "ARCamera/HeadAnchor/FaceARManager/";
 
-// A face whose inner lips (points 28 and 29) are `gap` pixels apart.
+// A face whose inner lips (points 28 and 29) are `gap` pixels apart, its outer eye corners (18 and 21) 65
+// apart, the size at which the mouth rule opens above 13.
 std::array<float, 60> Face(float gap) {
     std::array<float, 60> p{};
     for (int i = 0; i < 30; ++i) {
         p[2 * i] = 200.f + 4 * float(i);
         p[2 * i + 1] = 150.f + 3 * float(i % 7);
     }
+    p[2 * 18] = 240;
+    p[2 * 21] = 305;
+    p[2 * 18 + 1] = p[2 * 21 + 1] = 200;
     p[2 * 28 + 1] = 180;
     p[2 * 29 + 1] = 180 - gap;
     return p;

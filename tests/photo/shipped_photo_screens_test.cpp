@@ -27,13 +27,13 @@ void AddOneSticker(TestHost& host) {
     Press(host, "Canvas/Controls/ShutterButton");
     host.Run(0.7);
     Press(host, "Canvas/StickerEditor/AddStickerChoice/AddStickerButton");
-    Node* paletteButton = host.Find("Canvas/StickerEditor/ListSticker/PaletteButton");
+    Node* paletteButton = host.Find("Canvas/StickerEditor/ListSticker/Panel/Grid/PaletteButton");
     ASSERT_TRUE(paletteButton);
     UiSelection::Select(paletteButton);
     host.input.state.pointerHeld = true;
     host.Step();
     host.input.state.pointerHeld = false;
-    Press(host, "Canvas/StickerEditor/ListSticker/PaletteButton");
+    Press(host, "Canvas/StickerEditor/ListSticker/Panel/Grid/PaletteButton");
 }
 
 TEST(ShippedPhotoScreens, ACharacterPhotoWithAStickerIsSavedAndSharedThroughThePopUps) {
@@ -184,7 +184,7 @@ TEST(ShippedPhotoScreens, TheFaceScreenShutterLeadsToTheFinalPanelAndBack) {
     Press(host, "Canvas/Controls/ShutterButton");
     EXPECT_FALSE(host.Find("Canvas/Controls")) << "the controls stay out of the photo";
     host.Run(0.7);
-    EXPECT_TRUE(host.Find("Canvas/Previews/Final920/Picture"));
+    EXPECT_TRUE(host.Find("Canvas/Previews/Final920/Frame/Picture"));
     for (const char* control : {"SaveButton", "ShareButton", "RetakeButton", "BackToLiveButton"})
         EXPECT_TRUE(host.Find(std::string("Canvas/FinalFoto/") + control)) << control;
     Press(host, "Canvas/FinalFoto/ShareButton");

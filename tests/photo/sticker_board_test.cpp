@@ -206,26 +206,50 @@ TEST_F(StickerBoard, ATwoFingerTurnAddsItsAngleToTheSharedZAfterAFirstFrameThatO
     EXPECT_NEAR(second->GetChild(0)->eulerAngles().z, 355.f, 1e-2f);
 }
 
-TEST_F(StickerBoard, AStickerDraggedIntoTheBinIsGoneAtTheEndOfThatFrame) {
+// A sticker carried over the bin lights it and stays while the finger holds it; carried off, the light goes
+// out; lifted over the bin, it is gone at the end of that frame and the light goes out.
+TEST_F(StickerBoard, AStickerHeldOverTheBinLightsItAndIsBinnedWhereTheFingerLifts) {
     OpenStickerEditor();
     Node* kept = AddBoardSticker(2);
     kept->localPosition = {200, 2000, 0};
     Ref<Node> sticker = AddBoardSticker();
-    host.input.state.pointer = kStickerAt;
-    host.input.state.pointerHeld = true;
-    host.Step();
-    host.input.state.pointer = {700, 700};
-    host.Step();
+    const SpriteImage& light = *host.At("Canvas/StickerEditor/Bin")->GetComponent<SpriteImage>();
+    const Color unlit{1, 1, 1, 1}, lit{1, 0.5f, 0.25f, 1};
+    auto pointer = [&](Vec2 at, bool held) {
+        host.input.state.pointer = at;
+        host.input.state.pointerHeld = held;
+        host.Step();
+    };
+    pointer(kStickerAt, true);
+    pointer({700, 700}, true);
     ASSERT_TRUE(sticker);
     EXPECT_NEAR(sticker->position().x, 700, 1e-3f) << "the drag moved the sticker with the pointer";
-    // The touch step moves it before the trigger contacts of the same frame.
-    host.input.state.pointer = {900, 320};  // over the bin
-    host.Step();
-    EXPECT_FALSE(sticker) << "the bin's contact destroys it at the end of the frame";
+    pointer({900, 320}, true);  // over the bin, still held
+    ASSERT_TRUE(sticker) << "a held sticker is not binned";
+    EXPECT_EQ(light.color, lit);
+    pointer({500, 900}, true);  // carried off again
+    ASSERT_TRUE(sticker);
+    EXPECT_EQ(light.color, unlit);
+    pointer({900, 320}, true);
+    EXPECT_EQ(light.color, lit);
+    pointer({900, 320}, false);  // lifted over the bin
+    EXPECT_FALSE(sticker) << "binned at the end of the frame the finger lifted in";
+    EXPECT_EQ(light.color, unlit);
     ASSERT_EQ(board()->ListStikerDiDalam.size(), 1u);
     EXPECT_EQ(board()->ListStikerDiDalam[0].get(), kept);
-    EXPECT_EQ(host.log.Count("terserah"), 1);
+    EXPECT_EQ(host.log.Count("terserah"), 2);
     EXPECT_EQ(host.log.Count("BoardSticker"), 1);
+}
+
+// A sticker that comes onto the bin with no finger on it (moved there by other means) is binned at once.
+TEST_F(StickerBoard, AStickerOnTheBinWithNoFingerIsBinnedAtOnce) {
+    OpenStickerEditor();
+    Ref<Node> sticker = AddBoardSticker();
+    host.Step();
+    sticker->SetPosition({900, 300, sticker->position().z});
+    host.Step();
+    EXPECT_FALSE(sticker);
+    EXPECT_TRUE(board()->ListStikerDiDalam.empty());
 }
 
 TEST_F(StickerBoard, DestroyAllStickerEmptiesTheBoardAndTheBoardInstanceDiesWithItsScreen) {

@@ -73,6 +73,8 @@ const std::vector<Row> kRows = {
     {3, "TitleSimpanFoto2", "SIMPAN FOTO", "SAVE PICTURE"},
     {3, "TextSimpan2", "Foto telah disimpan", "Picture is Saved"},
     {3, "BtnOK2", "OK", "OK"},
+    {3, "TitleGagalBagikan", "BAGIKAN FOTO", "SHARE PICTURE"},
+    {3, "TextGagalBagikan", "Foto tidak dapat dibagikan", "The picture could not be shared"},
     // 4: tattoo scan, guarded by ScanMarkTattoo
     {4, "ScanMarkTattoo", "SCAN TATTOO", "SCAN STICKER"},
     {4, "BtnLanjutkan2", "LANJUTKAN", "CONTINUE"},
@@ -106,6 +108,8 @@ const std::vector<Row> kRows = {
     {5, "TitleSimpanFoto2Face", "SIMPAN FOTO", "SAVE PICTURE"},
     {5, "TextSimpan2Face", "Foto telah disimpan", "Picture is Saved"},
     {5, "BtnOK2Face", "OK", "OK"},
+    {5, "TitleGagalBagikanFace", "BAGIKAN FOTO", "SHARE PICTURE"},
+    {5, "TextGagalBagikanFace", "Foto tidak dapat dibagikan", "The picture could not be shared"},
 };
 
 constexpr const char* kLayoutText = "layout";

@@ -33,6 +33,9 @@ const std::string kUsage =
     "         exit 0 when at least MINIMUM pixels lie within TOLERANCE of RRGGBB per channel (a thing that "
     "may\n"
     "         be anywhere in the picture, such as a mask on a moving face)\n"
+    "       kivo-picture edges FILE\n"
+    "         exit 0 when none of the four edge lines (top and bottom row, left and right column) is one\n"
+    "         flat colour: a band or a fill beside a picture shows there as a line that never varies\n"
     "       kivo-picture mouth-open PORTRAIT FOLDER FRAMES [OPENING]\n"
     "         writes FOLDER/frame-000.png ... : the portrait with its jaw and lower lip moved down step by\n"
     "         step, closed first and open by OPENING (default 0.35) of the nose-to-chin distance last;\n"
@@ -98,6 +101,38 @@ int CountColour(const std::vector<std::string>& args) {
     std::cout << args[0] << ": " << count << " pixels near " << args[1] << ", wanted at least " << minimum
               << (count >= minimum ? "" : " (failed)") << "\n";
     return count >= minimum ? 0 : 1;
+}
+
+// The spread of a line of pixels: the largest of its three channels' standard deviations. A camera picture
+// varies along any line (light, texture, noise); a fill colour does not.
+double Spread(const cv::Mat& line) {
+    cv::Scalar mean, deviation;
+    cv::meanStdDev(line, mean, deviation);
+    return std::max({deviation[0], deviation[1], deviation[2]});
+}
+
+int CheckEdges(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Fail(std::string("edges takes FILE\n") + kUsage);
+    const cv::Mat picture = cv::imread(args[0], cv::IMREAD_COLOR);
+    if (picture.empty()) return Fail(args[0] + " is not a readable picture");
+    // Below this a line reads as flat: a plain fill gives 0.
+    constexpr double kFlat = 1.0;
+    const struct {
+        const char* name;
+        cv::Mat line;
+    } edges[] = {{"top row", picture.row(0)},
+                 {"bottom row", picture.row(picture.rows - 1)},
+                 {"left column", picture.col(0)},
+                 {"right column", picture.col(picture.cols - 1)}};
+    bool varied = true;
+    for (const auto& edge : edges) {
+        const double spread = Spread(edge.line);
+        const bool flat = spread < kFlat;
+        std::cout << args[0] << ": " << edge.name << " spread " << spread << (flat ? " (flat: failed)" : "")
+                  << "\n";
+        varied = varied && !flat;
+    }
+    return varied ? 0 : 1;
 }
 
 // Moves the pixels below the mouth down: each row under the upper lip's line is read from higher up, by a
@@ -216,6 +251,7 @@ int main(int argc, char** argv) {
         if (command == "colour") return CheckColour(true, args);
         if (command == "not-colour") return CheckColour(false, args);
         if (command == "count") return CountColour(args);
+        if (command == "edges") return CheckEdges(args);
         if (command == "mouth-open") return MouthOpen(args);
         if (command == "place") return Place(args);
         if (command == "--help" || command == "-h") {

@@ -21,7 +21,8 @@ class FaceDemoFeed : public FrameSource {
         if (sequence_ > 0) seconds_ += std::max(0.0, dtSeconds);
         frame.sequence = ++sequence_;
         frame.seconds = seconds_;
-        DrawPortrait(portrait_, size_, DemoPlacement(seconds_, size_), frame.bgr);
+        DrawPortrait(portrait_, size_, DemoPlacement(seconds_, size_), frame.bgr,
+                     PortraitBorder::EdgeCarriedOn);
         return Status::Ok();
     }
     cv::Size frameSize() const override { return size_; }
@@ -40,14 +41,16 @@ cv::Point2f PortraitFaceCentre(cv::Size size, const PortraitPlacement& p) {
     return cv::Point2f(size.width / 2.f, size.height / 2.f) + p.shift;
 }
 
-void DrawPortrait(const cv::Mat& portrait, cv::Size size, const PortraitPlacement& p, cv::Mat& out) {
+void DrawPortrait(const cv::Mat& portrait, cv::Size size, const PortraitPlacement& p, cv::Mat& out,
+                  PortraitBorder border) {
     const double scale = p.scale * kFaceShareOfWidth * size.width / kPortraitFaceWidth;
     cv::Mat toFrame = cv::getRotationMatrix2D(cv::Point2f(kPortraitFaceCentreX, kPortraitFaceCentreY),
                                               p.turnDegrees, scale);
     const cv::Point2f centre = PortraitFaceCentre(size, p);
     toFrame.at<double>(0, 2) += centre.x - kPortraitFaceCentreX;
     toFrame.at<double>(1, 2) += centre.y - kPortraitFaceCentreY;
-    cv::warpAffine(portrait, out, toFrame, size, cv::INTER_LINEAR, cv::BORDER_CONSTANT, kBackground);
+    cv::warpAffine(portrait, out, toFrame, size, cv::INTER_LINEAR,
+                   border == PortraitBorder::Grey ? cv::BORDER_CONSTANT : cv::BORDER_REPLICATE, kBackground);
     if (p.gain != 1) out.convertTo(out, -1, p.gain);
 }
 

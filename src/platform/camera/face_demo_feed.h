@@ -24,8 +24,15 @@ struct PortraitPlacement {
     float gain = 1;
 };
 
+// What lies beyond the portrait's edges in a frame: a flat grey (the synthetic sequences, where a face can
+// leave the picture), or the portrait's edge pixels carried on (the demo feed, which stands in for a camera
+// and so shows no flat wedge where the turned portrait leaves a corner open; mirroring the portrait there
+// instead would bring a second, upside-down face into view).
+enum class PortraitBorder { Grey, EdgeCarriedOn };
+
 // The frame, 8-bit BGR of `size`, showing the portrait so placed.
-void DrawPortrait(const cv::Mat& portrait, cv::Size size, const PortraitPlacement& placement, cv::Mat& out);
+void DrawPortrait(const cv::Mat& portrait, cv::Size size, const PortraitPlacement& placement, cv::Mat& out,
+                  PortraitBorder border = PortraitBorder::Grey);
 // Where the face's centre lands, in pixels of the frame (row 0 at the top).
 cv::Point2f PortraitFaceCentre(cv::Size size, const PortraitPlacement& placement);
 

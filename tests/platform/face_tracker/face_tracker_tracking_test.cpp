@@ -6,6 +6,8 @@
 #include <functional>
 #include <numbers>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#include <vector>
 
 #include "face_fixture.h"
 #include "platform/camera/face_demo_feed.h"
@@ -122,11 +124,40 @@ TEST(FaceTracking, AFaceLargerThanTheCropIsTrackedFromTheHalfSizePicture) {
     }
 }
 
-// A face that goes is reported gone within two frames of going, whether it is cut away or slides out.
+// A face that goes is reported gone within two frames of going, whether the picture cuts to another one
+// (each shared photograph, and flat colours from black to white) or the face slides out.
 TEST(FaceTracking, AFaceThatLeavesIsReportedGoneWithinTwoFrames) {
-    cv::Mat photo = cv::imread(kivo::testing::TestDataPath("photos/coffee.png"), cv::IMREAD_COLOR);
-    ASSERT_FALSE(photo.empty());
-    cv::resize(photo, photo, kFrame);
+    struct Case {
+        std::string name;
+        int goneAt;  // the first frame without the face
+        std::function<void(int, cv::Mat&)> draw;
+    };
+    std::vector<Case> cases;
+    static constexpr int kCut = 30;
+    auto cutTo = [&](const std::string& name, cv::Mat background) {
+        cases.push_back({"cut to " + name, kCut, [background](int i, cv::Mat& out) {
+                             if (i < kCut)
+                                 DrawPortrait(Portrait(), kFrame, {}, out);
+                             else
+                                 background.copyTo(out);
+                         }});
+    };
+    for (const char* name : {"chelsea.png", "coffee.png", "rocket.jpg"}) {
+        cv::Mat photo =
+            cv::imread(kivo::testing::TestDataPath(std::string("photos/") + name), cv::IMREAD_COLOR);
+        ASSERT_FALSE(photo.empty()) << name;
+        cv::resize(photo, photo, kFrame);
+        cutTo(name, photo);
+    }
+    const struct {
+        const char* name;
+        cv::Scalar bgr;
+    } flats[] = {{"black", {0, 0, 0}},
+                 {"white", {255, 255, 255}},
+                 {"grey", {128, 128, 128}},
+                 {"sky blue", {235, 206, 135}},
+                 {"skin", {140, 170, 220}}};
+    for (const auto& flat : flats) cutTo(flat.name, cv::Mat(kFrame, CV_8UC3, flat.bgr));
     // The slide: 25 pixels a frame from frame 20; gone once the face's box (1.2 face widths) is past the
     // edge.
     auto slide = [](int i) {
@@ -137,22 +168,9 @@ TEST(FaceTracking, AFaceThatLeavesIsReportedGoneWithinTwoFrames) {
     const float faceWidth = 0.22f * float(kFrame.width);
     int slidOut = 0;
     while (PortraitFaceCentre(kFrame, slide(slidOut)).x - 0.6f * faceWidth < float(kFrame.width)) ++slidOut;
-    const struct {
-        const char* name;
-        int goneAt;  // the first frame without the face
-        std::function<void(int, cv::Mat&)> draw;
-    } cases[] = {
-        {"cut to a photo", 30,
-         [&](int i, cv::Mat& out) {
-             if (i < 30)
-                 DrawPortrait(Portrait(), kFrame, {}, out);
-             else
-                 photo.copyTo(out);
-         }},
-        {"slides out of the picture", slidOut,
-         [&](int i, cv::Mat& out) { DrawPortrait(Portrait(), kFrame, slide(i), out); }},
-    };
-    for (const auto& c : cases) {
+    cases.push_back({"slides out of the picture", slidOut,
+                     [&](int i, cv::Mat& out) { DrawPortrait(Portrait(), kFrame, slide(i), out); }});
+    for (const Case& c : cases) {
         FaceTrackingCore core(SharedLandmarker());
         cv::Mat frame;
         int lastTracked = -1;
