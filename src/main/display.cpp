@@ -62,6 +62,13 @@ bool ProgramDisplay::closeRequested() const {
     return input_ && input_->closeRequested();
 }
 
+void ProgramDisplay::SetSceneScale(float scale) {
+    if (renderer_) renderer_->SetSceneScale(scale);
+}
+float ProgramDisplay::sceneScale() const {
+    return renderer_ ? renderer_->sceneScale() : 1;
+}
+
 void ProgramDisplay::Present() {
     if (surface_ && renderer_) surface_->Present(renderer_->frame());
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gl_test_frame.h"
 #include "host/mesh.h"
 #include "host/texture.h"
@@ -93,6 +95,44 @@ TEST_F(SceneDrawing, CameraMeshAndInterfaceLandWhereTheHostPlacesThem) {
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+}
+
+// The camera layers drawn at a lower scale and stretched over the frame, the interface over them at full
+// size: the model stays where it was and only its outline changes, while every pixel away from it, the
+// title's glyphs among them, is the full-size frame's. The scale never goes below its floor.
+TEST_F(SceneDrawing, AtALowerScaleOnlyTheCameraLayersLoseDetail) {
+    host.Step();
+    const Image full = Drawn();
+    renderer->SetSceneScale(0.1f);
+    EXPECT_EQ(renderer->sceneScale(), GlSceneRenderer::kMinSceneScale);
+    host.Step();
+    const Image scaled = Drawn();
+    renderer->SetSceneScale(1);
+
+    // The model's box in the full-size frame, and two pixels round it.
+    int left = 216, right = -1, bottom = 384, top = -1;
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 216; ++x)
+            if (const Color c = At(full, x, y); c.r > 0.3f && c.b < 0.5f && c.g < 0.1f) {
+                left = std::min(left, x - 2), right = std::max(right, x + 2);
+                bottom = std::min(bottom, y - 2), top = std::max(top, y + 2);
+            }
+    ASSERT_GE(right, left) << "no model drawn";
+    int changedAtModel = 0, changedElsewhere = 0, glyphs = 0;
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 216; ++x) {
+            const Color a = At(full, x, y), b = At(scaled, x, y);
+            const bool atModel = x >= left && x <= right && y >= bottom && y <= top;
+            if (!atModel && a.r > 0.9f && a.g > 0.9f && a.b > 0.9f && y >= 120 && y < 180) ++glyphs;
+            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
+            (atModel ? changedAtModel : changedElsewhere)++;
+        }
+    EXPECT_GT(changedAtModel, 0) << "the model is drawn at full size";
+    EXPECT_EQ(changedElsewhere, 0);
+    EXPECT_GT(glyphs, 50) << "the title is not where it was";
+    const Color model = At(scaled, 108, 192);
+    EXPECT_GT(model.r, 0.6f);
+    EXPECT_LT(model.g + model.b, 0.02f);
 }
 
 TEST_F(SceneDrawing, TogglesShowTheirCheckAndSlidersTheirValue) {

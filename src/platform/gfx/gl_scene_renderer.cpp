@@ -161,22 +161,79 @@ GLuint GlSceneRenderer::TextureOf(const Texture& picture) {
          view.rowBytes});
 }
 
+void GlSceneRenderer::SetSceneScale(float scale) {
+    sceneScale_ = std::clamp(scale, kMinSceneScale, 1.f);
+}
+
 void GlSceneRenderer::Draw(const DrawList& list) {
-    frame_.Bind();
     const Rect whole{0, 0, float(frame_.width()), float(frame_.height())};
-    painter_->SetViewport(whole);
-    painter_->Clear({0, 0, 0, 1});
-    for (const CameraPass& pass : list.cameras) DrawPass(pass);
+    // Drawn scaled: the camera layers of the passes up to the first that carries an interface. That
+    // interface goes over them at full size, so the passes after it are drawn at full size over it, as
+    // their order says.
+    std::size_t scaledPasses = 0;
+    if (sceneScale_ < 1 && !list.cameras.empty()) {
+        const int width = std::max(1, int(std::lround(whole.width * sceneScale_)));
+        const int height = std::max(1, int(std::lround(whole.height * sceneScale_)));
+        if (!scaled_ || scaled_->width() != width || scaled_->height() != height) {
+            scaled_.reset();
+            if (auto made = RenderTarget::Create(width, height))
+                scaled_ = std::move(*made);
+            else
+                Debug::LogWarning(made.message() + "; drawing at full size");
+        }
+        if (scaled_)
+            while (scaledPasses < list.cameras.size())
+                if (!list.cameras[scaledPasses++].interface.empty()) break;
+    }
+    if (scaledPasses > 0) {
+        scaled_->Bind();
+        painter_->SetViewport({0, 0, float(scaled_->width()), float(scaled_->height())});
+        painter_->Clear({0, 0, 0, 1});
+        const Vec2 scale{float(scaled_->width()) / whole.width, float(scaled_->height()) / whole.height};
+        for (std::size_t i = 0; i < scaledPasses; ++i) DrawPassLayers(list.cameras[i], scale);
+        ShowScaledLayers(scaledPasses < list.cameras.size());
+        const CameraPass& last = list.cameras[scaledPasses - 1];
+        if (last.viewport.width > 0 && last.viewport.height > 0) {
+            painter_->SetViewport(last.viewport);
+            DrawWidgets(last.interface, ViewportPixels(last.viewport), last.viewport);
+        }
+    } else {
+        frame_.Bind();
+        painter_->SetViewport(whole);
+        painter_->Clear({0, 0, 0, 1});
+    }
+    for (std::size_t i = scaledPasses; i < list.cameras.size(); ++i) {
+        const CameraPass& pass = list.cameras[i];
+        if (pass.viewport.width <= 0 || pass.viewport.height <= 0) continue;
+        DrawPassLayers(pass, {1, 1});
+        DrawWidgets(pass.interface, ViewportPixels(pass.viewport), pass.viewport);
+    }
     painter_->SetViewport(whole);
     DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
     painter_->EndFrame();
 }
 
-void GlSceneRenderer::DrawPass(const CameraPass& pass) {
+void GlSceneRenderer::ShowScaledLayers(bool withDepth) {
+    const GLint width = frame_.width(), height = frame_.height();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.framebuffer());
+    // The scissor cuts a blit too.
+    painter_->SetViewport({0, 0, float(width), float(height)});
+    glBlitFramebuffer(0, 0, scaled_->width(), scaled_->height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    // Later passes that keep the depth test against it.
+    if (withDepth)
+        glBlitFramebuffer(0, 0, scaled_->width(), scaled_->height(), 0, 0, width, height,
+                          GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    frame_.Bind();
+}
+
+void GlSceneRenderer::DrawPassLayers(const CameraPass& pass, Vec2 scale) {
     const CameraLook& camera = pass.look;
     const Rect vp = pass.viewport;
     if (vp.width <= 0 || vp.height <= 0) return;
-    painter_->SetViewport(vp);
+    // Positions and projections stay in window pixels; only the drawn rectangle is scaled.
+    painter_->SetViewport({vp.x * scale.x, vp.y * scale.y, vp.width * scale.x, vp.height * scale.y});
     if (pass.clear == PassClear::Color) painter_->Clear(pass.background);
     if (pass.clear == PassClear::Depth) painter_->ClearDepth();
     const Mat4 pixels = ViewportPixels(vp);
@@ -212,7 +269,6 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
                 viewProjection, m.localToWorld, m.mesh, m.mesh->revision(),
                 [&] { return MeshDataOf(*m.mesh); }, look);
         }
-    DrawWidgets(pass.interface, pixels, vp);
 }
 
 void GlSceneRenderer::DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip,

@@ -2,10 +2,15 @@
 // offscreen frame (cameras by depth into their viewports, the camera picture behind the scene, meshes, then
 // the interfaces in hierarchy order with the controls' marks), which the capture reads and the surface
 // presents. It reads the draw list only: no node, no component.
+//
+// The camera layers (the camera picture and the meshes) can be drawn at a lower scale into a frame of their
+// own and stretched over the whole frame, so that a slow machine draws fewer pixels; the interfaces are
+// always drawn at the frame's full size over them, so text stays sharp.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -27,6 +32,11 @@ class GlSceneRenderer : public SceneRenderer {
 
     void Draw(const DrawList& frame) override;
 
+    // The camera layers' scale from now on, kept in [kMinSceneScale, 1]; 1 draws everything at full size.
+    static constexpr float kMinSceneScale = 0.5f;
+    void SetSceneScale(float scale);
+    float sceneScale() const { return sceneScale_; }
+
     const RenderTarget& frame() const { return frame_; }
     ScreenCapture& capture() { return capture_; }
     Painter& painter() { return *painter_; }
@@ -37,7 +47,11 @@ class GlSceneRenderer : public SceneRenderer {
 
   private:
     GlSceneRenderer(RenderTarget frame, std::unique_ptr<Painter> painter, std::string fontFolder);
-    void DrawPass(const CameraPass& pass);
+    // The pass's camera picture and meshes into its viewport, drawn `scale` times the window's pixels.
+    void DrawPassLayers(const CameraPass& pass, Vec2 scale);
+    // Stretches the scaled camera layers over the whole frame, with their depth when later passes test
+    // against it.
+    void ShowScaledLayers(bool withDepth);
     // The widgets in order, inside `viewport` (window pixels); each cut widget within its clip too.
     void DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip, Rect viewport);
     void DrawPicture(const WidgetDraw& widget, const Mat4& pixelsToClip);
@@ -46,6 +60,9 @@ class GlSceneRenderer : public SceneRenderer {
     Font& FontFor(const std::string& family);
 
     RenderTarget frame_;
+    // The scaled camera layers' frame, made at the first scaled frame and again when the scale changes.
+    std::optional<RenderTarget> scaled_;
+    float sceneScale_ = 1;
     std::unique_ptr<Painter> painter_;
     GlScreenCapture capture_;
     std::string fontFolder_;

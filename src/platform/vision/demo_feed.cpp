@@ -123,8 +123,9 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
         cv::Matx33d(1, 0, size_.width / 2.0, 0, 1, size_.height / 2.0, 0, 0, 1) *
         cv::Matx33d(std::cos(roll), -std::sin(roll), 0, std::sin(roll), std::cos(roll), 0, 0, 0, 1) *
         cv::Matx33d(1, 0, -centre.x, 0, 1, -centre.y, 0, 0, 1);
-    cv::warpPerspective(table_, frame.bgr, cv::Mat(tableToFrame), size_, cv::INTER_LINEAR,
-                        cv::BORDER_REFLECT);
+    // A turn and a shift: the affine warp does it at less cost than the perspective one.
+    cv::warpAffine(table_, frame.bgr, cv::Mat(tableToFrame).rowRange(0, 2), size_, cv::INTER_LINEAR,
+                   cv::BORDER_REFLECT);
 
     // The prints of this slot: the chosen ones one at a time in their order, or a seeded order over the
     // loaded prints sorted by name.
@@ -211,14 +212,23 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     if (motionBlur > 0) cv::GaussianBlur(frame.bgr, frame.bgr, cv::Size(0, 0), motionBlur);
     // Light that drifts as clouds pass, and the sensor's noise.
     const double light = 0.95 + 0.2 * std::sin(t * 0.23 + 0.5);
-    cv::Mat noise(size_, CV_16SC3);
-    cv::RNG noiseRandom(seed_ * 31 + sequence_);
-    noiseRandom.fill(noise, cv::RNG::NORMAL, 0, 3);
-    cv::Mat wide;
-    frame.bgr.convertTo(wide, CV_16SC3, light);
-    wide += noise;
-    wide.convertTo(frame.bgr, CV_8UC3);
+    frame.bgr.convertTo(wide_, CV_16SC3, light);
+    wide_ += Noise(sequence_);
+    wide_.convertTo(frame.bgr, CV_8UC3);
     return Status::Ok();
+}
+
+const cv::Mat& DemoFeed::Noise(std::uint64_t sequence) {
+    // Drawing normal noise for every pixel of every frame cost more than the rest of a frame; a few frames
+    // of it, taken in turn, look as alive.
+    if (noise_.empty())
+        for (std::uint64_t k = 0; k < kNoiseFrames; ++k) {
+            cv::Mat noise(size_, CV_16SC3);
+            cv::RNG noiseRandom(seed_ * 31 + k);
+            noiseRandom.fill(noise, cv::RNG::NORMAL, 0, 3);
+            noise_.push_back(std::move(noise));
+        }
+    return noise_[sequence % kNoiseFrames];
 }
 
 const cv::Mat& DemoFeed::Look(const std::string& name, const cv::Mat& reference,

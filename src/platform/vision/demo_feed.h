@@ -46,8 +46,14 @@ class DemoFeed : public FrameSource {
     // grey reference; read once per print, on first showing.
     const cv::Mat& Look(const std::string& name, const cv::Mat& reference, const std::string& colourPicture);
 
+    // The sensor's noise for a frame: one of a few frames of it, made at the first frame.
+    static constexpr std::uint64_t kNoiseFrames = 7;
+    const cv::Mat& Noise(std::uint64_t sequence);
+
     std::shared_ptr<const LoadedPrints> prints_;
     std::map<std::string, cv::Mat> looks_;
+    std::vector<cv::Mat> noise_;
+    cv::Mat wide_;  // the frame being lit, kept between frames
     std::vector<std::string> chosen_;
     std::uint64_t seed_;
     cv::Size size_;
