@@ -27,8 +27,23 @@ float DrawScaleChooser::AddFrame(double seconds) {
     frames_ = 0;
     sum_ = 0;
     if (windows_++ == 0) return scale_;
+    if (judging_) {
+        judging_ = false;
+        if (average > averageBefore_ * (1 - kGain)) {
+            scale_ = before_;
+            holding_ = kHoldWindows;
+            return scale_;
+        }
+    }
+    if (holding_ > 0) {
+        --holding_;
+        return scale_;
+    }
     float next = scale_;
-    if (average > budget_) {
+    if (average > budget_ && scale_ > floor_) {
+        judging_ = true;
+        before_ = scale_;
+        averageBefore_ = average;
         const float fits = scale_ * float(std::sqrt(budget_ * kAim / average));
         next = float(std::floor(std::max(fits, scale_ * kLargestDrop) / kStep + 1e-3)) * kStep;
     } else if (average < budget_ * kRoom) {

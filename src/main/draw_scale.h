@@ -1,5 +1,7 @@
-// The camera layers' drawing scale chosen from measured frame times: lowered while frames take longer than
-// their budget, raised again while they leave room, never below a floor.
+// The drawing scale chosen from measured frame times: lowered while frames take longer than their budget,
+// raised again while they leave room, never below a floor. A drop that does not shorten the frames (a
+// screen whose cost is not in its pixels, or the laying of the scaled drawing over the frame costing as
+// much as it saved) is taken back, and the scale then holds for a while before it is tried again.
 #pragma once
 
 namespace kivo {
@@ -17,6 +19,9 @@ class DrawScaleChooser {
     static constexpr int kWindow = 10;
     // A scale moves in these steps, so that the scaled frame is not made anew on every choice.
     static constexpr float kStep = 0.05f;
+    // A drop must shorten the frames by this share to stay; the windows the scale holds after one did not.
+    static constexpr double kGain = 0.1;
+    static constexpr int kHoldWindows = 30;
 
   private:
     double budget_;
@@ -25,6 +30,11 @@ class DrawScaleChooser {
     int frames_ = 0;
     int windows_ = 0;
     double sum_ = 0;
+    // The last drop, judged at the end of the window after it: the scale and the frames' average before.
+    bool judging_ = false;
+    float before_ = 1;
+    double averageBefore_ = 0;
+    int holding_ = 0;
 };
 
 }  // namespace kivo

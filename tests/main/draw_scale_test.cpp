@@ -1,9 +1,11 @@
-// The camera layers' scale chosen from frame times: it drops to what fits the budget, no lower than the
-// floor, climbs back a step at a time only with room to spare, and holds in between.
+// The drawing scale chosen from frame times: it drops to what fits the budget, no lower than the floor,
+// takes back a drop that does not pay, climbs back a step at a time only with room to spare, and holds in
+// between.
 #include "main/draw_scale.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace kivo {
@@ -11,12 +13,14 @@ namespace {
 
 constexpr double kBudget = 1.0 / 30;
 
-// The scale after each window of frames of the given lengths (in budgets), the start-up's window first.
-std::vector<float> ScalesAfter(const std::vector<double>& windows) {
+// The scale after each window of frames (the start-up's window first), each frame costing `cost(scale,
+// window)` budgets.
+std::vector<float> ScalesAfter(const std::function<double(float, int)>& cost, int windows) {
     DrawScaleChooser chooser(kBudget, 0.5f);
     std::vector<float> scales;
-    for (double budgets : windows) {
-        for (int i = 0; i < DrawScaleChooser::kWindow; ++i) chooser.AddFrame(budgets * kBudget);
+    for (int w = 0; w < windows; ++w) {
+        for (int i = 0; i < DrawScaleChooser::kWindow; ++i)
+            chooser.AddFrame(cost(chooser.scale(), w) * kBudget);
         scales.push_back(chooser.scale());
     }
     return scales;
@@ -25,23 +29,28 @@ std::vector<float> ScalesAfter(const std::vector<double>& windows) {
 TEST(DrawScaleChooser, FollowsTheFrameTimes) {
     struct Case {
         const char* what;
-        std::vector<double> windows;
+        std::function<double(float, int)> cost;
         std::vector<float> scales;
     };
     const std::vector<Case> cases = {
-        {"the start-up's slow frames are not judged", {5, 0.8}, {1, 1}},
-        {"a little over the budget drops to what fits", {1, 1.1}, {1, 0.9f}},
-        {"far over drops a fifth at a time, down to the floor", {1, 4, 4, 4, 4}, {1, 0.8f, 0.6f, 0.5f, 0.5f}},
-        {"within the budget it holds", {1, 1.2, 0.85, 0.85}, {1, 0.85f, 0.85f, 0.85f}},
+        {"the start-up's slow frames are not judged", [](float, int w) { return w == 0 ? 5 : 0.8; }, {1, 1}},
+        {"frames of pixels, twice the budget, drop a fifth, then to what fits, and hold",
+         [](float s, int) { return 2.0 * s * s; },
+         {1, 0.8f, 0.65f, 0.65f}},
+        {"far over the budget the scale goes no lower than the floor",
+         [](float s, int) { return 8.0 * s * s; },
+         {1, 0.8f, 0.6f, 0.5f, 0.5f}},
+        {"a drop that does not shorten the frames is taken back, and the scale holds",
+         [](float, int) { return 2.0; },
+         {1, 0.8f, 1, 1, 1}},
         {"with room it climbs a step a window, up to 1",
-         {1, 1.3, 0.5, 0.5, 0.5, 0.5},
-         {1, 0.8f, 0.85f, 0.9f, 0.95f, 1}},
+         [](float, int w) { return w < 2 ? 1.3 : 0.3; },
+         {1, 0.8f, 0.85f, 0.9f, 0.95f, 1, 1}},
     };
     for (const Case& c : cases) {
-        const std::vector<float> got = ScalesAfter(c.windows);
-        ASSERT_EQ(got.size(), c.scales.size()) << c.what;
+        const std::vector<float> got = ScalesAfter(c.cost, int(c.scales.size()));
         for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_NEAR(got[i], c.scales[i], 1e-4f) << c.what << " " << i;
+            EXPECT_NEAR(got[i], c.scales[i], 1e-4f) << c.what << ", window " << i;
     }
 }
 

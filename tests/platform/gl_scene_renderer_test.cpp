@@ -97,10 +97,10 @@ TEST_F(SceneDrawing, CameraMeshAndInterfaceLandWhereTheHostPlacesThem) {
     EXPECT_EQ(outside, 0);
 }
 
-// The camera layers drawn at a lower scale and stretched over the frame, the interface over them at full
-// size: the model stays where it was and only its outline changes, while every pixel away from it, the
-// title's glyphs among them, is the full-size frame's. The scale never goes below its floor.
-TEST_F(SceneDrawing, AtALowerScaleOnlyTheCameraLayersLoseDetail) {
+// Drawn at a lower scale, everything but text is drawn into a smaller frame and laid over the full-size
+// one: the model and the button stay where they were, only their outlines change, and the title's pixels are
+// exactly the full-size frame's, glyph edges and all. The scale never goes below its floor.
+TEST_F(SceneDrawing, AtALowerScaleTextStaysSharpWhileTheRestIsScaled) {
     host.Step();
     const Image full = Drawn();
     renderer->SetSceneScale(0.1f);
@@ -118,21 +118,26 @@ TEST_F(SceneDrawing, AtALowerScaleOnlyTheCameraLayersLoseDetail) {
                 bottom = std::min(bottom, y - 2), top = std::max(top, y + 2);
             }
     ASSERT_GE(right, left) << "no model drawn";
-    int changedAtModel = 0, changedElsewhere = 0, glyphs = 0;
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    int changedAtModel = 0, changedInTitle = 0, glyphs = 0;
     for (int y = 0; y < 384; ++y)
         for (int x = 0; x < 216; ++x) {
             const Color a = At(full, x, y), b = At(scaled, x, y);
-            const bool atModel = x >= left && x <= right && y >= bottom && y <= top;
-            if (!atModel && a.r > 0.9f && a.g > 0.9f && a.b > 0.9f && y >= 120 && y < 180) ++glyphs;
-            if (a.r == b.r && a.g == b.g && a.b == b.b) continue;
-            (atModel ? changedAtModel : changedElsewhere)++;
+            if (x >= left && x <= right && y >= bottom && y <= top) {
+                changedAtModel += !same(a, b);
+            } else if (x >= 8 && x < 208 && y >= 120 && y < 180) {
+                changedInTitle += !same(a, b);
+                glyphs += a.r > 0.9f && a.g > 0.9f && a.b > 0.9f;
+            }
         }
     EXPECT_GT(changedAtModel, 0) << "the model is drawn at full size";
-    EXPECT_EQ(changedElsewhere, 0);
+    EXPECT_EQ(changedInTitle, 0) << "the title is not drawn at full size";
     EXPECT_GT(glyphs, 50) << "the title is not where it was";
     const Color model = At(scaled, 108, 192);
     EXPECT_GT(model.r, 0.6f);
     EXPECT_LT(model.g + model.b, 0.02f);
+    ExpectColor(At(scaled, 40, 40), {0, 1, 0, 1});  // the button's middle
+    ExpectColor(At(scaled, 5, 380), {0, 0, 1, 1});  // the camera's background
 }
 
 TEST_F(SceneDrawing, TogglesShowTheirCheckAndSlidersTheirValue) {

@@ -3,9 +3,11 @@
 // the interfaces in hierarchy order with the controls' marks), which the capture reads and the surface
 // presents. It reads the draw list only: no node, no component.
 //
-// The camera layers (the camera picture and the meshes) can be drawn at a lower scale into a frame of their
-// own and stretched over the whole frame, so that a slow machine draws fewer pixels; the interfaces are
-// always drawn at the frame's full size over them, so text stays sharp.
+// Everything but text (the camera pictures, the meshes, the interfaces' pictures) can be drawn at a lower
+// scale into a frame of its own, cleared to transparent, and laid over the full-size frame, so that a slow
+// machine draws fewer pixels; text is always drawn at full size, so it stays sharp. Texts wait until the end
+// of the frame, or until something to be drawn scaled would cover one, and are drawn after what was drawn
+// scaled is laid over the frame: what is drawn stays in its order wherever it overlaps.
 #pragma once
 
 #include <map>
@@ -32,7 +34,8 @@ class GlSceneRenderer : public SceneRenderer {
 
     void Draw(const DrawList& frame) override;
 
-    // The camera layers' scale from now on, kept in [kMinSceneScale, 1]; 1 draws everything at full size.
+    // The scale of everything but text from now on, kept in [kMinSceneScale, 1]; 1 draws everything at full
+    // size.
     static constexpr float kMinSceneScale = 0.5f;
     void SetSceneScale(float scale);
     float sceneScale() const { return sceneScale_; }
@@ -47,11 +50,16 @@ class GlSceneRenderer : public SceneRenderer {
 
   private:
     GlSceneRenderer(RenderTarget frame, std::unique_ptr<Painter> painter, std::string fontFolder);
-    // The pass's camera picture and meshes into its viewport, drawn `scale` times the window's pixels.
-    void DrawPassLayers(const CameraPass& pass, Vec2 scale);
-    // Stretches the scaled camera layers over the whole frame, with their depth when later passes test
-    // against it.
-    void ShowScaledLayers(bool withDepth);
+    enum class Target { Frame, Scaled };
+    void DrawPass(const CameraPass& pass);
+    // Draws into `target` from now on, inside the viewport `vp` and cut to `cut` (window pixels).
+    void Aim(Target target, Rect vp, Rect cut);
+    // Lays what was drawn scaled since the last time over the frame.
+    void ShowScaled();
+    // Lays what was drawn scaled over the frame and draws the waiting texts over it.
+    void DrawWaitingTexts();
+    // Draws the waiting texts first when one lies under `reach` (window pixels).
+    void BeforeCovering(Rect reach);
     // The widgets in order, inside `viewport` (window pixels); each cut widget within its clip too.
     void DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip, Rect viewport);
     void DrawPicture(const WidgetDraw& widget, const Mat4& pixelsToClip);
@@ -60,9 +68,21 @@ class GlSceneRenderer : public SceneRenderer {
     Font& FontFor(const std::string& family);
 
     RenderTarget frame_;
-    // The scaled camera layers' frame, made at the first scaled frame and again when the scale changes.
+    // The scaled frame, made at the first scaled frame and again when the scale changes.
     std::optional<RenderTarget> scaled_;
     float sceneScale_ = 1;
+    // This frame's drawing: whether it draws scaled, into which frame, the window pixels drawn scaled and
+    // not yet laid over the frame, and those laid over it but not yet cleared from the scaled frame.
+    bool scaling_ = false;
+    Target target_ = Target::Frame;
+    std::optional<Rect> drawn_, shown_;
+    bool textDrawn_ = false;  // a waiting text has been drawn over the frame
+    struct WaitingText {
+        const WidgetDraw* widget;
+        Mat4 pixelsToClip;
+        Rect viewport, cut;
+    };
+    std::vector<WaitingText> texts_;
     std::unique_ptr<Painter> painter_;
     GlScreenCapture capture_;
     std::string fontFolder_;
