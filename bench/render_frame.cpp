@@ -109,8 +109,9 @@ struct ShippedScreen {
     std::unique_ptr<Scene> scene;
 };
 
-void FrameOf(benchmark::State& state, const std::string& screen, bool model) {
+void FrameOf(benchmark::State& state, const std::string& screen, bool model, float scale = 1) {
     ShippedScreen s(screen, int(state.range(0)), int(state.range(1)), model ? CardInView() : TrackingState{});
+    s.renderer->SetSceneScale(scale);
     // The first frames of a screen draw its glyphs and compile the renderer's GL state, and a reveal takes
     // a few seconds; they are not what a running screen costs.
     for (int i = 0; i < (model ? 120 : 10); ++i) s.Frame();
@@ -131,12 +132,16 @@ BENCHMARK(BM_FrameMainMenu)
     ->UseRealTime()
     ->MinTime(2);
 
+// The third argument is the drawing scale in percent: everything but text drawn at that scale.
 void BM_FrameScanScreenWithModel(benchmark::State& state) {
-    FrameOf(state, "KivoScanMarker", true);
+    FrameOf(state, "KivoScanMarker", true, float(state.range(2)) / 100);
 }
 BENCHMARK(BM_FrameScanScreenWithModel)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
+    ->ArgNames({"width", "height", "scale%"})
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 50})
+    ->Args({540, 960, 100})
+    ->Args({540, 960, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);

@@ -8,7 +8,8 @@
 # Runs on the cores in $CORES (default 12,13: two cores; taskset's list form). Each line is the program's
 # own account (KIVO_FRAME_TIMES) of the frames after its first ten: the frame rate, the scale the camera
 # layers ended at, and a frame's split into the renderer, the scan tracker's feed and tracking (on its
-# worker, beside the frame loop), the face tracker and device cameras on the frame loop, and the app. Uses
+# worker, beside the frame loop) and the frame loop's wait for them, the face tracker and device cameras on
+# the frame loop, and the app. Uses
 # build/kivo; every run gets fresh temporary data, cache and configuration folders.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -35,16 +36,17 @@ report() {
 }
 
 echo "$screen on the demo feeds, headless, $seconds s of program time at 30 frames a second, cores $cores"
-printf '%-10s %-5s %6s %6s %6s %9s %6s %8s %6s %6s\n' size scale fps ended ms/fr renderer feed tracking face app
+printf '%-10s %-5s %6s %6s %6s %9s %6s %8s %6s %6s %6s\n' size scale fps ended ms/fr renderer feed tracking wait face app
 for size in "${sizes[@]}"; do
   for scale in auto 1; do
     report "$size" "$scale" | SIZE=$size SCALE=$scale perl -ne '
       my ($ms, $fps) = /: ([0-9.]+) ms a frame \(([0-9.]+) fps\)/;
       my ($renderer) = /renderer ([0-9.]+) ms/;
+      my ($wait) = /scan tracker ([0-9.]+) ms on the frame loop/;
       my ($feed, $tracking) = /\(feed ([0-9.]+), tracking ([0-9.]+)/;
       my ($face, $app) = /cameras ([0-9.]+) ms, app (-?[0-9.]+) ms/;
       my ($ended) = /([0-9.]+) at the end/;
-      printf "%-10s %-5s %6s %6s %6s %9s %6s %8s %6s %6s\n",
-        $ENV{SIZE}, $ENV{SCALE}, $fps, $ended, $ms, $renderer, $feed, $tracking, $face, $app;'
+      printf "%-10s %-5s %6s %6s %6s %9s %6s %8s %6s %6s %6s\n",
+        $ENV{SIZE}, $ENV{SCALE}, $fps, $ended, $ms, $renderer, $feed, $tracking, $wait, $face, $app;'
   done
 done
