@@ -333,6 +333,8 @@ struct FrameLoop {
     // None: the scale stays as it was set.
     std::optional<DrawScaleChooser> chooser;
     FrameTimes times;
+    // KIVO_FRAME_TIMES: the tracker's times are read (waiting for a step in flight) only then.
+    bool reportTimes = false;
 
     // The face tracker's camera, the device cameras' pictures, the scene, the finished picture on the
     // window. (The face screen's components launch the tracker as they start and shut it down as they
@@ -349,7 +351,8 @@ struct FrameLoop {
         const double present = SecondsSince(presenting), frame = SecondsSince(start);
         screenshots.AfterFrame(scene);
         if (chooser) display.SetSceneScale(chooser->AddFrame(frame));
-        if (scene.frameCount() == FrameTimes::kStartFrames) times.trackerAtStart = printTracker.times();
+        if (reportTimes && scene.frameCount() == FrameTimes::kStartFrames)
+            times.trackerAtStart = printTracker.times();
         if (scene.frameCount() <= FrameTimes::kStartFrames) return;
         ++times.frames;
         times.frame += frame;
@@ -439,7 +442,7 @@ int PlayTimed(double seconds, int fps, FrameLoop& loop, std::ostream& out) {
     }
     loop.screenshots.AtEnd(loop.scene);
     out.flush();
-    if (std::getenv("KIVO_FRAME_TIMES")) loop.ReportTimes();
+    if (loop.reportTimes) loop.ReportTimes();
     return 0;
 }
 
@@ -547,8 +550,9 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         (*display)->SetSceneScale(**drawScale);
     else
         chooser.emplace(dt, GlSceneRenderer::kMinSceneScale);
-    FrameLoop loop{scene,       **display, screenshots, faceTracker, cameras, imageTracker,
-                   drawSeconds, dt,        err,         chooser,     {}};
+    FrameLoop loop{scene,   **display,    screenshots, faceTracker,
+                   cameras, imageTracker, drawSeconds, dt,
+                   err,     chooser,      {},          std::getenv("KIVO_FRAME_TIMES") != nullptr};
     CatchStopSignals();
     if (!options.script.empty()) return PlayScript(options.script, files, scriptInput, services, loop, out);
     const double seconds = options.seconds > 0 ? options.seconds : (*display)->windowed() ? 0 : 3.0;
