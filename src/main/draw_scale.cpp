@@ -20,16 +20,17 @@ constexpr float kLargestDrop = 0.8f;
 DrawScaleChooser::DrawScaleChooser(double budgetSeconds, float floor)
     : budget_(budgetSeconds), floor_(std::clamp(floor, kStep, 1.f)) {}
 
-float DrawScaleChooser::AddFrame(double seconds) {
+float DrawScaleChooser::AddFrame(double seconds, double drawSeconds) {
     sum_ += seconds;
+    drawSum_ += drawSeconds;
     if (++frames_ < kWindow) return scale_;
-    const double average = sum_ / frames_;
+    const double average = sum_ / frames_, drawing = drawSum_ / frames_;
     frames_ = 0;
-    sum_ = 0;
+    sum_ = drawSum_ = 0;
     if (windows_++ == 0) return scale_;
     if (judging_) {
         judging_ = false;
-        if (average > averageBefore_ * (1 - kGain)) {
+        if (drawing > drawBefore_ * (1 - kGain)) {
             scale_ = before_;
             holding_ = kHoldWindows;
             return scale_;
@@ -40,10 +41,11 @@ float DrawScaleChooser::AddFrame(double seconds) {
         return scale_;
     }
     float next = scale_;
-    if (average > budget_ && scale_ > floor_) {
+    // Frames long for another reason (waiting for the tracker) are not shortened by drawing fewer pixels.
+    if (average > budget_ && drawing >= budget_ / 2 && scale_ > floor_) {
         judging_ = true;
         before_ = scale_;
-        averageBefore_ = average;
+        drawBefore_ = drawing;
         const float fits = scale_ * float(std::sqrt(budget_ * kAim / average));
         next = float(std::floor(std::max(fits, scale_ * kLargestDrop) / kStep + 1e-3)) * kStep;
     } else if (average < budget_ * kRoom) {

@@ -350,7 +350,7 @@ struct FrameLoop {
         display.Present();
         const double present = SecondsSince(presenting), frame = SecondsSince(start);
         screenshots.AfterFrame(scene);
-        if (chooser) display.SetSceneScale(chooser->AddFrame(frame));
+        if (chooser) display.SetSceneScale(chooser->AddFrame(frame, drawSeconds - drawBefore + present));
         if (reportTimes && scene.frameCount() == FrameTimes::kStartFrames)
             times.trackerAtStart = printTracker.times();
         if (scene.frameCount() <= FrameTimes::kStartFrames) return;

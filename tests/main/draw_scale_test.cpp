@@ -1,6 +1,6 @@
 // The drawing scale chosen from frame times: it drops to what fits the budget, no lower than the floor,
-// takes back a drop that does not pay, climbs back a step at a time only with room to spare, and holds in
-// between.
+// takes back a drop that does not shorten the drawing, leaves frames long for other reasons alone, climbs
+// back a step at a time only with room to spare, and holds in between.
 #include "main/draw_scale.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,15 @@ namespace {
 constexpr double kBudget = 1.0 / 30;
 
 // The scale after each window of frames (the start-up's window first), each frame costing `cost(scale,
-// window)` budgets.
-std::vector<float> ScalesAfter(const std::function<double(float, int)>& cost, int windows) {
+// window)` budgets, of which `drawn` is drawing.
+std::vector<float> ScalesAfter(const std::function<double(float, int)>& cost, int windows, double drawn) {
     DrawScaleChooser chooser(kBudget, 0.5f);
     std::vector<float> scales;
     for (int w = 0; w < windows; ++w) {
-        for (int i = 0; i < DrawScaleChooser::kWindow; ++i)
-            chooser.AddFrame(cost(chooser.scale(), w) * kBudget);
+        for (int i = 0; i < DrawScaleChooser::kWindow; ++i) {
+            const double frame = cost(chooser.scale(), w) * kBudget;
+            chooser.AddFrame(frame, frame * drawn);
+        }
         scales.push_back(chooser.scale());
     }
     return scales;
@@ -31,6 +33,7 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
         const char* what;
         std::function<double(float, int)> cost;
         std::vector<float> scales;
+        double drawn = 1;
     };
     const std::vector<Case> cases = {
         {"the start-up's slow frames are not judged", [](float, int w) { return w == 0 ? 5 : 0.8; }, {1, 1}},
@@ -48,7 +51,7 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
          {1, 0.8f, 0.85f, 0.9f, 0.95f, 1, 1}},
     };
     for (const Case& c : cases) {
-        const std::vector<float> got = ScalesAfter(c.cost, int(c.scales.size()));
+        const std::vector<float> got = ScalesAfter(c.cost, int(c.scales.size()), c.drawn);
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(got[i], c.scales[i], 1e-4f) << c.what << ", window " << i;
     }
@@ -56,9 +59,10 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
 
 TEST(DrawScaleChooser, ChoosesOnlyAtTheEndOfAWindow) {
     DrawScaleChooser chooser(kBudget, 0.5f);
-    for (int i = 0; i < DrawScaleChooser::kWindow; ++i) chooser.AddFrame(kBudget);
-    for (int i = 0; i < DrawScaleChooser::kWindow - 1; ++i) EXPECT_EQ(chooser.AddFrame(3 * kBudget), 1) << i;
-    EXPECT_LT(chooser.AddFrame(3 * kBudget), 1);
+    for (int i = 0; i < DrawScaleChooser::kWindow; ++i) chooser.AddFrame(kBudget, kBudget);
+    for (int i = 0; i < DrawScaleChooser::kWindow - 1; ++i)
+        EXPECT_EQ(chooser.AddFrame(3 * kBudget, 3 * kBudget), 1) << i;
+    EXPECT_LT(chooser.AddFrame(3 * kBudget, 3 * kBudget), 1);
 }
 
 }  // namespace
