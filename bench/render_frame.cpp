@@ -1,6 +1,7 @@
 // Drawing, headless through EGL on Mesa's software renderer: a whole frame of the main menu and of the scan
 // screen with a model (the shipped layouts, the scene stepped and drawn, the GL work finished), at the
-// reference 1080 x 1920 and at 540 x 960, the model one of the generated content's glTF characters; sending a
+// reference 1080 x 1920 and at 540 x 960, the model the character the screen reveals on a tracked card, a
+// generated glTF character standing on its print in the camera picture; sending a
 // 640 x 480 camera picture to the GPU; reading back a 1080 x 2400 frame with the capture. The "cores" counter
 // is the CPUs the process may use (bench.sh pins it to one). llvmpipe rasterises in threads of its own, so
 // these figures are wall-clock times; the CPU column is the calling thread's share (the scene, the draw list,
@@ -14,11 +15,7 @@
 #include <stdexcept>
 
 #include "host/assets.h"
-#include "host/camera.h"
 #include "host/layout.h"
-#include "host/mesh.h"
-#include "host/mesh_holder.h"
-#include "host/mesh_renderer.h"
 #include "host/node.h"
 #include "host/scene.h"
 #include "host/texture.h"
@@ -31,6 +28,7 @@
 #include "platform/desktop/desktop_preferences.h"
 #include "platform/gfx/egl_headless_surface.h"
 #include "platform/gfx/gl_scene_renderer.h"
+#include "steady_tracker.h"
 
 namespace {
 
@@ -50,14 +48,29 @@ EglHeadlessSurface& Gl() {
     return *surface;
 }
 
-// A model as the scan screen stands on a card: a character of the generated content (its glTF body,
-// thousands of vertices with their colours), lit.
-constexpr const char* kModel = "Zephra/Body";
-constexpr const char* kModelMaterial = "Zephra/VertexColour";
+// A card the scan screen's tracker sees steadily: 28 cm away on a table seen from 50 degrees above it,
+// turned 25 degrees, in a 640 x 480 camera picture of a 60-degree lens, so the screen reveals its character
+// and stands it on the card.
+TrackingState CardInView() {
+    constexpr const char* kMarker = "Kartu_Zephra_1";
+    TrackingState seen;
+    const Mat4 pose =
+        Mat4::TRS({0.01f, -0.01f, 0.28f}, Quat::Euler(-50, 0, 0) * Quat::Euler(0, 25, 0), {1, 1, 1});
+    seen.result.items.push_back({kMarker, kMarker, pose});
+    seen.cameraImage = std::make_shared<ImageTexture>(640, 480, Color{0.45f, 0.4f, 0.35f, 1});
+    seen.frameSequence = 1;
+    seen.intrinsics.width = 640;
+    seen.intrinsics.height = 480;
+    seen.intrinsics.fx = seen.intrinsics.fy = 554.3f;
+    seen.intrinsics.cx = 320;
+    seen.intrinsics.cy = 240;
+    return seen;
+}
 
 // The program's wiring for one shipped screen, drawn by a headless renderer of the given size.
 struct ShippedScreen {
-    ShippedScreen(const std::string& screen, int width, int height) : display(width, height) {
+    ShippedScreen(const std::string& screen, int width, int height, TrackingState seen = {})
+        : display(width, height), tracker(std::move(seen)) {
         Gl();
         auto made = GlSceneRenderer::Create(width, height);
         if (!made) throw std::runtime_error(made.message());
@@ -72,27 +85,11 @@ struct ShippedScreen {
         services.screen = &display;
         services.renderer = renderer.get();
         services.screenCapture = &renderer->capture();
+        services.imageTracker = &tracker;
         RegisterAllComponents(registry);
         scene = std::make_unique<Scene>(services, registry, screens);
         if (Status s = scene->LoadScreenNow(screen); !s) throw std::runtime_error(s.message());
         for (int i = 0; i < 60; ++i) scene->Frame(1.f / 30);  // past the splash
-    }
-    void AddModel() {
-        Node* camera = scene->CreateNode("BenchCamera");
-        camera->localPosition = {0, 0, -4};
-        camera->AddComponent<Camera>()->clearFlags = CameraClear::Depth;
-        camera->GetComponent<Camera>()->depth = -10;
-        Node* model = scene->CreateNode("BenchModel");
-        const auto mesh = assets.Find<Mesh>(kModel);
-        if (!mesh) throw std::runtime_error(std::string("no model ") + kModel + " in the generated content");
-        model->AddComponent<MeshHolder>()->sharedMesh = mesh;
-        model->AddComponent<MeshRenderer>()->sharedMaterial = assets.Find<Material>(kModelMaterial);
-        // Stand it in the middle of the view, two fifths of its height tall, turned to the camera.
-        const Bounds b = mesh->bounds();
-        const float scale = 1.6f / std::max(0.01f, 2 * b.extents.y);
-        model->localScale = {scale, scale, scale};
-        model->localPosition = Vec3{0, 0, 0} - b.center * scale;
-        model->localRotation = Quat::Euler(0, 180, 0);  // models face away (+z) until a reveal turns them
     }
     void Frame() {
         scene->Frame(1.f / 30);
@@ -101,6 +98,7 @@ struct ShippedScreen {
 
     FixedScreen display;
     std::unique_ptr<GlSceneRenderer> renderer;
+    bench::SteadyTracker tracker;
     DesktopFileSystem files;
     Folders folders = DesktopFolders("", KIVO_GENERATED_CONTENT_DIR).value();
     DesktopPreferences preferences{files, "/tmp/kivo-bench-preferences.json"};
@@ -111,12 +109,14 @@ struct ShippedScreen {
     std::unique_ptr<Scene> scene;
 };
 
-void FrameOf(benchmark::State& state, const std::string& screen, bool model) {
-    ShippedScreen s(screen, int(state.range(0)), int(state.range(1)));
-    if (model) s.AddModel();
-    // The first frames of a screen draw its glyphs and compile the renderer's GL state; they are not what a
-    // running screen costs.
-    for (int i = 0; i < 10; ++i) s.Frame();
+void FrameOf(benchmark::State& state, const std::string& screen, bool model, float scale = 1) {
+    ShippedScreen s(screen, int(state.range(0)), int(state.range(1)), model ? CardInView() : TrackingState{});
+    s.renderer->SetSceneScale(scale);
+    // The first frames of a screen draw its glyphs and compile the renderer's GL state, and a reveal takes
+    // a few seconds; they are not what a running screen costs.
+    for (int i = 0; i < (model ? 120 : 10); ++i) s.Frame();
+    if (const Node* shown = s.scene->Find("Zephra"); model && !(shown && shown->activeInHierarchy()))
+        state.SkipWithError("the card's character is not shown");
     for (auto _ : state) s.Frame();
     state.counters["cores"] = CoresUsed();
     state.SetLabel(screen + (model ? " with a model" : ""));
@@ -132,12 +132,16 @@ BENCHMARK(BM_FrameMainMenu)
     ->UseRealTime()
     ->MinTime(2);
 
+// The third argument is the drawing scale in percent: everything but text drawn at that scale.
 void BM_FrameScanScreenWithModel(benchmark::State& state) {
-    FrameOf(state, "KivoScanMarker", true);
+    FrameOf(state, "KivoScanMarker", true, float(state.range(2)) / 100);
 }
 BENCHMARK(BM_FrameScanScreenWithModel)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
+    ->ArgNames({"width", "height", "scale%"})
+    ->Args({1080, 1920, 100})
+    ->Args({1080, 1920, 50})
+    ->Args({540, 960, 100})
+    ->Args({540, 960, 50})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);

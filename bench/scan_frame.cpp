@@ -16,40 +16,22 @@
 #include "host/scene.h"
 #include "host/services/image_tracker.h"
 #include "main/components.h"
+#include "steady_tracker.h"
 
 namespace {
 
+std::string MarkerName(int i) {
+    return "Tattoo_Character" + std::to_string(i % 14) + "_" + std::to_string(i);
+}
+
 // Reports the same `tracked` marker names every frame.
-class SteadyTracker : public kivo::ImageTracker, public kivo::TrackerCamera {
-  public:
-    explicit SteadyTracker(int tracked) {
-        for (int i = 0; i < tracked; ++i)
-            items_.push_back({std::to_string(i), Name(i), kivo::Mat4::TRS({0, 0, 1}, {}, {1, 1, 1})});
-    }
-    static std::string Name(int i) {
-        return "Tattoo_Character" + std::to_string(i % 14) + "_" + std::to_string(i);
-    }
-
-    kivo::Status AddTrackerData(const std::string&, bool) override { return kivo::Status::Ok(); }
-    kivo::Status LoadTrackerData() override { return kivo::Status::Ok(); }
-    kivo::Status StartTracker(kivo::TrackerType) override { return kivo::Status::Ok(); }
-    void StopTracker() override {}
-    void DestroyTracker() override {}
-    void SetTrackingOption(kivo::TrackingOption) override {}
-    std::optional<kivo::TrackingState> UpdateTrackingState() override {
-        kivo::TrackingState state;
-        state.result.items = items_;
-        return state;
-    }
-    kivo::TrackerCamera& camera() override { return *this; }
-    kivo::ResultCode Start() override { return kivo::ResultCode::Success; }
-    kivo::ResultCode Stop() override { return kivo::ResultCode::Success; }
-    float GetMaxZoomValue() const override { return 0; }
-    void SetZoom(float) override {}
-
-  private:
-    std::vector<kivo::Trackable> items_;
-};
+kivo::bench::SteadyTracker Tracking(int tracked) {
+    kivo::TrackingState state;
+    for (int i = 0; i < tracked; ++i)
+        state.result.items.push_back(
+            {std::to_string(i), MarkerName(i), kivo::Mat4::TRS({0, 0, 1}, {}, {1, 1, 1})});
+    return kivo::bench::SteadyTracker(std::move(state));
+}
 
 // A character model of `count` nodes: a root with limbs of chained bones; every other bone carries a
 // mesh and each limb's tip a box, as a posed model's nodes do.
@@ -79,7 +61,7 @@ std::string TattooScreen(int nodesPerMarker) {
     using nlohmann::json;
     json markers = json::array();
     for (int i = 0; i < 70; ++i) {
-        const std::string name = SteadyTracker::Name(i);
+        const std::string name = MarkerName(i);
         json children = {
             {{"name", "Frame"}, {"components", {{{"type", "MeshRenderer"}}, {{"type", "BoxCollider"}}}}},
             {{"name", "Glow"}, {"components", {{{"type", "MeshRenderer"}}}}}};
@@ -98,7 +80,7 @@ std::string TattooScreen(int nodesPerMarker) {
 }
 
 void BM_scan_frame_70_markers(benchmark::State& state) {
-    SteadyTracker tracker(int(state.range(0)));
+    kivo::bench::SteadyTracker tracker = Tracking(int(state.range(0)));
     kivo::ComponentRegistry registry;
     kivo::RegisterAllComponents(registry);
     kivo::MemoryScreenSource screens;
@@ -130,7 +112,7 @@ void Walk(const kivo::Node& node, std::vector<T*>& out) {
 
 void BM_marker_content_lookup(benchmark::State& state) {
     const bool kept = state.range(0) != 0;
-    SteadyTracker tracker(0);
+    kivo::bench::SteadyTracker tracker;
     kivo::ComponentRegistry registry;
     kivo::RegisterAllComponents(registry);
     kivo::MemoryScreenSource screens;

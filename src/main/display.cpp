@@ -69,6 +69,13 @@ void ProgramDisplay::WaitForEvents(int milliseconds) {
     if (input_) input_->WaitForEvents(milliseconds);
 }
 
+void ProgramDisplay::SetSceneScale(float scale) {
+    if (renderer_) renderer_->SetSceneScale(scale);
+}
+float ProgramDisplay::sceneScale() const {
+    return renderer_ ? renderer_->sceneScale() : 1;
+}
+
 void ProgramDisplay::Present() {
     if (surface_ && renderer_) surface_->Present(renderer_->frame());
 }

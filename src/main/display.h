@@ -56,6 +56,9 @@ class ProgramDisplay {
     void WaitForEvents(int milliseconds);
     // Shows the drawn frame in the window (after the frame's end-of-frame routines).
     void Present();
+    // The scale the camera layers are drawn at (GlSceneRenderer::SetSceneScale); 1 without a renderer.
+    void SetSceneScale(float scale);
+    float sceneScale() const;
     // Writes the drawn screen as a PNG file.
     Status WriteScreenshot(const std::string& path, PngEncoder& png, FileSystem& files);
 

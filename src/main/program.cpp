@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iomanip>
 #include <ostream>
@@ -22,6 +23,7 @@
 #include "main/application_pause.h"
 #include "main/builtin_assets.h"
 #include "main/components.h"
+#include "main/draw_scale.h"
 #include "main/frame_clock.h"
 #include "main/interface_language.h"
 #include "main/stop_signal.h"
@@ -37,6 +39,7 @@
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/face_tracker/face_camera_tracker.h"
+#include "platform/gfx/gl_scene_renderer.h"
 #include "platform/gfx/png_writer.h"
 #include "platform/print_tracker/print_tracker.h"
 #include "run/screen_names.h"
@@ -323,6 +326,54 @@ Status CheckScreenName(const std::string& screen, const FolderScreenSource& layo
     return Status::Error("--screen: no screen '" + screen + "'; the screens are " + known);
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The renderer, its time summed.
+class TimedRenderer : public SceneRenderer {
+  public:
+    TimedRenderer(SceneRenderer& renderer, double& seconds) : renderer_(renderer), seconds_(seconds) {}
+    void Draw(const DrawList& frame) override {
+        const auto start = Clock::now();
+        renderer_.Draw(frame);
+        seconds_ += SecondsSince(start);
+    }
+
+  private:
+    SceneRenderer& renderer_;
+    double& seconds_;
+};
+
+// Where the frames' time went, summed over the frames after the first few (the start-up's: shaders, glyphs).
+struct FrameTimes {
+    static constexpr long kStartFrames = 10;
+    long frames = 0;
+    double frame = 0, draw = 0, present = 0, cameras = 0, scale = 0;
+    vision::PrintTrackerTimes trackerAtStart;
+};
+
+// How the camera layers' scale is chosen: KIVO_DRAW_SCALE is "auto" (from the frame times) or a fixed scale
+// from the floor to 1 (1: always full size). Unset, it is auto, but for scripts, which draw at full size so
+// that their screenshots and photos are the same on every machine.
+Result<std::optional<float>> DrawScaleSetting(const char* text, bool script) {
+    const std::string value = text ? text : script ? "1" : "auto";
+    if (value == "auto") return std::optional<float>();
+    const std::string floor = FormatLimit(GlSceneRenderer::kMinSceneScale);
+    auto refused = Result<std::optional<float>>::Error("KIVO_DRAW_SCALE needs auto or a scale from " + floor +
+                                                       " to 1, got '" + value + "'");
+    try {
+        std::size_t used = 0;
+        const float scale = std::stof(value, &used);
+        if (used != value.size() || !(scale >= GlSceneRenderer::kMinSceneScale && scale <= 1)) return refused;
+        return std::optional<float>(scale);
+    } catch (const std::exception&) {
+        return refused;
+    }
+}
+
 // One frame of the program and the way a run ends on a stop signal.
 struct FrameLoop {
     Scene& scene;
@@ -330,18 +381,62 @@ struct FrameLoop {
     Screenshots& screenshots;
     vision::CameraFaceTracker& faceTracker;
     vision::DesktopDeviceCameras& cameras;
+    vision::PrintTracker& printTracker;
+    const double& drawSeconds;  // the renderer's, summed from the start
     float dt;
     std::ostream& err;
+    // None: the scale stays as it was set.
+    std::optional<DrawScaleChooser> chooser;
+    FrameTimes times;
+    // KIVO_FRAME_TIMES: the tracker's times are read (waiting for a step in flight) only then.
+    bool reportTimes = false;
 
     // The face tracker's camera, the device cameras' pictures, the scene, the finished picture on the
     // window. (The face screen's components launch the tracker as they start and shut it down as they
     // leave.)
     void Step(float seconds) {
+        const auto start = Clock::now();
         faceTracker.Poll();
         cameras.Poll();
+        const double polled = SecondsSince(start);
+        const double drawBefore = drawSeconds;
         scene.Frame(seconds);
+        const auto presenting = Clock::now();
         display.Present();
+        const double present = SecondsSince(presenting), frame = SecondsSince(start);
         screenshots.AfterFrame(scene);
+        if (chooser) display.SetSceneScale(chooser->AddFrame(frame, drawSeconds - drawBefore + present));
+        if (reportTimes && scene.frameCount() == FrameTimes::kStartFrames)
+            times.trackerAtStart = printTracker.times();
+        if (scene.frameCount() <= FrameTimes::kStartFrames) return;
+        ++times.frames;
+        times.frame += frame;
+        times.draw += drawSeconds - drawBefore;
+        times.present += present;
+        times.cameras += polled;
+        times.scale += display.sceneScale();
+    }
+    // One line of where the time went (KIVO_FRAME_TIMES): the renderer (drawing and presenting), the scan
+    // tracker's feed and tracking and what the frame loop waited for them, the face tracker and the device
+    // cameras, and the rest, the app.
+    void ReportTimes() const {
+        if (times.frames <= 0) return;
+        const vision::PrintTrackerTimes now = printTracker.times(), &then = times.trackerAtStart;
+        const double n = double(times.frames), ms = 1000 / n;
+        const double feed = now.feedSeconds - then.feedSeconds,
+                     tracking = now.trackingSeconds - then.trackingSeconds,
+                     waited = now.waitSeconds - then.waitSeconds;
+        // On the worker the frame loop spends only its wait on the tracker; stepped in place, all of it.
+        const double onLoop = now.waitSeconds > 0 ? waited : feed + tracking;
+        const double app = times.frame - times.draw - times.present - times.cameras - onLoop;
+        err << std::fixed << std::setprecision(1) << "kivo: frame times over " << times.frames
+            << " frames: " << times.frame * ms << " ms a frame (" << n / times.frame << " fps); renderer "
+            << (times.draw + times.present) * ms << " ms (drawing " << times.draw * ms << ", presenting "
+            << times.present * ms << "), scan tracker " << onLoop * ms << " ms on the frame loop (feed "
+            << feed * ms << ", tracking " << tracking * ms << (now.waitSeconds > 0 ? " on its worker" : "")
+            << "), face tracker and cameras " << times.cameras * ms << " ms, app " << app * ms
+            << " ms; camera layers' scale " << std::setprecision(2) << times.scale / n << " on average, "
+            << display.sceneScale() << " at the end\n";
     }
     int Stopped() {
         err << "kivo: stopped by signal " << StopSignal() << " after frame " << scene.frameCount() << "\n";
@@ -422,6 +517,7 @@ int PlayTimed(double seconds, int fps, FrameLoop& loop, ApplicationPause& pause,
         }
     }
     loop.screenshots.AtEnd(loop.scene);
+    if (loop.reportTimes) loop.ReportTimes();
     return 0;
 }
 
@@ -469,7 +565,9 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
 
     // Headless runs and scripts step the cameras and their trackers: each frame takes one camera frame, the
     // same on every run. (A script's program time runs as fast as frames are drawn, in a window too, so a
-    // camera on the wall clock would not keep its pace.)
+    // camera on the wall clock would not keep its pace.) A headless run without a script steps the two
+    // trackers on their workers, beside the drawing, each frame's tracking taken a frame later; scripts
+    // step them in place.
     const bool stepCameras = !(*display)->windowed() || !options.script.empty();
     vision::FaceTrackerSettings faceSettings;
     faceSettings.frontCamera = options.faceCamera;
@@ -478,12 +576,14 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     faceSettings.demoPortrait = folders.streamingAssetsPath + "/faces/astronaut.png";
     faceSettings.stepMode = stepCameras;
     faceSettings.stepSeconds = 1.0 / options.fps;
+    faceSettings.stepOnWorker = options.script.empty();
     vision::CameraFaceTracker faceTracker(faceSettings);
     // The scan screens' tracker.
     vision::PrintTrackerOptions trackerOptions;
     trackerOptions.cameraSource = vision::ResolveCameraSource(options.camera);
     trackerOptions.stepMode = stepCameras;
     trackerOptions.stepSeconds = 1.0 / options.fps;
+    trackerOptions.stepOnWorker = options.script.empty();
     vision::PrintTracker imageTracker(trackerOptions);
     // The device cameras a screen's camera background opens: the face camera as the front-facing device,
     // and the machine's other webcams.
@@ -505,7 +605,10 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.assets = &assets;
     services.screen = &(*display)->screen();
     services.screenCapture = (*display)->capture();
-    services.renderer = (*display)->renderer();
+    double drawSeconds = 0;
+    std::optional<TimedRenderer> timedRenderer;
+    if ((*display)->renderer()) timedRenderer.emplace(*(*display)->renderer(), drawSeconds);
+    services.renderer = timedRenderer ? &*timedRenderer : nullptr;
     services.png = &png;
     services.gallery = &gallery;
     services.shareSheet = &shareSheet;
@@ -529,7 +632,16 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     Screenshots screenshots(options.screenshots, **display, png, files);
     if (Status s = screenshots.Prepare(); !s) return failed(s.message());
 
-    FrameLoop loop{scene, **display, screenshots, faceTracker, cameras, 1.0f / float(options.fps), err};
+    auto drawScale = DrawScaleSetting(std::getenv("KIVO_DRAW_SCALE"), !options.script.empty());
+    if (!drawScale) return failed(drawScale.message());
+    std::optional<DrawScaleChooser> chooser;
+    if (*drawScale)
+        (*display)->SetSceneScale(**drawScale);
+    else
+        chooser.emplace(1.0f / float(options.fps), GlSceneRenderer::kMinSceneScale);
+    FrameLoop loop{scene,   **display,    screenshots, faceTracker,
+                   cameras, imageTracker, drawSeconds, 1.0f / float(options.fps),
+                   err,     chooser,      {},          std::getenv("KIVO_FRAME_TIMES") != nullptr};
     if (options.verbosity == Verbosity::Verbose)
         err << "kivo " << ProgramVersion() << ": content " << folders.streamingAssetsPath << ", data "
             << folders.persistentDataPath << ", preferences " << preferencesFile << "; "

@@ -237,9 +237,9 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
     for (std::string line; std::getline(lines, line); ++frames)
         tracked += line.find("  face tracked (") != std::string::npos;
     EXPECT_EQ(frames, 30);
-    // The screen's face components launch the tracker in the first frame; the camera's first frame comes
-    // with the next.
-    EXPECT_EQ(tracked, 29) << out.str();
+    // The screen's face components launch the tracker in the first frame; the camera's first frame is
+    // tracked on the tracker's worker during the next and taken in the one after.
+    EXPECT_EQ(tracked, 28) << out.str();
 
     out.str("");
     ASSERT_EQ(Run({"--screen", "KivoFotoFaceAR", "--face-model", (root / "none.dat").string(), "--seconds",

@@ -3,6 +3,7 @@
 #include "platform/face_tracker/face_camera_tracker.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <opencv2/core.hpp>
 
@@ -60,10 +61,17 @@ class CameraFaceTracker::Camera {
           size_(size),
           framesPerSecond_(std::max(1, framesPerSecond)),
           mirror_(mirror) {
-        if (!settings_.stepMode) worker_ = std::thread([this] { Work(); });
+        if (!settings_.stepMode)
+            worker_ = std::thread([this] { Work(); });
+        else if (settings_.stepOnWorker)
+            worker_ = std::thread([this] { StepWhenAsked(); });
     }
     ~Camera() {
-        stop_ = true;
+        {
+            std::lock_guard lock(stepMutex_);
+            stop_ = true;
+        }
+        stepChanged_.notify_all();
         if (worker_.joinable()) worker_.join();
     }
 
@@ -71,6 +79,19 @@ class CameraFaceTracker::Camera {
     void Step() {
         if (!opened_ && !Open()) return;
         if (!failed()) ReadAndTrack(settings_.stepSeconds);
+    }
+
+    // Step mode on the worker: waits for the step asked for before to finish; asks for the next.
+    void FinishStep() {
+        std::unique_lock lock(stepMutex_);
+        stepChanged_.wait(lock, [this] { return !stepAsked_; });
+    }
+    void AskForStep() {
+        {
+            std::lock_guard lock(stepMutex_);
+            stepAsked_ = true;
+        }
+        stepChanged_.notify_all();
     }
 
     // Swaps the newest finished frame into `into` if one is waiting; never waits for the worker.
@@ -127,6 +148,19 @@ class CameraFaceTracker::Camera {
             due = std::max(due + period, now);
             ReadAndTrack(std::chrono::duration<double>(now - previous).count());
             previous = now;
+        }
+    }
+
+    void StepWhenAsked() {
+        std::unique_lock lock(stepMutex_);
+        while (true) {
+            stepChanged_.wait(lock, [this] { return stepAsked_ || stop_; });
+            if (stop_) return;
+            lock.unlock();
+            Step();
+            lock.lock();
+            stepAsked_ = false;
+            stepChanged_.notify_all();
         }
     }
 
@@ -191,6 +225,10 @@ class CameraFaceTracker::Camera {
 
     std::atomic<bool> stop_ = false;
     std::thread worker_;
+    // Step mode on the worker: a step asked for and not finished yet.
+    std::mutex stepMutex_;
+    std::condition_variable stepChanged_;
+    bool stepAsked_ = false;
 };
 
 // ---- the tracker
@@ -268,7 +306,17 @@ void CameraFaceTracker::CloseCamera() {
 
 void CameraFaceTracker::Poll() {
     if (!camera_) return;
-    if (settings_.stepMode) camera_->Step();
+    const bool onWorker = settings_.stepMode && settings_.stepOnWorker;
+    if (onWorker)
+        camera_->FinishStep();
+    else if (settings_.stepMode)
+        camera_->Step();
+    TakeFrame();
+    // Asked for once the finished frame is taken, so the next step cannot replace it first.
+    if (onWorker && camera_) camera_->AskForStep();
+}
+
+void CameraFaceTracker::TakeFrame() {
     if (std::string failure = camera_->TakeFailure(); !failure.empty())
         Debug::LogError("face tracker: " + failure + "; face mode shows no camera");
     if (std::string failure = camera_->TakeTrackingFailure(); !failure.empty())

@@ -46,6 +46,9 @@ struct FaceTrackerSettings {
     // stepSeconds, and tracks it before it returns. Deterministic, for tests and the headless program.
     bool stepMode = false;
     double stepSeconds = 1.0 / 30;
+    // With stepMode: each frame is read and tracked on a worker while the frame loop goes on; each Poll
+    // takes the frame the Poll before asked for (a frame late, the same on every run) and asks for the next.
+    bool stepOnWorker = false;
     FaceTrackingSettings tracking;
     // Opens a camera by its resolved source name for a set-up of that size, on the thread that reads it.
     // None: the demo forms open the face demo feed and every other form opens with OpenFrameSource.
@@ -94,6 +97,8 @@ class CameraFaceTracker : public FaceTracker {
 
     void OpenCamera(cv::Size size, int framesPerSecond, bool front);
     void CloseCamera();
+    // Reports the camera's failures and takes its newest finished frame into the live picture.
+    void TakeFrame();
     const FaceLandmarker* Model();
 
     FaceTrackerSettings settings_;

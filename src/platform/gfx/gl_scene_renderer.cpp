@@ -161,22 +161,129 @@ GLuint GlSceneRenderer::TextureOf(const Texture& picture) {
          view.rowBytes});
 }
 
+void GlSceneRenderer::SetSceneScale(float scale) {
+    sceneScale_ = std::clamp(scale, kMinSceneScale, 1.f);
+}
+
 void GlSceneRenderer::Draw(const DrawList& list) {
-    frame_.Bind();
     const Rect whole{0, 0, float(frame_.width()), float(frame_.height())};
+    scaling_ = false;
+    if (sceneScale_ < 1) {
+        const int width = std::max(1, int(std::lround(whole.width * sceneScale_)));
+        const int height = std::max(1, int(std::lround(whole.height * sceneScale_)));
+        if (!scaled_ || scaled_->width() != width || scaled_->height() != height) {
+            scaled_.reset();
+            if (auto made = RenderTarget::Create(width, height, true))
+                scaled_ = std::move(*made);
+            else
+                Debug::LogWarning(made.message() + "; drawing at full size");
+        }
+        scaling_ = scaled_.has_value();
+    }
+    frame_.Bind();
+    target_ = Target::Frame;
     painter_->SetViewport(whole);
     painter_->Clear({0, 0, 0, 1});
+    if (scaling_) {
+        scaled_->Bind();
+        target_ = Target::Scaled;
+        painter_->SetViewport({0, 0, float(scaled_->width()), float(scaled_->height())});
+        painter_->Clear({0, 0, 0, 0});
+        drawn_.reset();
+        shown_.reset();
+        textDrawn_ = false;
+    }
     for (const CameraPass& pass : list.cameras) DrawPass(pass);
-    painter_->SetViewport(whole);
     DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
+    DrawWaitingTexts();
+    Aim(Target::Frame, whole, whole);
     painter_->EndFrame();
+}
+
+namespace {
+
+// The whole pixels covering a rectangle scaled by `scale`, `pad` more on each side, inside `bounds`.
+Rect Covering(Rect r, Vec2 scale, float pad, Rect bounds) {
+    const float x0 = std::floor(r.x * scale.x - pad), y0 = std::floor(r.y * scale.y - pad);
+    const float x1 = std::ceil((r.x + r.width) * scale.x + pad),
+                y1 = std::ceil((r.y + r.height) * scale.y + pad);
+    return Intersection({x0, y0, x1 - x0, y1 - y0}, bounds);
+}
+
+Rect Union(const std::optional<Rect>& a, Rect b) {
+    if (!a) return b;
+    const float x0 = std::min(a->x, b.x), y0 = std::min(a->y, b.y);
+    const float x1 = std::max(a->x + a->width, b.x + b.width),
+                y1 = std::max(a->y + a->height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The window pixels a widget can touch: its rectangle, or for a turned one the square its turns sweep.
+Rect Reach(const WidgetDraw& w) {
+    if (std::fabs(std::remainder(w.turn, 360.f)) < 1e-3f) return w.rect;
+    const float r = std::hypot(w.rect.width, w.rect.height) / 2;
+    const float cx = w.rect.x + w.rect.width / 2, cy = w.rect.y + w.rect.height / 2;
+    return {cx - r, cy - r, 2 * r, 2 * r};
+}
+
+}  // namespace
+
+void GlSceneRenderer::Aim(Target target, Rect vp, Rect cut) {
+    const Rect whole{0, 0, float(frame_.width()), float(frame_.height())};
+    if (target == Target::Scaled) {
+        const Vec2 scale{float(scaled_->width()) / whole.width, float(scaled_->height()) / whole.height};
+        const Rect inScaled{0, 0, float(scaled_->width()), float(scaled_->height())};
+        if (target_ != Target::Scaled) {
+            scaled_->Bind();
+            target_ = Target::Scaled;
+            // What was laid over the frame goes, so it is not laid over it again.
+            if (shown_) {
+                painter_->SetScissor(Covering(*shown_, scale, 1, inScaled));
+                painter_->Clear({0, 0, 0, 0});
+                shown_.reset();
+            }
+        }
+        // Positions and projections stay in window pixels; only the drawn rectangle is scaled.
+        painter_->SetViewport({vp.x * scale.x, vp.y * scale.y, vp.width * scale.x, vp.height * scale.y});
+        painter_->SetScissor(Covering(cut, scale, 0, inScaled));
+        return;
+    }
+    if (target_ != Target::Frame) {
+        ShowScaled();
+        target_ = Target::Frame;
+    }
+    painter_->SetViewport(vp);
+    painter_->SetScissor(cut);
+}
+
+void GlSceneRenderer::ShowScaled() {
+    frame_.Bind();
+    if (!drawn_) return;
+    const float width = float(frame_.width()), height = float(frame_.height());
+    // The stretched pixels blur a little past what was drawn.
+    const Rect at = Covering(*drawn_, {1, 1}, std::ceil(1 / sceneScale_) + 1, {0, 0, width, height});
+    drawn_.reset();
+    if (at.width <= 0 || at.height <= 0) return;
+    painter_->SetViewport({0, 0, width, height});
+    painter_->SetScissor(at);
+    // The scaled frame spans the window, its rows from the bottom as the window's.
+    const Quad q =
+        RectQuad(at, {at.x / width, at.y / height, at.width / width, at.height / height}, {1, 1, 1, 1});
+    // Over the cleared frame alone (the first time, before any text) the colours are copied.
+    painter_->DrawPremultipliedQuads(PixelProjection(width, height), std::span(&q, 1),
+                                     scaled_->colourTexture(), !shown_ && !textDrawn_);
+    shown_ = Union(shown_, at);
 }
 
 void GlSceneRenderer::DrawPass(const CameraPass& pass) {
     const CameraLook& camera = pass.look;
     const Rect vp = pass.viewport;
     if (vp.width <= 0 || vp.height <= 0) return;
-    painter_->SetViewport(vp);
+    if (scaling_) {
+        BeforeCovering(vp);
+        drawn_ = Union(drawn_, vp);
+    }
+    Aim(scaling_ ? Target::Scaled : Target::Frame, vp, vp);
     if (pass.clear == PassClear::Color) painter_->Clear(pass.background);
     if (pass.clear == PassClear::Depth) painter_->ClearDepth();
     const Mat4 pixels = ViewportPixels(vp);
@@ -218,19 +325,56 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
 void GlSceneRenderer::DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip,
                                   Rect viewport) {
     // A cut widget is drawn through a scissor of its clip within the viewport.
-    std::optional<Rect> cut;
+    std::optional<Rect> aimed;
     for (const WidgetDraw& w : widgets) {
         if (w.rect.width <= 0 || w.rect.height <= 0) continue;
-        if (w.clip != cut) {
-            cut = w.clip;
-            painter_->SetScissor(cut ? Intersection(viewport, *cut) : viewport);
+        const Rect cut = w.clip ? Intersection(viewport, *w.clip) : viewport;
+        if (scaling_) {
+            // What draws nothing neither waits nor covers.
+            if (w.color.a <= 0 || (w.kind == WidgetKind::Text && w.text.text.empty())) continue;
+            if (w.kind == WidgetKind::Text) {
+                texts_.push_back({&w, pixelsToClip, viewport, cut});
+                continue;
+            }
+            const Rect reach = Intersection(cut, Reach(w));
+            BeforeCovering(reach);
+            drawn_ = Union(drawn_, reach);
+        }
+        const Target target = scaling_ ? Target::Scaled : Target::Frame;
+        if (aimed != cut || target_ != target) {
+            Aim(target, viewport, cut);
+            aimed = cut;
         }
         if (w.kind == WidgetKind::Text)
             DrawText(w, pixelsToClip);
         else
             DrawPicture(w, pixelsToClip);
     }
-    if (cut) painter_->SetScissor(viewport);
+}
+
+void GlSceneRenderer::BeforeCovering(Rect reach) {
+    // A scaled pixel blurs into its neighbours when stretched; glyphs may stand a little out of their
+    // rectangle.
+    const float pad = std::ceil(1 / sceneScale_) + 4;
+    for (const WaitingText& t : texts_) {
+        const Rect under =
+            Intersection(t.cut, {t.widget->rect.x - pad, t.widget->rect.y - pad,
+                                 t.widget->rect.width + 2 * pad, t.widget->rect.height + 2 * pad});
+        if (Intersection(under, reach).width > 0 && Intersection(under, reach).height > 0) {
+            DrawWaitingTexts();
+            return;
+        }
+    }
+}
+
+void GlSceneRenderer::DrawWaitingTexts() {
+    if (texts_.empty()) return;
+    for (const WaitingText& t : texts_) {
+        Aim(Target::Frame, t.viewport, t.cut);
+        DrawText(*t.widget, t.pixelsToClip);
+    }
+    texts_.clear();
+    textDrawn_ = true;
 }
 
 void GlSceneRenderer::DrawPicture(const WidgetDraw& w, const Mat4& pixelsToClip) {

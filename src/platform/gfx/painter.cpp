@@ -77,6 +77,12 @@ void main() {
 constexpr int kQuadFloats = 9;
 constexpr int kMeshFloats = 12;
 
+// Colours blended by their alpha; the alpha kept as coverage, so that a frame cleared to transparent ends
+// with its colours premultiplied.
+void UseStraightAlpha() {
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 // The inverse transpose of the model's upper 3 x 3, which keeps normals at right angles to their surface
 // under any scale; the identity for a matrix without an inverse.
 std::array<float, 9> NormalMatrix(const Mat4& m) {
@@ -198,7 +204,7 @@ Result<std::unique_ptr<Painter>> Painter::Create() {
     UploadTexture(p->white_.get(), 1, 1, PixelLayout::Rgba8, white, false);
 
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    UseStraightAlpha();
     glEnable(GL_SCISSOR_TEST);
     if (Status s = CheckGl("setting up the painter"); !s) return s;
     return p;
@@ -260,6 +266,20 @@ void Painter::DrawQuads(const Mat4& transform, std::span<const Quad> quads, GLui
     glDisable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, GLsizei(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
+}
+
+void Painter::DrawPremultipliedQuads(const Mat4& transform, std::span<const Quad> quads, GLuint texture,
+                                     bool overBlack) {
+    if (overBlack) {
+        glDisable(GL_BLEND);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    } else {
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    DrawQuads(transform, quads, texture);
+    glEnable(GL_BLEND);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    UseStraightAlpha();
 }
 
 Painter::GpuMesh& Painter::Upload(const void* identity, std::uint64_t revision,

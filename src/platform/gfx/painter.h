@@ -83,6 +83,11 @@ class Painter {
     // textures (glyph atlases) hold coverage in their one channel; others are colour with alpha. A texture
     // of 0 draws the vertex colours alone.
     void DrawQuads(const Mat4& transform, std::span<const Quad> quads, GLuint texture, bool coverage = false);
+    // Draws quads of a picture whose colours are premultiplied by their alpha (what drawing into a
+    // transparent frame leaves) over what is there; `overBlack`: what is there is opaque black, so the
+    // colours are written as they are (at less cost) and the frame's alpha is kept.
+    void DrawPremultipliedQuads(const Mat4& transform, std::span<const Quad> quads, GLuint texture,
+                                bool overBlack = false);
 
     // Draws a mesh with depth: `viewProjection` * `model` takes its positions to the viewport. The mesh's
     // buffers are made by `build` and uploaded when `identity` is new or `revision` changes.

@@ -5,7 +5,7 @@
 
 namespace kivo {
 
-Result<RenderTarget> RenderTarget::Create(int width, int height) {
+Result<RenderTarget> RenderTarget::Create(int width, int height, bool sampled) {
     const std::string size = std::to_string(width) + " x " + std::to_string(height);
     GLint largest = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
@@ -20,15 +20,29 @@ Result<RenderTarget> RenderTarget::Create(int width, int height) {
     glGenRenderbuffers(2, names);
     t.colour_ = GlRenderbuffer(names[0]);
     t.depth_ = GlRenderbuffer(names[1]);
-    glBindRenderbuffer(GL_RENDERBUFFER, names[0]);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    if (!sampled) {
+        glBindRenderbuffer(GL_RENDERBUFFER, names[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, names[1]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     GLuint fbo = 0;
     glGenFramebuffers(1, &fbo);
     t.framebuffer_ = GlFramebuffer(fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, names[0]);
+    if (sampled) {
+        t.colourTexture_ = MakeGlTexture();
+        glBindTexture(GL_TEXTURE_2D, t.colourTexture_.get());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colourTexture_.get(),
+                               0);
+    } else {
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, names[0]);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, names[1]);
     const GLenum complete = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     if (complete != GL_FRAMEBUFFER_COMPLETE)

@@ -8,12 +8,15 @@ namespace kivo {
 
 class RenderTarget {
   public:
-    // An error when the size is not positive or the driver refuses the buffers.
-    static Result<RenderTarget> Create(int width, int height);
+    // An error when the size is not positive or the driver refuses the buffers. `sampled`: the colour is a
+    // texture (linearly filtered, clamped at its edges) that drawing can read.
+    static Result<RenderTarget> Create(int width, int height, bool sampled = false);
 
     int width() const { return width_; }
     int height() const { return height_; }
     GLuint framebuffer() const { return framebuffer_.get(); }
+    // The colour texture of a sampled target; 0 otherwise.
+    GLuint colourTexture() const { return colourTexture_.get(); }
     // Makes it the target of drawing, the viewport covering all of it.
     void Bind() const;
 
@@ -22,6 +25,7 @@ class RenderTarget {
     int width_ = 0, height_ = 0;
     GlFramebuffer framebuffer_;
     GlRenderbuffer colour_, depth_;
+    GlTexture colourTexture_;
 };
 
 }  // namespace kivo

@@ -123,8 +123,9 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
         cv::Matx33d(1, 0, size_.width / 2.0, 0, 1, size_.height / 2.0, 0, 0, 1) *
         cv::Matx33d(std::cos(roll), -std::sin(roll), 0, std::sin(roll), std::cos(roll), 0, 0, 0, 1) *
         cv::Matx33d(1, 0, -centre.x, 0, 1, -centre.y, 0, 0, 1);
-    cv::warpPerspective(table_, frame.bgr, cv::Mat(tableToFrame), size_, cv::INTER_LINEAR,
-                        cv::BORDER_REFLECT);
+    // A turn and a shift: the affine warp does it at less cost than the perspective one.
+    cv::warpAffine(table_, frame.bgr, cv::Mat(tableToFrame).rowRange(0, 2), size_, cv::INTER_LINEAR,
+                   cv::BORDER_REFLECT);
 
     // The print of this slot: the chosen ones in their order, or a seeded order over the loaded prints
     // sorted by name; one at a time, so that a scan screen shows each find for a few seconds.
@@ -184,10 +185,8 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
             to.emplace_back(float(x), float(y));
         }
         const cv::Mat toFrame = cv::getPerspectiveTransform(from, to);
-        cv::Mat colour;
         const double shrink = std::min(1.0, scale * 1.25);
-        cv::resize(Look(print.name, print.reference, print.colourPicture), colour, cv::Size(), shrink, shrink,
-                   cv::INTER_AREA);
+        const cv::Mat& colour = Shrunk(print, shrink);
         const double sx = double(print.reference.cols) / colour.cols,
                      sy = double(print.reference.rows) / colour.rows;
         const cv::Mat fromSmall =
@@ -205,14 +204,40 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
     if (motionBlur > 0) cv::GaussianBlur(frame.bgr, frame.bgr, cv::Size(0, 0), motionBlur);
     // Light that drifts as clouds pass, and the sensor's noise.
     const double light = 0.95 + 0.2 * std::sin(t * 0.23 + 0.5);
-    cv::Mat noise(size_, CV_16SC3);
-    cv::RNG noiseRandom(seed_ * 31 + sequence_);
-    noiseRandom.fill(noise, cv::RNG::NORMAL, 0, 3);
-    cv::Mat wide;
-    frame.bgr.convertTo(wide, CV_16SC3, light);
-    wide += noise;
-    wide.convertTo(frame.bgr, CV_8UC3);
+    frame.bgr.convertTo(frame.bgr, -1, light);
+    const Noise& noise = NoiseOf(sequence_);
+    cv::add(frame.bgr, noise.up, frame.bgr);
+    cv::subtract(frame.bgr, noise.down, frame.bgr);
     return Status::Ok();
+}
+
+const cv::Mat& DemoFeed::Shrunk(const LoadedPrints::Print& print, double shrink) {
+    // A print keeps its size through its slot, so its shrunk look is made once a slot, not once a frame.
+    for (const ShrunkLook& s : shrunk_)
+        if (s.name == print.name && s.shrink == shrink) return s.look;
+    if (shrunk_.size() >= 2) shrunk_.erase(shrunk_.begin());
+    ShrunkLook made{print.name, shrink, {}};
+    cv::resize(Look(print.name, print.reference, print.colourPicture), made.look, cv::Size(), shrink, shrink,
+               cv::INTER_AREA);
+    shrunk_.push_back(std::move(made));
+    return shrunk_.back().look;
+}
+
+const DemoFeed::Noise& DemoFeed::NoiseOf(std::uint64_t sequence) {
+    // Drawing normal noise for every pixel of every frame cost more than the rest of a frame; a few frames
+    // of it, taken in turn, look as alive. Kept as what it adds and what it takes away, so that a frame
+    // takes it in two saturating passes over its bytes.
+    if (noise_.empty())
+        for (std::uint64_t k = 0; k < kNoiseFrames; ++k) {
+            cv::Mat noise(size_, CV_16SC3);
+            cv::RNG noiseRandom(seed_ * 31 + k);
+            noiseRandom.fill(noise, cv::RNG::NORMAL, 0, 3);
+            Noise n;
+            cv::Mat(cv::max(noise, 0)).convertTo(n.up, CV_8UC3);
+            cv::Mat(cv::max(-noise, 0)).convertTo(n.down, CV_8UC3);
+            noise_.push_back(std::move(n));
+        }
+    return noise_[sequence % kNoiseFrames];
 }
 
 const cv::Mat& DemoFeed::Look(const std::string& name, const cv::Mat& reference,

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "platform/camera/frame_source.h"
+#include "platform/print_tracker/print_tracker.h"
 
 namespace kivo::vision {
-
-class LoadedPrints;
 
 // What a demo source asks of the feed: "demo" alone, or "demo:" and comma-separated words, each
 // "seed=N" (another table and order) or a print's name. Named prints come one a slot in the order given,
@@ -46,8 +45,25 @@ class DemoFeed : public FrameSource {
     // grey reference; read once per print, on first showing.
     const cv::Mat& Look(const std::string& name, const cv::Mat& reference, const std::string& colourPicture);
 
+    // The print's look shrunk to about the size it is shown at; the last two made are kept.
+    const cv::Mat& Shrunk(const LoadedPrints::Print& print, double shrink);
+    struct ShrunkLook {
+        std::string name;
+        double shrink;
+        cv::Mat look;
+    };
+    std::vector<ShrunkLook> shrunk_;
+
+    // The sensor's noise for a frame: one of a few frames of it, made at the first frame.
+    static constexpr std::uint64_t kNoiseFrames = 7;
+    struct Noise {
+        cv::Mat up, down;
+    };
+    const Noise& NoiseOf(std::uint64_t sequence);
+
     std::shared_ptr<const LoadedPrints> prints_;
     std::map<std::string, cv::Mat> looks_;
+    std::vector<Noise> noise_;
     std::vector<std::string> chosen_;
     std::uint64_t seed_;
     cv::Size size_;

@@ -179,15 +179,55 @@ void PrintTracker::SetZoom(float zoom) {
 }
 
 void PrintTracker::StartWorkerIfReady() {
-    if (options_.stepMode || !trackerRunning_ || !cameraRunning_ || worker_.joinable()) return;
+    if ((options_.stepMode && !options_.stepOnWorker) || !trackerRunning_ || !cameraRunning_ ||
+        worker_.joinable())
+        return;
     stopWorker_ = false;
-    worker_ = std::thread([this] { WorkerLoop(); });
+    worker_ = std::thread([this] { options_.stepMode ? StepWorkerLoop() : WorkerLoop(); });
 }
 
 void PrintTracker::StopWorker() {
     if (!worker_.joinable()) return;
-    stopWorker_ = true;
+    {
+        std::lock_guard lock(stepMutex_);
+        stopWorker_ = true;
+    }
+    stepChanged_.notify_all();
     worker_.join();
+    stepAsked_ = false;
+}
+
+void PrintTracker::StepWorkerLoop() {
+    std::unique_lock lock(stepMutex_);
+    while (true) {
+        stepChanged_.wait(lock, [this] { return stepAsked_ || stopWorker_; });
+        if (stopWorker_) return;
+        lock.unlock();
+        Step(options_.stepSeconds);
+        lock.lock();
+        stepAsked_ = false;
+        stepChanged_.notify_all();
+    }
+}
+
+void PrintTracker::WaitForStep() {
+    const auto start = std::chrono::steady_clock::now();
+    std::unique_lock lock(stepMutex_);
+    stepChanged_.wait(lock, [this] { return !stepAsked_; });
+    times_.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void PrintTracker::AskForStep() {
+    {
+        std::lock_guard lock(stepMutex_);
+        stepAsked_ = true;
+    }
+    stepChanged_.notify_all();
+}
+
+PrintTrackerTimes PrintTracker::times() const {
+    std::lock_guard work(workMutex_);
+    return times_;
 }
 
 void PrintTracker::WorkerLoop() {
@@ -214,9 +254,15 @@ void PrintTracker::Step(double dtSeconds) {
         }
         for (RecognitionData& d : arrived) engine_.AddTarget(std::move(d));
     }
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
     CameraFrame frame;
-    if (Status s = ReadFrame(*source_, frame, dtSeconds); !s) {
-        DropCamera(s.message());
+    const Status read = ReadFrame(*source_, frame, dtSeconds);
+    const auto readAt = Clock::now();
+    ++times_.frames;
+    times_.feedSeconds += std::chrono::duration<double>(readAt - start).count();
+    if (!read) {
+        DropCamera(read.message());
         return;
     }
     if (frame.bgr.empty() || frame.bgr.type() != CV_8UC3) return;
@@ -227,6 +273,7 @@ void PrintTracker::Step(double dtSeconds) {
     } catch (const std::exception& e) {
         DropCamera(source_->describe() + ": " + OneLine(e));
     }
+    times_.trackingSeconds += std::chrono::duration<double>(Clock::now() - readAt).count();
 }
 
 void PrintTracker::DropCamera(const std::string& why) {
@@ -279,10 +326,19 @@ void PrintTracker::Publish(const CameraFrame& frame) {
 
 std::optional<TrackingState> PrintTracker::UpdateTrackingState() {
     if (!trackerRunning_) return std::nullopt;
-    if (options_.stepMode && cameraRunning_) Step(options_.stepSeconds);
-    std::lock_guard lock(stateMutex_);
-    if (!latest_) return TrackingState{};
-    return *latest_;
+    const bool onWorker = options_.stepMode && cameraRunning_ && worker_.joinable();
+    if (onWorker)
+        WaitForStep();
+    else if (options_.stepMode && cameraRunning_)
+        Step(options_.stepSeconds);
+    TrackingState state;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (latest_) state = *latest_;
+    }
+    // Asked for once the finished state is taken, so the next step cannot overwrite it first.
+    if (onWorker) AskForStep();
+    return state;
 }
 
 }  // namespace kivo::vision

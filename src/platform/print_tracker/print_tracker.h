@@ -1,7 +1,9 @@
 // The real image tracker behind the host's ImageTracker and TrackerCamera: recognition-data files loaded one
 // by one, a camera source read by a worker thread that runs the tracking engine on each frame, and the
-// newest finished state handed to the frame loop without waiting. In step mode (tests, the headless
-// program) the frame is read and tracked inside UpdateTrackingState, so runs are deterministic.
+// newest finished state handed to the frame loop without waiting. In step mode (tests, scripts) the frame is
+// read and tracked inside UpdateTrackingState, so runs are deterministic; stepped on the worker (the
+// headless program) each call hands the next frame to the worker and returns the one the worker finished
+// since the call before, so the tracking runs beside the drawing and runs stay deterministic, a frame late.
 //
 // Implements: data files (add, load), start/stop/destroy, the three options, per-frame state with poses,
 // picture, intrinsics and a not-found hint, the camera with a digital zoom. Does not: Android assets (an
@@ -51,7 +53,17 @@ struct PrintTrackerOptions {
     // Track inside UpdateTrackingState, one camera frame per call, `stepSeconds` apart on the source's clock.
     bool stepMode = false;
     double stepSeconds = 1.0 / 30;
+    // With stepMode: each step runs on the worker while the frame loop goes on.
+    bool stepOnWorker = false;
     float horizontalFieldOfView = 60;
+};
+
+// Where the tracker's time went, summed over its frames.
+struct PrintTrackerTimes {
+    long frames = 0;
+    double feedSeconds = 0;      // reading (or generating) camera frames
+    double trackingSeconds = 0;  // detecting and following prints
+    double waitSeconds = 0;      // the frame loop waiting for a step on the worker
 };
 
 class PrintTracker : public ImageTracker, private TrackerCamera {
@@ -77,6 +89,7 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     int loadedCount() const;
     std::size_t memoryBytes() const;
     const LoadedPrints& loadedPrints() const { return *prints_; }
+    PrintTrackerTimes times() const;
 
   private:
     ResultCode Start() override;
@@ -91,6 +104,11 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     // The camera failed for good: one error line, and no more frames until the next start.
     void DropCamera(const std::string& why);
     void WorkerLoop();
+    // The worker of stepOnWorker: one step each time the frame loop asks for one.
+    void StepWorkerLoop();
+    // stepOnWorker: waits for the step asked for before to finish; asks for the next.
+    void WaitForStep();
+    void AskForStep();
     void StopWorker();
     void StartWorkerIfReady();
 
@@ -118,6 +136,11 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     bool cameraRunning_ = false;
     std::thread worker_;
     std::atomic<bool> stopWorker_{false};
+    // stepOnWorker's hand-over: a step asked for and not finished yet.
+    std::mutex stepMutex_;
+    std::condition_variable stepChanged_;
+    bool stepAsked_ = false;
+    PrintTrackerTimes times_;  // under workMutex_, but for waitSeconds (the frame loop's own)
 };
 
 }  // namespace kivo::vision

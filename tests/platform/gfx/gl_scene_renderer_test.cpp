@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gl_test_frame.h"
 #include "host/mesh.h"
 #include "host/texture.h"
@@ -93,6 +95,49 @@ TEST_F(SceneDrawing, CameraMeshAndInterfaceLandWhereTheHostPlacesThem) {
         }
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+}
+
+// Drawn at a lower scale, everything but text is drawn into a smaller frame and laid over the full-size
+// one: the model and the button stay where they were, only their outlines change, and the title's pixels are
+// exactly the full-size frame's, glyph edges and all. The scale never goes below its floor.
+TEST_F(SceneDrawing, AtALowerScaleTextStaysSharpWhileTheRestIsScaled) {
+    host.Step();
+    const Image full = Drawn();
+    renderer->SetSceneScale(0.1f);
+    EXPECT_EQ(renderer->sceneScale(), GlSceneRenderer::kMinSceneScale);
+    host.Step();
+    const Image scaled = Drawn();
+    renderer->SetSceneScale(1);
+
+    // The model's box in the full-size frame, and two pixels round it.
+    int left = 216, right = -1, bottom = 384, top = -1;
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 216; ++x)
+            if (const Color c = At(full, x, y); c.r > 0.3f && c.b < 0.5f && c.g < 0.1f) {
+                left = std::min(left, x - 2), right = std::max(right, x + 2);
+                bottom = std::min(bottom, y - 2), top = std::max(top, y + 2);
+            }
+    ASSERT_GE(right, left) << "no model drawn";
+    auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+    int changedAtModel = 0, changedInTitle = 0, glyphs = 0;
+    for (int y = 0; y < 384; ++y)
+        for (int x = 0; x < 216; ++x) {
+            const Color a = At(full, x, y), b = At(scaled, x, y);
+            if (x >= left && x <= right && y >= bottom && y <= top) {
+                changedAtModel += !same(a, b);
+            } else if (x >= 8 && x < 208 && y >= 120 && y < 180) {
+                changedInTitle += !same(a, b);
+                glyphs += a.r > 0.9f && a.g > 0.9f && a.b > 0.9f;
+            }
+        }
+    EXPECT_GT(changedAtModel, 0) << "the model is drawn at full size";
+    EXPECT_EQ(changedInTitle, 0) << "the title is not drawn at full size";
+    EXPECT_GT(glyphs, 50) << "the title is not where it was";
+    const Color model = At(scaled, 108, 192);
+    EXPECT_GT(model.r, 0.6f);
+    EXPECT_LT(model.g + model.b, 0.02f);
+    ExpectColor(At(scaled, 40, 40), {0, 1, 0, 1});  // the button's middle
+    ExpectColor(At(scaled, 5, 380), {0, 0, 1, 1});  // the camera's background
 }
 
 TEST_F(SceneDrawing, TogglesShowTheirCheckAndSlidersTheirValue) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,24 +42,33 @@ TEST(DemoSource, ReadsTheSeedAndThePrintNames) {
     EXPECT_FALSE(IsDemoSource("demonstration.mp4"));
 }
 
-// The names of the prints a tracker on `source` finds over `seconds`, each time one comes into view.
-std::vector<std::string> FoundInTurn(const std::string& source, const std::vector<std::string>& loaded,
-                                     double seconds) {
+// A started tracker on `source`, stepped 0.1 s a frame, the prints named loaded.
+std::unique_ptr<PrintTracker> StartedTracker(const std::string& source,
+                                             const std::vector<std::string>& loaded,
+                                             bool stepOnWorker = false) {
     PrintTrackerOptions options;
     options.cameraSource = source;
     options.stepMode = true;
     options.stepSeconds = 0.1;
-    PrintTracker tracker(options);
+    options.stepOnWorker = stepOnWorker;
+    auto tracker = std::make_unique<PrintTracker>(options);
     for (const std::string& name : loaded) {
-        EXPECT_TRUE(tracker.AddTrackerData(
+        EXPECT_TRUE(tracker->AddTrackerData(
             std::string(KIVO_GENERATED_CONTENT_DIR) + "/markers/" + name + ".kvrd", false));
     }
-    EXPECT_TRUE(tracker.LoadTrackerData());
-    EXPECT_TRUE(tracker.StartTracker(TrackerType::Image));
-    EXPECT_EQ(tracker.camera().Start(), ResultCode::Success);
+    EXPECT_TRUE(tracker->LoadTrackerData());
+    EXPECT_TRUE(tracker->StartTracker(TrackerType::Image));
+    EXPECT_EQ(tracker->camera().Start(), ResultCode::Success);
+    return tracker;
+}
+
+// The names of the prints a tracker on `source` finds over `seconds`, each time one comes into view.
+std::vector<std::string> FoundInTurn(const std::string& source, const std::vector<std::string>& loaded,
+                                     double seconds) {
+    auto tracker = StartedTracker(source, loaded);
     std::vector<std::string> found;
-    for (int frame = 0; frame < int(seconds / options.stepSeconds); ++frame) {
-        const std::optional<TrackingState> state = tracker.UpdateTrackingState();
+    for (int frame = 0; frame < int(seconds / 0.1); ++frame) {
+        const std::optional<TrackingState> state = tracker->UpdateTrackingState();
         if (!state) break;
         for (const Trackable& item : state->result.items)
             if (found.empty() || found.back() != item.name) found.push_back(item.name);
@@ -99,6 +109,33 @@ TEST(DemoSource, AFaultyOptionFailsTheCameraWithItsReason) {
     EXPECT_EQ(log.Texts(LogLevel::Error),
               (std::vector<std::string>{
                   "tracker camera: camera source 'demo:seed=x': seed= needs a whole number, got 'x'"}));
+}
+
+// Stepped on its worker, the tracker gives the states it gives stepped in place, each a frame later: the
+// same camera frames, the same prints at the same poses, on every run.
+TEST(DemoSource, SteppedOnItsWorkerTheTrackerGivesTheSameStatesAFrameLater) {
+    const std::vector<std::string> loaded = {"Kartu_Zephra_1"};
+    auto inPlace = StartedTracker("demo:Kartu_Zephra_1", loaded);
+    auto onWorker = StartedTracker("demo:Kartu_Zephra_1", loaded, true);
+    auto line = [](const TrackingState& s) {
+        std::string text = std::to_string(s.frameSequence);
+        for (const Trackable& item : s.result.items) {
+            text += " " + item.name;
+            for (float v : item.pose.m) text += " " + std::to_string(v);
+        }
+        return text;
+    };
+    std::vector<std::string> expected{"0"}, got;
+    int tracked = 0;
+    for (int frame = 0; frame < 16; ++frame) {
+        const TrackingState a = *inPlace->UpdateTrackingState(), b = *onWorker->UpdateTrackingState();
+        tracked += !a.result.items.empty();
+        expected.push_back(line(a));
+        got.push_back(line(b));
+    }
+    expected.pop_back();
+    EXPECT_EQ(got, expected);
+    EXPECT_GT(tracked, 3) << "the print is not found at all";
 }
 
 }  // namespace
