@@ -245,7 +245,12 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
         for (int copy = 0; copy < (allowCopies ? maxResults : 1) && int(found.size()) < maxResults; ++copy) {
             if (int(from.size()) < kMinInliers) break;
             std::vector<unsigned char> inlierMask;
+            // USAC's accurate variant settles in a few iterations on a print's matches. Where it keeps too
+            // few inliers, RANSAC's wider search still finds some prints (several mild effects at once);
+            // only prints whose matches agree get this far, so frames without one seldom pay for it.
             cv::Mat h = cv::findHomography(from, to, cv::USAC_ACCURATE, 5.0, inlierMask, 500, 0.995);
+            if (h.empty() || cv::countNonZero(inlierMask) < kMinInliers)
+                h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 500, 0.995);
             if (h.empty()) break;
             std::vector<cv::Point2f> inlierRef, restFrom, restTo;
             for (std::size_t i = 0; i < from.size(); ++i) {
