@@ -3,6 +3,7 @@
 #include "platform/print_tracker/features.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -122,6 +123,11 @@ Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
             cv::KeyPoint k = f.keypoints[i];
             const cv::Vec3d p = back * cv::Vec3d(k.pt.x, k.pt.y, 1);
             k.pt = cv::Point2f(float(p[0] / p[2]), float(p[1] / p[2]));
+            // The keypoint's direction in the print's own pixels, as the print's head-on keypoints have
+            // theirs, so the turn between a frame and the print is one for all of its matches.
+            const double a = k.angle * CV_PI / 180;
+            const cv::Vec3d d = back * cv::Vec3d(std::cos(a), std::sin(a), 0);
+            k.angle = float(std::fmod(std::atan2(d[1], d[0]) * 180 / CV_PI + 360, 360.0));
             if (k.pt.x < 0 || k.pt.y < 0 || k.pt.x > referenceGray.cols || k.pt.y > referenceGray.rows)
                 continue;
             all.keypoints.push_back(k);

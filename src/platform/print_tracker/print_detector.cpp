@@ -2,6 +2,7 @@
 #include "platform/print_tracker/print_detector.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
@@ -43,6 +44,47 @@ double Spread(const std::vector<cv::Point2f>& points, const Target& t) {
     const cv::Rect2f box = cv::boundingRect(points);
     return double(box.area()) / (double(t.data.reference.cols) * t.data.reference.rows);
 }
+
+}  // namespace
+
+int AgreeingMatches(const std::vector<KeypointPair>& pairs, cv::Point2f printCentre, cv::Size view,
+                    std::vector<int>& bins) {
+    constexpr int kTurns = 12, kScales = 10;
+    const float cell = view.width / 8.f;
+    // Centres up to half a view beyond each edge: a print may lie partly outside.
+    const int across = 16, down = std::max(1, int(std::ceil(2 * view.height / cell)));
+    const int sizes[4] = {across, down, kTurns, kScales};
+    bins.assign(std::size_t(across * down * kTurns * kScales), 0);
+    int most = 0;
+    for (const auto& [reference, frame] : pairs) {
+        const float degrees = std::fmod(frame->angle - reference->angle + 720.f, 360.f);
+        const float turn = degrees * float(CV_PI / 180), scale = frame->size / reference->size;
+        const cv::Point2f toCentre = printCentre - reference->pt;
+        const cv::Point2f centre =
+            frame->pt + scale * cv::Point2f(std::cos(turn) * toCentre.x - std::sin(turn) * toCentre.y,
+                                            std::sin(turn) * toCentre.x + std::cos(turn) * toCentre.y);
+        // Where the vote falls in bin units, each bin's centre at a whole number plus a half.
+        const float at[4] = {(centre.x + view.width / 2.f) / cell - 0.5f,
+                             (centre.y + view.height / 2.f) / cell - 0.5f, degrees / 30 - 0.5f,
+                             std::log(scale) / std::log(1.44f) + kScales / 2 - 0.5f};
+        int low[4];
+        for (int d = 0; d < 4; ++d) low[d] = int(std::floor(at[d]));
+        for (int corner = 0; corner < 16; ++corner) {
+            int index = 0;
+            bool inside = true;
+            for (int d = 0; d < 4; ++d) {
+                int i = low[d] + ((corner >> d) & 1);
+                if (d == 2) i = (i + kTurns) % kTurns;  // turns wrap round
+                inside = inside && i >= 0 && i < sizes[d];
+                index = index * sizes[d] + i;
+            }
+            if (inside) most = std::max(most, ++bins[std::size_t(index)]);
+        }
+    }
+    return most;
+}
+
+namespace {
 
 double SaturatedShare(const cv::Mat& gray, const Quad& outline) {
     std::vector<cv::Point> poly;
@@ -188,16 +230,27 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
         if (votes_[std::size_t(t)] < kMinVotes) break;
         const Target& target = targets[std::size_t(t)];
         std::vector<cv::Point2f> from, to;
+        pairs_.clear();
         for (const IndexMatch& m : matches_) {
             if (m.target != t) continue;
-            from.push_back(target.data.keypoints[std::size_t(m.train)].pt);
-            to.push_back(frame.keypoints[std::size_t(m.query)].pt);
+            const cv::KeyPoint& reference = target.data.keypoints[std::size_t(m.train)];
+            const cv::KeyPoint& seen = frame.keypoints[std::size_t(m.query)];
+            from.push_back(reference.pt);
+            to.push_back(seen.pt);
+            pairs_.emplace_back(&reference, &seen);
         }
+        const cv::Point2f printCentre(target.data.reference.cols / 2.f, target.data.reference.rows / 2.f);
+        if (AgreeingMatches(pairs_, printCentre, viewGray.size(), bins_) < kMinAgreeingMatches) continue;
         // One copy after another: each accepted copy takes its inliers out of the matches.
         for (int copy = 0; copy < (allowCopies ? maxResults : 1) && int(found.size()) < maxResults; ++copy) {
             if (int(from.size()) < kMinInliers) break;
             std::vector<unsigned char> inlierMask;
-            cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 500, 0.995);
+            // USAC's accurate variant settles in a few iterations on a print's matches. Where it keeps too
+            // few inliers, RANSAC's wider search still finds some prints (several mild effects at once);
+            // only prints whose matches agree get this far, so frames without one seldom pay for it.
+            cv::Mat h = cv::findHomography(from, to, cv::USAC_ACCURATE, 5.0, inlierMask, 500, 0.995);
+            if (h.empty() || cv::countNonZero(inlierMask) < kMinInliers)
+                h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 500, 0.995);
             if (h.empty()) break;
             std::vector<cv::Point2f> inlierRef, restFrom, restTo;
             for (std::size_t i = 0; i < from.size(); ++i) {
@@ -238,7 +291,8 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
         }
     }
 
-    if (found.empty()) {
+    // A zoomed view's miss says nothing the whole frame's does not: the hint comes from the whole frame.
+    if (found.empty() && view.zoom == 1) {
         quality.blur = MeasureQuality(viewGray).blur;
         if (bestInliers >= 0) best.glare = SaturatedShare(gray, best.outline);
         reason = ExplainMiss(quality, bestInliers >= 0 ? &best : nullptr, gray.size());

@@ -1,9 +1,11 @@
-// Finding prints in one camera frame: features of the frame, the shortlist of targets from the index,
-// RANSAC homography of the best few, checks of inlier count, spread and outline, then refinement against
-// the reference. Also measures why a frame shows nothing (dark, blurred, glare, print too small).
+// Finding prints in one camera frame: features of the frame, the shortlist of targets from the index, a
+// vote of each shortlisted print's matches on where it lies, a robust homography for those whose matches
+// agree, checks of inlier count, spread and outline, then refinement against the reference. Also measures why
+// a frame shows nothing (dark, blurred, glare, print too small).
 #pragma once
 
 #include <opencv2/core.hpp>
+#include <utility>
 #include <vector>
 
 #include "host/services/image_tracker.h"
@@ -50,6 +52,19 @@ struct SearchView {
 // picture; one up to a quarter of the frame's width and height lies wholly inside a tile).
 std::vector<SearchView> ZoomedTiles(cv::Size frame);
 
+// A keypoint of a print's reference and the frame keypoint matched to it.
+using KeypointPair = std::pair<const cv::KeyPoint*, const cv::KeyPoint*>;
+// The most of a print's matches that agree on where it lies: each match, by the turn and scale between
+// its two keypoints, says where in the view the print's centre is and at which turn and scale; each votes
+// for the two nearest bins in each of the four (cells an eighth of the view wide, 30 degrees, two pyramid
+// steps of 1.2), and the fullest bin counts. The true matches of a print fall together, within the spread
+// a tilt gives; chance matches scatter over thousands of bins. `bins` is scratch.
+int AgreeingMatches(const std::vector<KeypointPair>& pairs, cv::Point2f printCentre, cv::Size view,
+                    std::vector<int>& bins);
+// A shortlisted print gets a homography only when this many of its matches agree: fewer seldom make a
+// find, and most frames without a print then skip the costliest step.
+constexpr int kMinAgreeingMatches = 8;
+
 class PrintDetector {
   public:
     // Adds a target to the index; targets are addressed by the slot order of `targets`.
@@ -64,7 +79,8 @@ class PrintDetector {
                                   const std::vector<Quad>& exclude, int maxResults, bool allowCopies,
                                   TrackingHint& reason);
     // The same in one view of the frame; homographies and outlines stay in frame pixels, and found prints
-    // are refined against the frame itself.
+    // are refined against the frame itself. Only the whole frame's view gives a `reason` (a zoomed one
+    // leaves None).
     std::vector<Detection> DetectIn(const SearchView& view, const std::vector<Target>& targets,
                                     const cv::Mat& gray, const std::vector<Quad>& exclude, int maxResults,
                                     bool allowCopies, TrackingHint& reason);
@@ -73,8 +89,10 @@ class PrintDetector {
     TargetIndex index_;
     std::vector<IndexMatch> matches_;
     std::vector<int> votes_;
-    PrintFollower aligner_;  // refines each found print against its reference
-    cv::Mat zoomed_;         // a zoomed view's picture, kept between frames
+    std::vector<KeypointPair> pairs_;  // a candidate's matches
+    std::vector<int> bins_;            // their votes on its place
+    PrintFollower aligner_;            // refines each found print against its reference
+    cv::Mat zoomed_;                   // a zoomed view's picture, kept between frames
 };
 
 }  // namespace kivo::vision
