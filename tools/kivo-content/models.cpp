@@ -1,6 +1,7 @@
 // Characters in 3D from their body-shape parameters, flat figures, face items and the face mask.
 #include "models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -396,6 +397,53 @@ std::vector<std::array<uint32_t, 3>> Delaunay(std::vector<Point> points) {
     return out;
 }
 
+// The corners of the smallest convex polygon around the points, counter-clockwise in the picture's pixels.
+std::vector<Point> ConvexHull(std::vector<Point> p) {
+    std::sort(p.begin(), p.end(), [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](Point o, Point a, Point b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Point> hull(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {  // lower chain, then upper
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// Fades the canvas out towards the polygon's edges: full inside, from `width` pixels in, nothing at the
+// edge and outside, smoothly between. The mask's mesh ends at that polygon (the landmarks' hull), so its
+// paint fades into the skin instead of stopping at a line.
+void FeatherOutside(Canvas& canvas, const std::vector<Point>& polygon, double width) {
+    cairo_surface_t* surface = canvas.surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Point q{x + 0.5, y + 0.5};
+            double inside = 1e30;  // distance to the nearest edge, negative outside
+            for (size_t i = 0; i < polygon.size(); ++i) {
+                const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+                const double ex = b.x - a.x, ey = b.y - a.y, length = std::hypot(ex, ey);
+                inside = std::min(inside, (ex * (q.y - a.y) - ey * (q.x - a.x)) / length);
+            }
+            const double t = std::clamp(inside / width, 0.0, 1.0), keep = t * t * (3 - 2 * t);
+            auto* pixel = reinterpret_cast<uint32_t*>(data + y * stride) + x;
+            uint32_t out = 0;
+            for (int c = 0; c < 32; c += 8)  // premultiplied: every channel scales with the alpha
+                out |= uint32_t(std::lround(((*pixel >> c) & 255) * keep)) << c;
+            *pixel = out;
+        }
+    cairo_surface_mark_dirty(surface);
+}
+
 // The mask's paint, laid out in the texture coordinates of the mean face.
 Result<std::vector<unsigned char>> MaskPicture() {
     const auto& points = MeanFaceLandmarks();
@@ -439,6 +487,9 @@ Result<std::vector<unsigned char>> MaskPicture() {
     cairo_close_path(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
+    std::vector<Point> corners;
+    for (size_t i = 0; i < points.size(); ++i) corners.push_back(at(int(i)));
+    FeatherOutside(canvas, ConvexHull(corners), size * kMaskFeather);
     return canvas.EncodePng();
 }
 
@@ -485,7 +536,24 @@ std::vector<std::array<uint32_t, 3>> MaskTriangles() {
 }
 
 MeshData CharacterMesh(const Character& c) {
-    return ModelBuilder(c).Build();
+    MeshData figure = ModelBuilder(c).Build();
+    DropDegenerateTriangles(figure);
+    FitHeight(figure, kFigureHeight);
+    // The shadow goes first: drawn before the figure, it never covers a part of it.
+    double reachX = 0, reachZ = 0;
+    for (size_t i = 0; i < figure.positions.size(); i += 3) {
+        reachX = std::max(reachX, double(std::fabs(figure.positions[i])));
+        reachZ = std::max(reachZ, double(std::fabs(figure.positions[i + 2])));
+    }
+    MeshBuilder shadow;
+    shadow.ContactShadow({0, 0.004, 0}, reachX * 0.85, reachZ * 0.85, 0.45);
+    MeshData out = shadow.mesh();
+    const uint32_t offset = uint32_t(out.VertexCount());
+    out.positions.insert(out.positions.end(), figure.positions.begin(), figure.positions.end());
+    out.normals.insert(out.normals.end(), figure.normals.begin(), figure.normals.end());
+    out.colors.insert(out.colors.end(), figure.colors.begin(), figure.colors.end());
+    for (uint32_t i : figure.indices) out.indices.push_back(i + offset);
+    return out;
 }
 
 Status WriteModels(const Cast& cast, const std::filesystem::path& folder, Manifest& manifest) {

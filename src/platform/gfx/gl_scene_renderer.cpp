@@ -89,6 +89,7 @@ MeshData MeshDataOf(const Mesh& mesh) {
         for (Vec2 uv : mesh.uv) data.uvs.push_back({uv.x, 1 - uv.y});
     for (int i : mesh.triangles) data.indices.push_back(i < 0 ? ~0u : std::uint32_t(i));
     if (mesh.colors.size() == mesh.vertices().size()) data.colors = mesh.colors;
+    if (mesh.normals.size() == mesh.vertices().size()) data.normals = mesh.normals;
     return data;
 }
 
@@ -108,8 +109,8 @@ std::vector<std::string> GlSceneRenderer::FontFileNames(const std::string& famil
 }
 
 Result<std::unique_ptr<GlSceneRenderer>> GlSceneRenderer::Create(int width, int height,
-                                                                 const std::string& fontFolder) {
-    auto frame = RenderTarget::Create(width, height);
+                                                                 const std::string& fontFolder, int samples) {
+    auto frame = RenderTarget::Create(width, height, samples);
     if (!frame) return frame.status();
     frame->Bind();
     auto painter = Painter::Create();
@@ -169,6 +170,7 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     for (const CameraPass& pass : list.cameras) DrawPass(pass);
     painter_->SetViewport(whole);
     DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
+    frame_.Resolve();
     painter_->EndFrame();
 }
 

@@ -20,10 +20,15 @@ namespace kivo {
 
 class GlSceneRenderer : public SceneRenderer {
   public:
-    // A renderer drawing frames of width x height pixels, with fonts from `fontFolder`; needs a current GL
-    // ES 3 context. An error when the frame, the shaders or the default font cannot be made.
+    // Samples a pixel unless told otherwise: smooth edges on mesh outlines and turned pictures.
+    static constexpr int kDefaultSamples = 4;
+
+    // A renderer drawing frames of width x height pixels, `samples` a pixel, with fonts from `fontFolder`;
+    // needs a current GL ES 3 context. An error when the frame, the shaders or the default font cannot be
+    // made.
     static Result<std::unique_ptr<GlSceneRenderer>> Create(
-        int width, int height, const std::string& fontFolder = DefaultFontFolder());
+        int width, int height, const std::string& fontFolder = DefaultFontFolder(),
+        int samples = kDefaultSamples);
 
     void Draw(const DrawList& frame) override;
 
