@@ -22,9 +22,9 @@ inline constexpr std::size_t kMaxMeshNodes = 256;  // nodes with a mesh: each bu
 // primitives merged, placed in the model's frame by the node's transform and its parents', normals too);
 // every material gives a Material named "<model>/<material name>", with its base colour and its
 // base-colour picture. Attributes may be quantized (KHR_mesh_quantization): integers, normalised or not,
-// as the accessor says; a model requiring any other extension is refused. glTF is right-handed with +Z in front; the
-// host is left-handed, so x is negated and triangles are turned to keep their winding, the way models
-// face +Z as the screens expect.
+// as the accessor says; a model requiring any other extension is refused. glTF is right-handed with +Z in
+// front; the host is left-handed, so x is negated and triangles are turned to keep their winding, the way
+// models face +Z as the screens expect.
 //
 // The file and every buffer and picture it names are read as regular files within the caps of
 // content_file.h; names (uri) must be plain relative paths inside the model's folder (or data: URIs), and
