@@ -55,11 +55,14 @@ EglHeadlessSurface& Gl() {
 constexpr const char* kModel = "Zephra/Body";
 constexpr const char* kModelMaterial = "Zephra/VertexColour";
 
-// The program's wiring for one shipped screen, drawn by a headless renderer of the given size.
+// The program's wiring for one shipped screen, drawn by a headless renderer of the given size and samples
+// a pixel.
 struct ShippedScreen {
-    ShippedScreen(const std::string& screen, int width, int height) : display(width, height) {
+    ShippedScreen(const std::string& screen, int width, int height,
+                  int samples = GlSceneRenderer::kDefaultSamples)
+        : display(width, height) {
         Gl();
-        auto made = GlSceneRenderer::Create(width, height);
+        auto made = GlSceneRenderer::Create(width, height, DefaultFontFolder(), samples);
         if (!made) throw std::runtime_error(made.message());
         renderer = std::move(*made);
         AddBuiltInAssets(assets);
@@ -77,14 +80,28 @@ struct ShippedScreen {
         if (Status s = scene->LoadScreenNow(screen); !s) throw std::runtime_error(s.message());
         for (int i = 0; i < 60; ++i) scene->Frame(1.f / 30);  // past the splash
     }
-    void AddModel() {
+    // The model, with its contact shadow or (for its cost) without: the shadow's triangles lie flat on the
+    // ground under the figure.
+    void AddModel(bool shadow) {
         Node* camera = scene->CreateNode("BenchCamera");
         camera->localPosition = {0, 0, -4};
         camera->AddComponent<Camera>()->clearFlags = CameraClear::Depth;
         camera->GetComponent<Camera>()->depth = -10;
         Node* model = scene->CreateNode("BenchModel");
-        const auto mesh = assets.Find<Mesh>(kModel);
+        auto mesh = assets.Find<Mesh>(kModel);
         if (!mesh) throw std::runtime_error(std::string("no model ") + kModel + " in the generated content");
+        if (!shadow) {
+            auto bare = std::make_shared<Mesh>(*mesh);
+            bare->triangles.clear();
+            const auto& v = mesh->vertices();
+            for (size_t t = 0; t + 2 < mesh->triangles.size(); t += 3)
+                if (std::max({v[mesh->triangles[t]].y, v[mesh->triangles[t + 1]].y,
+                              v[mesh->triangles[t + 2]].y}) > 0.01f)
+                    bare->triangles.insert(bare->triangles.end(), mesh->triangles.begin() + t,
+                                           mesh->triangles.begin() + t + 3);
+            bare->MarkChanged();
+            mesh = bare;
+        }
         model->AddComponent<MeshHolder>()->sharedMesh = mesh;
         model->AddComponent<MeshRenderer>()->sharedMaterial = assets.Find<Material>(kModelMaterial);
         // Stand it in the middle of the view, two fifths of its height tall, turned to the camera.
@@ -111,23 +128,27 @@ struct ShippedScreen {
     std::unique_ptr<Scene> scene;
 };
 
+// Arguments: width, height, samples a pixel, and for a model whether it has its shadow.
 void FrameOf(benchmark::State& state, const std::string& screen, bool model) {
-    ShippedScreen s(screen, int(state.range(0)), int(state.range(1)));
-    if (model) s.AddModel();
+    ShippedScreen s(screen, int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    if (model) s.AddModel(state.range(3) != 0);
     // The first frames of a screen draw its glyphs and compile the renderer's GL state; they are not what a
     // running screen costs.
     for (int i = 0; i < 10; ++i) s.Frame();
     for (auto _ : state) s.Frame();
     state.counters["cores"] = CoresUsed();
-    state.SetLabel(screen + (model ? " with a model" : ""));
+    state.SetLabel(screen + (model ? state.range(3) ? " with a model and its shadow" : " with a model" : "") +
+                   ", " + std::to_string(state.range(2)) + " samples");
 }
 
 void BM_FrameMainMenu(benchmark::State& state) {
     FrameOf(state, "KivoMainMenu", false);
 }
 BENCHMARK(BM_FrameMainMenu)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 4})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);
@@ -136,8 +157,11 @@ void BM_FrameScanScreenWithModel(benchmark::State& state) {
     FrameOf(state, "KivoScanMarker", true);
 }
 BENCHMARK(BM_FrameScanScreenWithModel)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
+            for (int samples : {1, 4})
+                for (int shadow : {0, 1}) b->Args({w, h, samples, shadow});
+    })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);

@@ -273,7 +273,7 @@ TEST(GeneratedContent, TheMaskPaintFadesOutAtItsEdges) {
             EXPECT_GE(a + 6, last) << d << " pixels in";
             last = std::max(last, a);
         }
-        EXPECT_GE(last, 180) << "full paint past the fade";
+        EXPECT_GE(last, 140) << "the wash at its own opacity past the fade";
     }
 }
 

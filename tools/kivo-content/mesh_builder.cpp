@@ -183,7 +183,7 @@ void MeshBuilder::TexturedQuad(double w, double h, Vec3 b) {
 
 void MeshBuilder::ContactShadow(Vec3 c, double rx, double rz, double darkness) {
     // Rings from the middle out, their darkness falling off like a blurred disc's.
-    const double rings[][2] = {{0, 1}, {0.35, 0.85}, {0.65, 0.5}, {0.85, 0.2}, {1, 0}};
+    const double rings[][2] = {{0, 1}, {0.5, 0.95}, {0.72, 0.7}, {0.88, 0.3}, {1, 0}};
     const int segments = 32;
     const Rgb shade{0.06, 0.05, 0.1};
     const uint32_t centre = Vertex(c, {0, 1, 0}, shade, darkness);

@@ -460,8 +460,9 @@ Result<std::vector<unsigned char>> MaskPicture() {
     cairo_t* cr = canvas.cr();
     cairo_pattern_t* g =
         cairo_pattern_create_radial(size / 2.0, size * 0.4, 10, size / 2.0, size / 2.0, size * 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.85, 1.0, 0.85);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.3, 0.9, 0.9);
+    // A wash rather than a coat, so the face's own light and shade show through the paint.
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.85, 1.0, 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.3, 0.9, 0.68);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
@@ -539,14 +540,16 @@ MeshData CharacterMesh(const Character& c) {
     MeshData figure = ModelBuilder(c).Build();
     DropDegenerateTriangles(figure);
     FitHeight(figure, kFigureHeight);
-    // The shadow goes first: drawn before the figure, it never covers a part of it.
-    double reachX = 0, reachZ = 0;
-    for (size_t i = 0; i < figure.positions.size(); i += 3) {
-        reachX = std::max(reachX, double(std::fabs(figure.positions[i])));
-        reachZ = std::max(reachZ, double(std::fabs(figure.positions[i + 2])));
-    }
+    // The shadow goes first: drawn before the figure, it never covers a part of it. It spreads a little
+    // past the figure's lower part, where it meets the ground, so it shows around the feet.
+    double reachX = 0.2, reachZ = 0.2;
+    for (size_t i = 0; i < figure.positions.size(); i += 3)
+        if (figure.positions[i + 1] < 0.35 * kFigureHeight) {
+            reachX = std::max(reachX, double(std::fabs(figure.positions[i])));
+            reachZ = std::max(reachZ, double(std::fabs(figure.positions[i + 2])));
+        }
     MeshBuilder shadow;
-    shadow.ContactShadow({0, 0.004, 0}, reachX * 0.85, reachZ * 0.85, 0.45);
+    shadow.ContactShadow({0, 0.004, 0}, reachX * 1.3, reachZ * 1.3, 0.65);
     MeshData out = shadow.mesh();
     const uint32_t offset = uint32_t(out.VertexCount());
     out.positions.insert(out.positions.end(), figure.positions.begin(), figure.positions.end());

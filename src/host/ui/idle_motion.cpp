@@ -15,12 +15,14 @@ namespace kivo {
 void IdleMotion::Start() {
     if (auto* rect = node().GetComponent<RectTransform>()) restPosition_ = rect->anchoredPosition();
     restRotation_ = node().localRotation;
+    const float spread = restPosition_.x * 0.00137f + restPosition_.y * 0.00231f;
+    ownPhase_ = phase >= 0 ? phase : spread - std::floor(spread);
     started_ = true;
 }
 
 void IdleMotion::Update() {
     if (!started_ || period <= 0) return;
-    const double turn = 2 * std::numbers::pi * (scene().time() / period + phase);
+    const double turn = 2 * std::numbers::pi * (scene().time() / period + ownPhase_);
     if (auto* rect = node().GetComponent<RectTransform>())
         rect->SetAnchoredPosition(restPosition_ + Vec2{0, bob * float(std::sin(turn))});
     // The sway lags the bob by a quarter, so the figure leans into its rise like a hop.

@@ -10,7 +10,8 @@
 namespace kivo {
 
 // Bobs `bob` canvas units up and down and sways `sway` degrees either way, once every `period` seconds,
-// `phase` (0 to 1) of a period ahead of its neighbours; the laid-out place and turn are the middle.
+// `phase` (0 to 1) of a period ahead; the laid-out place and turn are the middle. A negative phase is taken
+// from the laid-out place, so a row of figures from one roster line moves out of step.
 class IdleMotion : public Component {
   public:
     static constexpr std::string_view kTypeName = "IdleMotion";
@@ -28,6 +29,7 @@ class IdleMotion : public Component {
   private:
     Vec2 restPosition_;
     Quat restRotation_;
+    float ownPhase_ = 0;
     bool started_ = false;
 };
 
