@@ -549,7 +549,7 @@ MeshData CharacterMesh(const Character& c) {
             reachZ = std::max(reachZ, double(std::fabs(figure.positions[i + 2])));
         }
     MeshBuilder shadow;
-    shadow.ContactShadow({0, 0.004, 0}, reachX * 1.3, reachZ * 1.3, 0.65);
+    shadow.ContactShadow({0, 0.004, 0}, std::max(reachX * 1.6, 0.6), std::max(reachZ * 1.6, 0.5), 0.7);
     MeshData out = shadow.mesh();
     const uint32_t offset = uint32_t(out.VertexCount());
     out.positions.insert(out.positions.end(), figure.positions.begin(), figure.positions.end());
