@@ -59,7 +59,7 @@ constexpr const char* kModelMaterial = "Zephra/VertexColour";
 // a pixel.
 struct ShippedScreen {
     ShippedScreen(const std::string& screen, int width, int height,
-                  int samples = GlSceneRenderer::kDefaultSamples)
+                  int samples = GlSceneRenderer::kAutoSamples)
         : display(width, height) {
         Gl();
         auto made = GlSceneRenderer::Create(width, height, DefaultFontFolder(), samples);

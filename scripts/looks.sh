@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws every screen and its panels and pop-ups headless, as a user reaches them (the scripts in
 # scripts/looks/), and writes them as PNGs into FOLDER/SIZE/ (default FOLDER: build/looks), at 1080 x 1920
-# and 540 x 960 or at the sizes given: looks.sh [FOLDER] [SIZE...]
+# and 540 x 960 or at the sizes given: looks.sh [FOLDER] [SIZE...]; four samples a pixel, as on a GPU.
 # A script that cannot go on (a step fails) keeps the pictures it wrote, is named, and the others still run.
 # The cards script runs twice, the demo feed showing every character's first card seen 45 degrees off its
 # normal (card-above-*) and 65 degrees off it, nearly level with the character (card-front-*).
@@ -30,7 +30,7 @@ for size in "${sizes[@]}"; do
     export XDG_DATA_HOME=$home/data XDG_CACHE_HOME=$home/cache XDG_CONFIG_HOME=$home/config
     export XDG_PICTURES_DIR=$home/pictures SCREEN=$screen
     mkdir -p "$XDG_PICTURES_DIR"
-    if ! "$root/build/kivo" --headless --size "$size" --screen "$screen" ${camera:+--camera "$camera"} \
+    if ! "$root/build/kivo" --headless --size "$size" --samples 4 --screen "$screen" ${camera:+--camera "$camera"} \
         --script "$root/scripts/looks/$script.script" >"$home/log" 2>&1; then
       echo "looks: $screen at $size: $(tail -1 "$home/log")" >&2
       failed=1

@@ -206,7 +206,11 @@ class ModelBuilder {
     }
 
     void Face() {
-        double fx = a_.faceX, fy = Up(a_.faceY) + 0.04 * a_.faceScale, k = a_.faceScale;
+        // A face on the body itself sits higher on the model than on the flat art, where the body's front
+        // turns up towards a phone held over the table: seen from above it would otherwise sink to the
+        // bottom of the body.
+        const double lift = a_.separateHead ? 0 : 0.14;
+        double fx = a_.faceX, fy = Up(a_.faceY) + 0.04 * a_.faceScale + lift, k = a_.faceScale;
         auto eye = [&](double x, double y, double rx, double ry) {
             double z = head_.FrontZ(x, y);
             m_.Ellipsoid({x, y, z - 0.02}, {rx, ry, 0.06}, kWhiteRgb, 12, 8);
@@ -230,7 +234,7 @@ class ModelBuilder {
                             {0.025, 0.025}, c_.outline, 6);
                 }
         }
-        double my = Up(a_.faceY) - 0.12 * k;
+        double my = Up(a_.faceY) - 0.12 * k + lift;
         if (s_.ears == "tufts") {
             m_.Cone({fx, my + 0.02, head_.FrontZ(fx, my)}, {fx, my - 0.06, head_.FrontZ(fx, my) + 0.12},
                     0.05 * k, kGoldRgb, 8);
@@ -239,7 +243,7 @@ class ModelBuilder {
                          10, 6);
         }
         for (int side : {-1, 1}) {
-            double x = fx + side * 0.27 * k, y = Up(a_.faceY) - 0.1 * k;
+            double x = fx + side * 0.27 * k, y = Up(a_.faceY) - 0.1 * k + lift;
             m_.Ellipsoid({x, y, head_.FrontZ(x, y) - 0.01}, {0.06 * k, 0.04 * k, 0.02}, kBlushRgb, 8, 4);
         }
     }

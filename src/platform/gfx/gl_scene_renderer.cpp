@@ -81,6 +81,15 @@ TextStyle StyleOf(const TextLook& text, float canvasScale) {
     return style;
 }
 
+// kGpuSamples, or one sample where the renderer names a software rasteriser.
+int AutoSamples() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(software) != std::string::npos) return 1;
+    return GlSceneRenderer::kGpuSamples;
+}
+
 MeshData MeshDataOf(const Mesh& mesh) {
     MeshData data;
     data.positions = mesh.vertices();
@@ -110,7 +119,7 @@ std::vector<std::string> GlSceneRenderer::FontFileNames(const std::string& famil
 
 Result<std::unique_ptr<GlSceneRenderer>> GlSceneRenderer::Create(int width, int height,
                                                                  const std::string& fontFolder, int samples) {
-    auto frame = RenderTarget::Create(width, height, samples);
+    auto frame = RenderTarget::Create(width, height, samples == kAutoSamples ? AutoSamples() : samples);
     if (!frame) return frame.status();
     frame->Bind();
     auto painter = Painter::Create();
