@@ -209,7 +209,7 @@ class ModelBuilder {
         // A face on the body itself sits higher on the model than on the flat art, where the body's front
         // turns up towards a phone held over the table: seen from above it would otherwise sink to the
         // bottom of the body.
-        const double lift = a_.separateHead ? 0 : 0.14;
+        const double lift = a_.separateHead ? 0 : 0.08;
         double fx = a_.faceX, fy = Up(a_.faceY) + 0.04 * a_.faceScale + lift, k = a_.faceScale;
         auto eye = [&](double x, double y, double rx, double ry) {
             double z = head_.FrontZ(x, y);
