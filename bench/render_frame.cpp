@@ -69,10 +69,11 @@ TrackingState CardInView() {
 
 // The program's wiring for one shipped screen, drawn by a headless renderer of the given size.
 struct ShippedScreen {
-    ShippedScreen(const std::string& screen, int width, int height, TrackingState seen = {})
+    ShippedScreen(const std::string& screen, int width, int height, TrackingState seen = {},
+                  int samples = GlSceneRenderer::kAutoSamples)
         : display(width, height), tracker(std::move(seen)) {
         Gl();
-        auto made = GlSceneRenderer::Create(width, height);
+        auto made = GlSceneRenderer::Create(width, height, DefaultFontFolder(), samples);
         if (!made) throw std::runtime_error(made.message());
         renderer = std::move(*made);
         AddBuiltInAssets(assets);
@@ -109,8 +110,12 @@ struct ShippedScreen {
     std::unique_ptr<Scene> scene;
 };
 
-void FrameOf(benchmark::State& state, const std::string& screen, bool model, float scale = 1) {
-    ShippedScreen s(screen, int(state.range(0)), int(state.range(1)), model ? CardInView() : TrackingState{});
+// Arguments: width, height, samples a pixel, and for a model the drawing scale in percent (everything but
+// text drawn at that scale).
+void FrameOf(benchmark::State& state, const std::string& screen, bool model) {
+    const float scale = model ? float(state.range(3)) / 100 : 1;
+    ShippedScreen s(screen, int(state.range(0)), int(state.range(1)), model ? CardInView() : TrackingState{},
+                    int(state.range(2)));
     s.renderer->SetSceneScale(scale);
     // The first frames of a screen draw its glyphs and compile the renderer's GL state, and a reveal takes
     // a few seconds; they are not what a running screen costs.
@@ -119,29 +124,33 @@ void FrameOf(benchmark::State& state, const std::string& screen, bool model, flo
         state.SkipWithError("the card's character is not shown");
     for (auto _ : state) s.Frame();
     state.counters["cores"] = CoresUsed();
-    state.SetLabel(screen + (model ? " with a model" : ""));
+    state.SetLabel(screen + (model ? " with a model on its card" : "") + ", " +
+                   std::to_string(state.range(2)) + " samples");
 }
 
 void BM_FrameMainMenu(benchmark::State& state) {
     FrameOf(state, "KivoMainMenu", false);
 }
 BENCHMARK(BM_FrameMainMenu)
-    ->Args({1080, 1920})
-    ->Args({540, 960})
+    ->ArgNames({"width", "height", "samples"})
+    ->Args({1080, 1920, 1})
+    ->Args({1080, 1920, 4})
+    ->Args({540, 960, 1})
+    ->Args({540, 960, 4})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);
 
-// The third argument is the drawing scale in percent: everything but text drawn at that scale.
 void BM_FrameScanScreenWithModel(benchmark::State& state) {
-    FrameOf(state, "KivoScanMarker", true, float(state.range(2)) / 100);
+    FrameOf(state, "KivoScanMarker", true);
 }
 BENCHMARK(BM_FrameScanScreenWithModel)
-    ->ArgNames({"width", "height", "scale%"})
-    ->Args({1080, 1920, 100})
-    ->Args({1080, 1920, 50})
-    ->Args({540, 960, 100})
-    ->Args({540, 960, 50})
+    ->ArgNames({"width", "height", "samples", "scale%"})
+    ->Apply([](benchmark::internal::Benchmark* b) {
+        for (auto [w, h] : {std::pair{1080, 1920}, std::pair{540, 960}})
+            for (int samples : {1, 4})
+                for (int scale : {100, 50}) b->Args({w, h, samples, scale});
+    })
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2);

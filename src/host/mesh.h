@@ -1,5 +1,5 @@
-// A triangle mesh: vertex positions, texture coordinates, vertex colours and triangles, with its bounding
-// box and a revision, like a picture's, so a renderer sends it again only when it has changed.
+// A triangle mesh: vertex positions, texture coordinates, normals, vertex colours and triangles, with its
+// bounding box and a revision, like a picture's, so a renderer sends it again only when it has changed.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +46,9 @@ class Mesh : public Asset {
     const Bounds& bounds() const { return bounds_; }
 
     std::vector<Vec2> uv;
+    // One unit normal per vertex, from the model's own shape; empty lets the renderer average the
+    // triangles' normals.
+    std::vector<Vec3> normals;
     // One colour per vertex, multiplied with the material; empty draws every vertex white.
     std::vector<Color> colors;
     std::vector<int> triangles;  // three vertex indices per triangle

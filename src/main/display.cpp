@@ -10,7 +10,8 @@
 
 namespace kivo {
 
-Result<std::unique_ptr<ProgramDisplay>> ProgramDisplay::Open(DisplayMode mode, int width, int height) {
+Result<std::unique_ptr<ProgramDisplay>> ProgramDisplay::Open(DisplayMode mode, int width, int height,
+                                                             int samples) {
     std::unique_ptr<ProgramDisplay> d(new ProgramDisplay(width, height));
     if (mode == DisplayMode::Window || (mode == DisplayMode::Auto && DisplayAvailable())) {
         auto window = SdlWindowSurface::Create("Kivo " + ProgramVersion(), width, height);
@@ -31,7 +32,7 @@ Result<std::unique_ptr<ProgramDisplay>> ProgramDisplay::Open(DisplayMode mode, i
         }
         d->surface_ = std::move(*headless);
     }
-    auto renderer = GlSceneRenderer::Create(width, height);
+    auto renderer = GlSceneRenderer::Create(width, height, DefaultFontFolder(), samples);
     if (!renderer) {
         if (mode == DisplayMode::Window) return renderer.status();
         Debug::LogWarning(renderer.message() + "; nothing is drawn and photos stay black");

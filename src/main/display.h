@@ -39,7 +39,9 @@ class ProgramDisplay {
   public:
     // Auto opens a window when a display is there and falls back to headless when that fails; Window
     // fails without one. Headless without any GL draws nothing and says so (the run goes on).
-    static Result<std::unique_ptr<ProgramDisplay>> Open(DisplayMode mode, int width, int height);
+    // `samples` a pixel as GlSceneRenderer::Create takes them (0: chosen by the renderer).
+    static Result<std::unique_ptr<ProgramDisplay>> Open(DisplayMode mode, int width, int height,
+                                                        int samples = 0);
     ~ProgramDisplay();
 
     Screen& screen() { return screen_; }

@@ -178,7 +178,7 @@ std::string ProgramVersion() {
 
 std::string Usage() {
     return "usage: kivo [--window | --headless] [--content DIR] [--screen NAME] [--seconds S] [--fps N]\n"
-           "            [--size WxH] [--screenshot DIR] [--script FILE] [--language id|en]\n"
+           "            [--size WxH] [--samples N] [--screenshot DIR] [--script FILE] [--language id|en]\n"
            "            [--camera SOURCE] [--face-camera SOURCE] [--face-model PATH]\n"
            "            [--frames] [--quiet | --verbose]\n"
            "       kivo --version\n"
@@ -191,6 +191,8 @@ std::string Usage() {
            "  --fps N          frames per second (default 30): a window's frame rate, the fixed time step\n"
            "                   of headless runs and scripts\n"
            "  --size WxH       the screen in pixels (default 1080x1920)\n"
+           "  --samples N      samples a pixel for smooth edges: 1, 2, 4 or 8 (default 4 on a GPU, 1 on a\n"
+           "                   software renderer, where 4 double a frame's time)\n"
            "  --screenshot DIR write the screen as a PNG into DIR once a second of program time and at the "
            "end\n"
            "  --script FILE    play a script's steps instead of running for --seconds (docs/scripts.md)\n"
@@ -240,7 +242,7 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
             o.display = DisplayMode::Headless;
         } else if (a == "--content" || a == "--screen" || a == "--seconds" || a == "--fps" || a == "--size" ||
                    a == "--screenshot" || a == "--camera" || a == "--face-camera" || a == "--face-model" ||
-                   a == "--script" || a == "--language") {
+                   a == "--script" || a == "--language" || a == "--samples") {
             auto v = value();
             if (!v) return v.status();
             if (a == "--content") o.content = *v;
@@ -264,6 +266,11 @@ Result<ProgramOptions> ParseArguments(const std::vector<std::string>& args) {
                 auto n = ParseNumber(a, *v, kMaxSeconds);
                 if (!n) return n.status();
                 o.seconds = *n;
+            }
+            if (a == "--samples") {
+                if (*v != "1" && *v != "2" && *v != "4" && *v != "8")
+                    return Result<ProgramOptions>::Error("--samples needs 1, 2, 4 or 8, got '" + *v + "'");
+                o.samples = std::stoi(*v);
             }
             if (a == "--fps") {
                 auto n = ParseNumber(a, *v, kMaxFps);
@@ -552,7 +559,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         Debug::LogWarning(moved.message());
     DesktopPreferences preferences(files, preferencesFile);
     DesktopPermissions permissions;
-    auto display = ProgramDisplay::Open(options.display, options.width, options.height);
+    auto display = ProgramDisplay::Open(options.display, options.width, options.height, options.samples);
     if (!display) return failed(display.message());
     SdlAudioOutput audio;
     // Before the scene, so that it outlives the scene when a script has made it the scene's input.

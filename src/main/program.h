@@ -29,6 +29,7 @@ struct ProgramOptions {
     std::string language;   // "id" or "en", taken on the first start only; empty: the stored or the layouts'
     DisplayMode display = DisplayMode::Auto;
     int width = 1080, height = 1920;
+    int samples = 0;          // samples a pixel; 0: 4 on a GPU, 1 on a software renderer
     std::string screenshots;  // a folder for a PNG of the screen each second of program time and at the end
     bool frames = false;      // a line per frame on the output
     Verbosity verbosity = Verbosity::Normal;

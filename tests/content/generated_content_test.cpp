@@ -177,6 +177,41 @@ TEST(GeneratedContent, ModelsAreNamedAndShapedAsTheScreensExpect) {
     }
 }
 
+// The floats of a float accessor of the model.
+const float* FloatsOf(const tinygltf::Model& model, int accessor) {
+    const tinygltf::Accessor& a = model.accessors[accessor];
+    const tinygltf::BufferView& view = model.bufferViews[a.bufferView];
+    return reinterpret_cast<const float*>(model.buffers[view.buffer].data.data() + view.byteOffset +
+                                          a.byteOffset);
+}
+
+// Every figure, 3D or flat, stands the height the screens scale by, on the ground, and no triangle of a
+// body is without area (the poles of its solids made many).
+TEST(GeneratedContent, FiguresStandTheSameHeightWithoutEmptyTriangles) {
+    for (const Character& c : ShippedCast().characters) {
+        SCOPED_TRACE(c.token);
+        tinygltf::Model model = LoadModel(c.token);
+        const tinygltf::Primitive& p = model.meshes[0].primitives[0];
+        const tinygltf::Accessor& positions = model.accessors[p.attributes.at("POSITION")];
+        EXPECT_NEAR(positions.minValues[1], 0, 1e-4);
+        EXPECT_NEAR(positions.maxValues[1], kFigureHeight, 1e-4);
+        const float* xyz = FloatsOf(model, p.attributes.at("POSITION"));
+        const tinygltf::Accessor& indices = model.accessors[p.indices];
+        ASSERT_EQ(indices.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
+        const auto* index = reinterpret_cast<const uint32_t*>(FloatsOf(model, p.indices));
+        size_t empty = 0;
+        for (size_t t = 0; t < indices.count; t += 3) {
+            auto at = [&](size_t k) {
+                const float* v = xyz + 3 * index[t + k];
+                return Vec3{v[0], v[1], v[2]};
+            };
+            const Vec3 n = Cross(at(1) - at(0), at(2) - at(0));
+            empty += n.x * n.x + n.y * n.y + n.z * n.z <= 1e-12;
+        }
+        EXPECT_EQ(empty, 0u) << "of " << indices.count / 3 << " triangles";
+    }
+}
+
 TEST(GeneratedContent, TheMaskMeshHasThirtyVerticesOnTheMeanFace) {
     tinygltf::Model model = LoadModel("FaceMask");
     ASSERT_EQ(model.meshes.size(), 1u);
@@ -202,6 +237,44 @@ TEST(GeneratedContent, TheMaskMeshHasThirtyVerticesOnTheMeanFace) {
         EXPECT_GT((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), 0);
     }
     EXPECT_EQ(used.size(), 30u);
+}
+
+// The mask's paint fades into the skin: nothing where its mesh ends, rising steadily to full a little way in.
+TEST(GeneratedContent, TheMaskPaintFadesOutAtItsEdges) {
+    tinygltf::Model model = LoadModel("FaceMask");
+    ASSERT_EQ(model.images.size(), 1u);
+    const tinygltf::Image& picture = model.images[0];
+    ASSERT_EQ(picture.component, 4);
+    const auto& mean = MeanFaceLandmarks();
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, cx = 0, cy = 0;
+    for (Point p : mean) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), minY = std::min(minY, p.y),
+        maxY = std::max(maxY, p.y);
+        cx += p.x / 30, cy += p.y / 30;
+    }
+    // A landmark's place in the picture, in pixels from its top-left corner.
+    auto pixel = [&](double x, double y) {
+        return Point{(x - minX) / (maxX - minX) * picture.width, (maxY - y) / (maxY - minY) * picture.height};
+    };
+    auto alpha = [&](Point p) {
+        const int x = std::clamp(int(p.x), 0, picture.width - 1),
+                  y = std::clamp(int(p.y), 0, picture.height - 1);
+        return int(picture.image[(size_t(y) * picture.width + x) * 4 + 3]);
+    };
+    const double feather = kMaskFeather * picture.width;
+    for (int edge : {0, 1, 3, 5, 7, 8}) {  // the jaw, on the outline
+        SCOPED_TRACE("landmark " + std::to_string(edge));
+        const Point from = pixel(mean[edge].x, mean[edge].y), middle = pixel(cx, cy);
+        const double dx = middle.x - from.x, dy = middle.y - from.y, length = std::hypot(dx, dy);
+        EXPECT_LE(alpha(from), 12) << "at the outline";
+        int last = 0;
+        for (double d = 0; d <= 1.25 * feather; d += 2) {
+            const int a = alpha({from.x + dx / length * d, from.y + dy / length * d});
+            EXPECT_GE(a + 6, last) << d << " pixels in";
+            last = std::max(last, a);
+        }
+        EXPECT_GE(last, 140) << "the wash at its own opacity past the fade";
+    }
 }
 
 TEST(GeneratedContent, SoundsOpenWithLibsndfileAndTheTuneLoopsInWholeBars) {

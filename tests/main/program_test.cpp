@@ -281,6 +281,8 @@ TEST(ProgramArguments, AreCheckedWithAReason) {
     for (const char* fps : {"0", "1.5", "1001", "1e10", "-30", "nan"})
         EXPECT_FALSE(ParseArguments({"--fps", fps}).ok()) << fps;
     EXPECT_EQ(ParseArguments({"--seconds", "0.5", "--fps", "60"})->fps, 60);
+    EXPECT_EQ(ParseArguments({"--samples", "3"}).message(), "--samples needs 1, 2, 4 or 8, got '3'");
+    EXPECT_EQ(ParseArguments({"--samples", "4"})->samples, 4);
     EXPECT_EQ(ParseArguments({"--bogus"}).message(), "unknown argument '--bogus'");
     EXPECT_EQ(ParseArguments({"--screen"}).message(), "--screen needs a value");
     EXPECT_TRUE(ParseArguments({"--help"})->help);

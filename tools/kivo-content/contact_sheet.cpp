@@ -20,43 +20,56 @@ void DrawModelStill(cairo_t* cr, const MeshData& mesh, double cx, double baseY, 
     struct Face {
         double depth;
         double x[3], y[3];
-        Rgb color;
+        Rgb color[3];
     };
     std::vector<Face> faces;
     const double cs = std::cos(yaw), sn = std::sin(yaw);
     const Vec3 light = Normalized({-0.4, 0.6, 0.7});
+    auto turned = [&](const std::vector<float>& v, uint32_t i) {
+        const double x = v[3 * i], y = v[3 * i + 1], z = v[3 * i + 2];
+        return Vec3{x * cs + z * sn, y, -x * sn + z * cs};
+    };
     for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         Vec3 p[3];
         Face f{};
-        Rgb sum{};
+        for (int k = 0; k < 3; ++k) p[k] = turned(mesh.positions, mesh.indices[t + k]);
+        const Vec3 facing = Normalized(Cross(p[1] - p[0], p[2] - p[0]));
+        if (facing.z <= 0) continue;  // facing away
         for (int k = 0; k < 3; ++k) {
-            uint32_t i = mesh.indices[t + k];
-            double x = mesh.positions[3 * i], y = mesh.positions[3 * i + 1], z = mesh.positions[3 * i + 2];
-            p[k] = {x * cs + z * sn, y, -x * sn + z * cs};
+            const uint32_t i = mesh.indices[t + k];
             f.x[k] = cx + p[k].x * scale;
             f.y[k] = baseY - p[k].y * scale;
-            sum = {sum.r + mesh.colors[4 * i], sum.g + mesh.colors[4 * i + 1],
-                   sum.b + mesh.colors[4 * i + 2]};
+            // Each corner lit by the shape's own normal there, so the still is shaded smoothly as the
+            // renderer shades the model.
+            const Vec3 n = Normalized(turned(mesh.normals, i));
+            const double lit = 0.45 + 0.55 * std::max(0.0, n.x * light.x + n.y * light.y + n.z * light.z);
+            f.color[k] = {mesh.colors[4 * i] * lit, mesh.colors[4 * i + 1] * lit,
+                          mesh.colors[4 * i + 2] * lit};
         }
-        Vec3 n = Normalized(Cross(p[1] - p[0], p[2] - p[0]));
-        if (n.z <= 0) continue;  // facing away
-        double lit = 0.45 + 0.55 * std::max(0.0, n.x * light.x + n.y * light.y + n.z * light.z);
-        f.color = {sum.r / 3 * lit, sum.g / 3 * lit, sum.b / 3 * lit};
         f.depth = p[0].z + p[1].z + p[2].z;
         faces.push_back(f);
     }
     std::stable_sort(faces.begin(), faces.end(),
                      [](const Face& a, const Face& b) { return a.depth < b.depth; });
-    cairo_set_line_width(cr, 0.6);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (const Face& f : faces) {
+        cairo_pattern_t* shade = cairo_pattern_create_mesh();
+        cairo_mesh_pattern_begin_patch(shade);
+        cairo_mesh_pattern_move_to(shade, f.x[0], f.y[0]);
+        cairo_mesh_pattern_line_to(shade, f.x[1], f.y[1]);
+        cairo_mesh_pattern_line_to(shade, f.x[2], f.y[2]);
+        for (int k = 0; k < 3; ++k)
+            cairo_mesh_pattern_set_corner_color_rgb(shade, k, f.color[k].r, f.color[k].g, f.color[k].b);
+        cairo_mesh_pattern_end_patch(shade);
         cairo_move_to(cr, f.x[0], f.y[0]);
         cairo_line_to(cr, f.x[1], f.y[1]);
         cairo_line_to(cr, f.x[2], f.y[2]);
         cairo_close_path(cr);
-        SetColor(cr, f.color);
+        cairo_set_source(cr, shade);
+        // A hairline stroke in the same shading closes the gaps between neighbours.
+        cairo_set_line_width(cr, 0.6);
         cairo_fill_preserve(cr);
-        cairo_stroke(cr);  // closes the hairline gaps between neighbours
+        cairo_stroke(cr);
+        cairo_pattern_destroy(shade);
     }
 }
 
@@ -98,7 +111,7 @@ Status WriteContactSheet(const Cast& cast, const StickerPlan& stickers, const st
         }
         // The model: the 3D body as a still, the flat figure as its picture.
         if (c.figure == "Object3D") {
-            DrawModelStill(cr, CharacterMesh(c), sx + 95, y + 255, 105, 0.45);
+            DrawModelStill(cr, CharacterMesh(c), sx + 95, y + 262, 104, 0.45);
         } else {
             cairo_save(cr);
             cairo_translate(cr, sx + 95, y + 150);

@@ -2,7 +2,9 @@
 // counter-clockwise seen from outside, as glTF expects of front faces.
 #include "mesh_builder.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace kivo::content {
 
@@ -14,12 +16,12 @@ Vec3 Cross(Vec3 a, Vec3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Rgb c) {
+uint32_t MeshBuilder::Vertex(Vec3 p, Vec3 n, Rgb c, double alpha) {
     uint32_t index = uint32_t(mesh_.VertexCount());
     for (double v : {p.x, p.y, p.z}) mesh_.positions.push_back(float(v));
     n = Normalized(n);
     for (double v : {n.x, n.y, n.z}) mesh_.normals.push_back(float(v));
-    for (double v : {c.r, c.g, c.b, 1.0}) mesh_.colors.push_back(float(v));
+    for (double v : {c.r, c.g, c.b, alpha}) mesh_.colors.push_back(float(v));
     return index;
 }
 
@@ -177,6 +179,61 @@ void MeshBuilder::TexturedQuad(double w, double h, Vec3 b) {
         mesh_.uvs.push_back(float(k[3]));
     }
     mesh_.indices.insert(mesh_.indices.end(), {first, first + 3, first + 1, first + 1, first + 3, first + 2});
+}
+
+void MeshBuilder::ContactShadow(Vec3 c, double rx, double rz, double darkness) {
+    // Rings from the middle out, their darkness falling off like a blurred disc's.
+    const double rings[][2] = {{0, 1}, {0.5, 0.95}, {0.72, 0.7}, {0.88, 0.3}, {1, 0}};
+    const int segments = 32;
+    const Rgb shade{0.06, 0.05, 0.1};
+    const uint32_t centre = Vertex(c, {0, 1, 0}, shade, darkness);
+    uint32_t previous = 0;
+    for (size_t r = 1; r < std::size(rings); ++r) {
+        const uint32_t first = uint32_t(mesh_.VertexCount());
+        for (int j = 0; j < segments; ++j) {
+            const double a = 2 * M_PI * j / segments;
+            Vertex(c + Vec3{std::sin(a) * rx * rings[r][0], 0, std::cos(a) * rz * rings[r][0]}, {0, 1, 0},
+                   shade, darkness * rings[r][1]);
+        }
+        for (int j = 0; j < segments; ++j) {
+            const uint32_t a = first + j, b = first + (j + 1) % segments;
+            if (r == 1) {
+                mesh_.indices.insert(mesh_.indices.end(), {centre, a, b});
+            } else {
+                const uint32_t pa = previous + j, pb = previous + (j + 1) % segments;
+                mesh_.indices.insert(mesh_.indices.end(), {pa, a, b, pa, b, pb});
+            }
+        }
+        previous = first;
+    }
+}
+
+void DropDegenerateTriangles(MeshData& mesh) {
+    auto at = [&](uint32_t i) {
+        return Vec3{mesh.positions[3 * i], mesh.positions[3 * i + 1], mesh.positions[3 * i + 2]};
+    };
+    std::vector<uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const Vec3 a = at(mesh.indices[t]),
+                   n = Cross(at(mesh.indices[t + 1]) - a, at(mesh.indices[t + 2]) - a);
+        // Twice the area; a millionth of a square unit is far below a pixel of a figure two units tall.
+        if (std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z) > 2e-6)
+            kept.insert(kept.end(), mesh.indices.begin() + t, mesh.indices.begin() + t + 3);
+    }
+    mesh.indices = std::move(kept);
+}
+
+void FitHeight(MeshData& mesh, double height) {
+    double low = 1e30, high = -1e30;
+    for (size_t i = 1; i < mesh.positions.size(); i += 3) {
+        low = std::min(low, double(mesh.positions[i]));
+        high = std::max(high, double(mesh.positions[i]));
+    }
+    if (!(high > low)) return;
+    const double k = height / (high - low);
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+        mesh.positions[i] = float((mesh.positions[i] - (i % 3 == 1 ? low : 0)) * k);
 }
 
 }  // namespace kivo::content

@@ -58,10 +58,20 @@ class MeshBuilder {
                    double turn = 0);
     // A flat rectangle facing +Z with texture coordinates (0, 0) top-left to (1, 1) bottom-right.
     void TexturedQuad(double width, double height, Vec3 bottomCentre);
+    // A soft shadow on the ground (y = height) under a figure: an upward disc of the given radii, darkest
+    // in the middle and fading to nothing at its rim.
+    void ContactShadow(Vec3 centre, double radiusX, double radiusZ, double darkness);
 
   private:
-    uint32_t Vertex(Vec3 p, Vec3 n, Rgb c);
+    uint32_t Vertex(Vec3 p, Vec3 n, Rgb c, double alpha = 1);
     MeshData mesh_;
 };
+
+// Leaves out the triangles of (nearly) no area: the poles and seams of the solids make them, and they only
+// cost drawing and spoil averaged normals.
+void DropDegenerateTriangles(MeshData& mesh);
+// Scales the mesh evenly about its upright axis (x = z = 0) so it stands `height` tall with its lowest
+// point on y = 0.
+void FitHeight(MeshData& mesh, double height);
 
 }  // namespace kivo::content

@@ -1,6 +1,7 @@
 // Characters in 3D from their body-shape parameters, flat figures, face items and the face mask.
 #include "models.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -205,7 +206,11 @@ class ModelBuilder {
     }
 
     void Face() {
-        double fx = a_.faceX, fy = Up(a_.faceY) + 0.04 * a_.faceScale, k = a_.faceScale;
+        // A face on the body itself sits higher on the model than on the flat art, where the body's front
+        // turns up towards a phone held over the table: seen from above it would otherwise sink to the
+        // bottom of the body.
+        const double lift = a_.separateHead ? 0 : 0.08;
+        double fx = a_.faceX, fy = Up(a_.faceY) + 0.04 * a_.faceScale + lift, k = a_.faceScale;
         auto eye = [&](double x, double y, double rx, double ry) {
             double z = head_.FrontZ(x, y);
             m_.Ellipsoid({x, y, z - 0.02}, {rx, ry, 0.06}, kWhiteRgb, 12, 8);
@@ -229,7 +234,7 @@ class ModelBuilder {
                             {0.025, 0.025}, c_.outline, 6);
                 }
         }
-        double my = Up(a_.faceY) - 0.12 * k;
+        double my = Up(a_.faceY) - 0.12 * k + lift;
         if (s_.ears == "tufts") {
             m_.Cone({fx, my + 0.02, head_.FrontZ(fx, my)}, {fx, my - 0.06, head_.FrontZ(fx, my) + 0.12},
                     0.05 * k, kGoldRgb, 8);
@@ -238,7 +243,7 @@ class ModelBuilder {
                          10, 6);
         }
         for (int side : {-1, 1}) {
-            double x = fx + side * 0.27 * k, y = Up(a_.faceY) - 0.1 * k;
+            double x = fx + side * 0.27 * k, y = Up(a_.faceY) - 0.1 * k + lift;
             m_.Ellipsoid({x, y, head_.FrontZ(x, y) - 0.01}, {0.06 * k, 0.04 * k, 0.02}, kBlushRgb, 8, 4);
         }
     }
@@ -396,6 +401,53 @@ std::vector<std::array<uint32_t, 3>> Delaunay(std::vector<Point> points) {
     return out;
 }
 
+// The corners of the smallest convex polygon around the points, counter-clockwise in the picture's pixels.
+std::vector<Point> ConvexHull(std::vector<Point> p) {
+    std::sort(p.begin(), p.end(), [](Point a, Point b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    auto turn = [](Point o, Point a, Point b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Point> hull(2 * p.size());
+    size_t k = 0;
+    for (size_t i = 0; i < p.size(); ++i) {  // lower chain, then upper
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    for (size_t i = p.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i]) <= 0) --k;
+        hull[k++] = p[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// Fades the canvas out towards the polygon's edges: full inside, from `width` pixels in, nothing at the
+// edge and outside, smoothly between. The mask's mesh ends at that polygon (the landmarks' hull), so its
+// paint fades into the skin instead of stopping at a line.
+void FeatherOutside(Canvas& canvas, const std::vector<Point>& polygon, double width) {
+    cairo_surface_t* surface = canvas.surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const Point q{x + 0.5, y + 0.5};
+            double inside = 1e30;  // distance to the nearest edge, negative outside
+            for (size_t i = 0; i < polygon.size(); ++i) {
+                const Point a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+                const double ex = b.x - a.x, ey = b.y - a.y, length = std::hypot(ex, ey);
+                inside = std::min(inside, (ex * (q.y - a.y) - ey * (q.x - a.x)) / length);
+            }
+            const double t = std::clamp(inside / width, 0.0, 1.0), keep = t * t * (3 - 2 * t);
+            auto* pixel = reinterpret_cast<uint32_t*>(data + y * stride) + x;
+            uint32_t out = 0;
+            for (int c = 0; c < 32; c += 8)  // premultiplied: every channel scales with the alpha
+                out |= uint32_t(std::lround(((*pixel >> c) & 255) * keep)) << c;
+            *pixel = out;
+        }
+    cairo_surface_mark_dirty(surface);
+}
+
 // The mask's paint, laid out in the texture coordinates of the mean face.
 Result<std::vector<unsigned char>> MaskPicture() {
     const auto& points = MeanFaceLandmarks();
@@ -412,8 +464,9 @@ Result<std::vector<unsigned char>> MaskPicture() {
     cairo_t* cr = canvas.cr();
     cairo_pattern_t* g =
         cairo_pattern_create_radial(size / 2.0, size * 0.4, 10, size / 2.0, size / 2.0, size * 0.7);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.85, 1.0, 0.85);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.3, 0.9, 0.9);
+    // A wash rather than a coat, so the face's own light and shade show through the paint.
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.85, 1.0, 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.3, 0.9, 0.68);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
@@ -439,6 +492,9 @@ Result<std::vector<unsigned char>> MaskPicture() {
     cairo_close_path(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_fill(cr);
+    std::vector<Point> corners;
+    for (size_t i = 0; i < points.size(); ++i) corners.push_back(at(int(i)));
+    FeatherOutside(canvas, ConvexHull(corners), size * kMaskFeather);
     return canvas.EncodePng();
 }
 
@@ -485,7 +541,26 @@ std::vector<std::array<uint32_t, 3>> MaskTriangles() {
 }
 
 MeshData CharacterMesh(const Character& c) {
-    return ModelBuilder(c).Build();
+    MeshData figure = ModelBuilder(c).Build();
+    DropDegenerateTriangles(figure);
+    FitHeight(figure, kFigureHeight);
+    // The shadow goes first: drawn before the figure, it never covers a part of it. It spreads a little
+    // past the figure's lower part, where it meets the ground, so it shows around the feet.
+    double reachX = 0.2, reachZ = 0.2;
+    for (size_t i = 0; i < figure.positions.size(); i += 3)
+        if (figure.positions[i + 1] < 0.35 * kFigureHeight) {
+            reachX = std::max(reachX, double(std::fabs(figure.positions[i])));
+            reachZ = std::max(reachZ, double(std::fabs(figure.positions[i + 2])));
+        }
+    MeshBuilder shadow;
+    shadow.ContactShadow({0, 0.004, 0}, std::max(reachX * 1.6, 0.6), std::max(reachZ * 1.6, 0.5), 0.7);
+    MeshData out = shadow.mesh();
+    const uint32_t offset = uint32_t(out.VertexCount());
+    out.positions.insert(out.positions.end(), figure.positions.begin(), figure.positions.end());
+    out.normals.insert(out.normals.end(), figure.normals.begin(), figure.normals.end());
+    out.colors.insert(out.colors.end(), figure.colors.begin(), figure.colors.end());
+    for (uint32_t i : figure.indices) out.indices.push_back(i + offset);
+    return out;
 }
 
 Status WriteModels(const Cast& cast, const std::filesystem::path& folder, Manifest& manifest) {

@@ -520,6 +520,57 @@ void MenuBackground(cairo_t* cr, double s) {
     }
 }
 
+// The app's name as a logo: chunky letters, each its own colour and bounce, ringed in ink over a soft
+// shadow, with a star on the i.
+void Logo(cairo_t* cr, double w, double h) {
+    const char* letters[] = {"K", "i", "v", "o"};
+    const Rgb colours[] = {kOrange, kGrass, kSky, kRose};
+    const double size = h * 0.78, baseline = h * 0.8;
+    UseBoldFont(cr, size);
+    double widths[4], total = 0;
+    for (int i = 0; i < 4; ++i) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, letters[i], &e);
+        widths[i] = e.x_advance * 1.02;
+        total += widths[i];
+    }
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {  // the shadow under all letters, then the letters
+        double x = (w - total) / 2;
+        for (int i = 0; i < 4; ++i) {
+            const double lift = (i % 2 ? -0.05 : 0.03) * h;
+            cairo_save(cr);
+            cairo_translate(cr, x + widths[i] / 2, baseline + lift);
+            cairo_rotate(cr, (i % 2 ? 0.06 : -0.07));
+            cairo_new_path(cr);
+            cairo_move_to(cr, -widths[i] / 2, 0);
+            cairo_text_path(cr, letters[i]);
+            if (pass == 0) {
+                cairo_translate(cr, 0, h * 0.05);
+                SetColor(cr, kInk, 0.25);
+                cairo_set_line_width(cr, size * 0.3);
+                cairo_stroke(cr);
+            } else {
+                SetColor(cr, kInk);
+                cairo_set_line_width(cr, size * 0.16);
+                cairo_stroke_preserve(cr);
+                SetColor(cr, colours[i]);
+                cairo_fill_preserve(cr);
+                // A highlight along the top of each letter.
+                cairo_clip(cr);
+                cairo_rectangle(cr, -widths[i], -size, 2 * widths[i], size * 0.32);
+                SetColor(cr, kWhite, 0.28);
+                cairo_fill(cr);
+            }
+            cairo_restore(cr);
+            x += widths[i];
+        }
+    }
+    const double starX = (w - total) / 2 + widths[0] + widths[1] / 2, starY = baseline - size * 0.8;
+    StarPath(cr, starX, starY, size * 0.17, size * 0.08, 5, 0.2);
+    FillAndStroke(cr, kGold, kInk, size * 0.04);
+}
+
 std::vector<SpriteRecipe> InterfaceSprites() {
     std::vector<SpriteRecipe> out;
     auto add = [&](std::string name, int w, int h, std::function<void(cairo_t*)> draw) {
@@ -602,6 +653,7 @@ std::vector<SpriteRecipe> InterfaceSprites() {
         cairo_fill(cr);
     });
     add("Background_Menu", 512, 512, [](cairo_t* cr) { MenuBackground(cr, 512); });
+    add("Logo", 600, 240, [](cairo_t* cr) { Logo(cr, 600, 240); });
     add("Loading_Spinner", 128, 128, [](cairo_t* cr) {
         for (int i = 0; i < 12; ++i) {
             double a = 2 * M_PI * i / 12;

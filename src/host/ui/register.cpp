@@ -13,6 +13,7 @@
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/grid_layout_group.h"
+#include "host/ui/idle_motion.h"
 #include "host/ui/label.h"
 #include "host/ui/one_finger_drag.h"
 #include "host/ui/raw_image.h"
@@ -38,6 +39,8 @@ void RegisterHostComponents(ComponentRegistry& registry) {
     registry.Register<RawImage>();
     registry.Register<AspectRatioFitter>();
     registry.Register<Animator>();
+    registry.Register<IdleMotion>();
+    registry.Register<CurtainFade>();
     registry.Register<Camera>();
     registry.Register<MeshHolder>();
     registry.Register<MeshRenderer>();

@@ -6,9 +6,12 @@
 
 #include <tiny_gltf.h>
 
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "host/mesh.h"
 #include "host/texture.h"
@@ -129,6 +132,7 @@ struct Elements {
     const unsigned char* first = nullptr;
     size_t stride = 0, count = 0;
     int componentType = 0, componentSize = 0, components = 0;
+    bool normalized = false;
 };
 
 Result<Elements> Locate(const tinygltf::Model& m, int index) {
@@ -148,6 +152,7 @@ Result<Elements> Locate(const tinygltf::Model& m, int index) {
     const std::vector<unsigned char>& buffer = m.buffers[v.buffer].data;
     Elements e;
     e.componentType = a.componentType;
+    e.normalized = a.normalized;
     e.componentSize = tinygltf::GetComponentSizeInBytes(a.componentType);
     e.components = tinygltf::GetNumComponentsInType(a.type);
     if (e.componentSize <= 0 || e.components <= 0) return E::Error(where + " has an unknown type");
@@ -167,10 +172,39 @@ Result<Elements> Locate(const tinygltf::Model& m, int index) {
     return e;
 }
 
-// Reads an accessor of `minComponents` to `maxComponents` numbers per element as floats (normalised
-// integers scaled to 0..1); `components` tells how many it has.
+// One number of an accessor as a float. Integers are scaled as glTF's normalised integers when the
+// accessor says so (or `normalised` asks it: colours are normalised whatever the flag says), and are their
+// plain values otherwise, as quantized positions and texture coordinates store them.
+std::optional<float> Number(const unsigned char* p, int componentType, bool normalised) {
+    auto integer = [&]<typename T>(T, float largest) {
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        // A signed normalised integer reaches -1 at both of its two lowest values.
+        return normalised ? std::max(float(v) / largest, -1.f) : float(v);
+    };
+    switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+            float value;
+            std::memcpy(&value, p, 4);
+            return value;
+        }
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            return integer(std::int8_t{}, 127.f);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return integer(std::uint8_t{}, 255.f);
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            return integer(std::int16_t{}, 32767.f);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            return integer(std::uint16_t{}, 65535.f);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Reads an accessor of `minComponents` to `maxComponents` numbers per element as floats; `components`
+// tells how many it has.
 Result<std::vector<float>> ReadFloats(const tinygltf::Model& m, int index, int minComponents,
-                                      int maxComponents, int* components = nullptr) {
+                                      int maxComponents, int* components = nullptr, bool normalised = false) {
     using F = Result<std::vector<float>>;
     auto e = Locate(m, index);
     if (!e) return e.status();
@@ -181,26 +215,11 @@ Result<std::vector<float>> ReadFloats(const tinygltf::Model& m, int index, int m
     out.reserve(e->count * size_t(e->components));
     for (size_t i = 0; i < e->count; ++i)
         for (int c = 0; c < e->components; ++c) {
-            const unsigned char* p = e->first + i * e->stride + size_t(c) * e->componentSize;
-            float value = 0;
-            switch (e->componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT:
-                    std::memcpy(&value, p, 4);
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-                    value = *p / 255.f;
-                    break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-                    uint16_t s;
-                    std::memcpy(&s, p, 2);
-                    value = s / 65535.f;
-                    break;
-                }
-                default:
-                    return F::Error("accessor " + std::to_string(index) +
-                                    " has an unsupported component type");
-            }
-            out.push_back(value);
+            const auto value = Number(e->first + i * e->stride + size_t(c) * e->componentSize,
+                                      e->componentType, normalised || e->normalized);
+            if (!value)
+                return F::Error("accessor " + std::to_string(index) + " has an unsupported component type");
+            out.push_back(*value);
         }
     return out;
 }
@@ -231,11 +250,91 @@ Result<std::vector<uint32_t>> ReadIndices(const tinygltf::Model& m, int index, s
     return out;
 }
 
+// ---- Node transforms ----
+
+// A node's placement in the model, glTF's way: column-major, applied to column vectors.
+struct Transform {
+    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    double at(int row, int col) const { return m[size_t(col * 4 + row)]; }
+    friend Transform operator*(const Transform& a, const Transform& b) {
+        Transform out;
+        for (int col = 0; col < 4; ++col)
+            for (int row = 0; row < 4; ++row) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k) sum += a.at(row, k) * b.at(k, col);
+                out.m[size_t(col * 4 + row)] = sum;
+            }
+        return out;
+    }
+    Vec3 Point(const float* p) const {
+        double out[3];
+        for (int r = 0; r < 3; ++r) out[r] = at(r, 0) * p[0] + at(r, 1) * p[1] + at(r, 2) * p[2] + at(r, 3);
+        return {float(out[0]), float(out[1]), float(out[2])};
+    }
+    double Determinant() const {
+        return at(0, 0) * (at(1, 1) * at(2, 2) - at(1, 2) * at(2, 1)) -
+               at(0, 1) * (at(1, 0) * at(2, 2) - at(1, 2) * at(2, 0)) +
+               at(0, 2) * (at(1, 0) * at(2, 1) - at(1, 1) * at(2, 0));
+    }
+    // A normal goes through the cofactors of the upper 3 x 3 (the inverse transpose times the determinant,
+    // whose sign is kept so a mirroring keeps normals outside), then is made unit length.
+    Vec3 Normal(const float* n) const {
+        const double sign = Determinant() < 0 ? -1 : 1;
+        double out[3];
+        for (int r = 0; r < 3; ++r) {
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3;
+            out[r] = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+                out[r] += sign * (at(r1, c1) * at(r2, c2) - at(r1, c2) * at(r2, c1)) * n[c];
+            }
+        }
+        return Vec3{float(out[0]), float(out[1]), float(out[2])}.Normalized();
+    }
+};
+
+// The node's own transform: its matrix, or translation, rotation (a unit quaternion x y z w) and scale
+// (tinygltf reads the three only where there is no matrix).
+Result<Transform> LocalTransform(const tinygltf::Node& node) {
+    using T = Result<Transform>;
+    Transform t;
+    if (!node.matrix.empty()) {
+        if (node.matrix.size() != 16)
+            return T::Error("a matrix of " + std::to_string(node.matrix.size()) + " numbers, not 16");
+        std::copy(node.matrix.begin(), node.matrix.end(), t.m.begin());
+        return t;
+    }
+    if ((!node.translation.empty() && node.translation.size() != 3) ||
+        (!node.rotation.empty() && node.rotation.size() != 4) ||
+        (!node.scale.empty() && node.scale.size() != 3))
+        return T::Error("a translation, rotation or scale of the wrong length");
+    double x = 0, y = 0, z = 0, w = 1;
+    if (!node.rotation.empty()) {
+        x = node.rotation[0], y = node.rotation[1], z = node.rotation[2], w = node.rotation[3];
+        const double length = std::sqrt(x * x + y * y + z * z + w * w);
+        if (!(length > 0)) return T::Error("a rotation of length 0");
+        x /= length, y /= length, z /= length, w /= length;
+    }
+    const double rotation[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)},
+                                   {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)},
+                                   {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)}};
+    for (int col = 0; col < 3; ++col) {
+        const double scale = node.scale.empty() ? 1 : node.scale[size_t(col)];
+        for (int row = 0; row < 3; ++row) t.m[size_t(col * 4 + row)] = rotation[row][col] * scale;
+    }
+    for (int row = 0; row < 3 && !node.translation.empty(); ++row)
+        t.m[size_t(12 + row)] = node.translation[size_t(row)];
+    return t;
+}
+
 // ---- Meshes and materials ----
 
-// `budget` is what is left of kMaxModelVertices for the vertices and indices of the whole model.
-Status AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, Mesh& mesh,
-                       std::vector<Vec3>& vertices, size_t& budget) {
+// `budget` is what is left of kMaxModelVertices for the vertices and indices of the whole model; `place` is
+// the node's transform in the model. `normals` is cleared for good once a primitive has none.
+Status AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, const Transform& place,
+                       Mesh& mesh, std::vector<Vec3>& vertices, std::optional<std::vector<Vec3>>& normals,
+                       size_t& budget) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1)
         return Status::Error("only triangle lists are read");
     if (p.material < -1 || p.material >= int(m.materials.size()))
@@ -247,8 +346,22 @@ Status AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, M
     const size_t count = xyz->size() / 3, first = vertices.size();
     if (count > budget) return Status::Error("more than " + std::to_string(kMaxModelVertices) + " vertices");
     budget -= count;
-    for (size_t i = 0; i < count; ++i)
-        vertices.push_back({-(*xyz)[3 * i], (*xyz)[3 * i + 1], (*xyz)[3 * i + 2]});
+    for (size_t i = 0; i < count; ++i) {
+        const Vec3 v = place.Point(xyz->data() + 3 * i);
+        vertices.push_back({-v.x, v.y, v.z});
+    }
+    auto normal = p.attributes.find("NORMAL");
+    if (normal == p.attributes.end()) {
+        normals.reset();
+    } else if (normals) {
+        auto n = ReadFloats(m, normal->second, 3, 3);
+        if (!n) return Status::Error("NORMAL: " + n.message());
+        if (n->size() != count * 3) return Status::Error("NORMAL does not match the vertices");
+        for (size_t i = 0; i < count; ++i) {
+            const Vec3 v = place.Normal(n->data() + 3 * i);
+            normals->push_back({-v.x, v.y, v.z});
+        }
+    }
 
     auto uv = p.attributes.find("TEXCOORD_0");
     if (uv != p.attributes.end()) {
@@ -262,7 +375,7 @@ Status AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, M
     auto color = p.attributes.find("COLOR_0");
     if (color != p.attributes.end()) {
         int n = 0;
-        auto rgba = ReadFloats(m, color->second, 3, 4, &n);
+        auto rgba = ReadFloats(m, color->second, 3, 4, &n, true);
         if (!rgba) return Status::Error("COLOR_0: " + rgba.message());
         if (rgba->size() != count * size_t(n)) return Status::Error("COLOR_0 does not match the vertices");
         mesh.colors.resize(first, Color{});
@@ -276,8 +389,12 @@ Status AppendPrimitive(const tinygltf::Model& m, const tinygltf::Primitive& p, M
     if (indices->size() > budget)
         return Status::Error("more than " + std::to_string(kMaxModelVertices) + " indices");
     budget -= indices->size();
-    for (size_t t = 0; t < indices->size(); t += 3)  // turned, since x was negated
-        for (size_t k : {0, 2, 1}) mesh.triangles.push_back(int(first + (*indices)[t + k]));
+    // Turned, since x was negated, unless the node mirrors them too (glTF winds them by the transform's
+    // determinant).
+    const std::array<size_t, 3> order =
+        place.Determinant() < 0 ? std::array<size_t, 3>{0, 1, 2} : std::array<size_t, 3>{0, 2, 1};
+    for (size_t t = 0; t < indices->size(); t += 3)
+        for (size_t k : order) mesh.triangles.push_back(int(first + (*indices)[t + k]));
     return Status::Ok();
 }
 
@@ -304,7 +421,14 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// Extensions a model may require: quantized attributes are read as any other.
+bool Understood(const std::string& extension) {
+    return extension == "KHR_mesh_quantization";
+}
+
 R Build(const std::string& name, const tinygltf::Model& model) {
+    for (const std::string& extension : model.extensionsRequired)
+        if (!Understood(extension)) return R::Error("it requires " + extension + ", which is not read");
     std::vector<std::shared_ptr<Asset>> assets;
     for (size_t i = 0; i < model.materials.size(); ++i) {
         const tinygltf::Material& mat = model.materials[i];
@@ -326,10 +450,11 @@ R Build(const std::string& name, const tinygltf::Model& model) {
     // Depth first, children in order, with a stack of its own: a chain of many nodes is no deep recursion.
     struct Visit {
         int node, parent;
+        Transform parentPlace;
     };
     std::vector<Visit> stack;
     const auto& roots = model.scenes[sceneIndex].nodes;
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, -1});
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back({*it, -1, {}});
     std::vector<bool> seen(model.nodes.size(), false);
     size_t budget = kMaxModelVertices, meshNodes = 0;
     auto nodeName = [&](int n) {
@@ -345,6 +470,9 @@ R Build(const std::string& name, const tinygltf::Model& model) {
         if (seen[n]) return R::Error(nodeName(n) + " is reached twice (a cycle or a shared child)");
         seen[n] = true;
         const tinygltf::Node& node = model.nodes[n];
+        auto local = LocalTransform(node);
+        if (!local) return R::Error(nodeName(n) + " has " + local.message());
+        const Transform place = visit.parentPlace * *local;
         if (node.mesh >= 0) {
             if (node.mesh >= int(model.meshes.size())) return R::Error(nodeName(n) + " names a missing mesh");
             if (++meshNodes > kMaxMeshNodes)
@@ -352,16 +480,19 @@ R Build(const std::string& name, const tinygltf::Model& model) {
             auto mesh = std::make_shared<Mesh>(name + "/" +
                                                (node.name.empty() ? "node" + std::to_string(n) : node.name));
             std::vector<Vec3> vertices;
+            std::optional<std::vector<Vec3>> normals(std::in_place);
             for (const tinygltf::Primitive& p : model.meshes[node.mesh].primitives)
-                if (Status s = AppendPrimitive(model, p, *mesh, vertices, budget); !s)
+                if (Status s = AppendPrimitive(model, p, place, *mesh, vertices, normals, budget); !s)
                     return R::Error("mesh of " + nodeName(n) + ": " + s.message());
+            if (normals) mesh->normals = std::move(*normals);
             if (!mesh->uv.empty()) mesh->uv.resize(vertices.size());
             if (!mesh->colors.empty()) mesh->colors.resize(vertices.size(), Color{});
             mesh->SetVertices(vertices);
             mesh->RecalculateBounds();
             assets.push_back(mesh);
         }
-        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) stack.push_back({*it, n});
+        for (auto it = node.children.rbegin(); it != node.children.rend(); ++it)
+            stack.push_back({*it, n, place});
     }
     return assets;
 }

@@ -19,10 +19,12 @@ inline constexpr std::size_t kMaxModelVertices = std::size_t(1) << 22;  // verti
 inline constexpr std::size_t kMaxMeshNodes = 256;  // nodes with a mesh: each builds its own named Mesh
 
 // Every node of the default scene that carries a mesh gives one Mesh named "<model>/<node name>" (its
-// primitives merged, in the node's own frame); every material gives a Material named "<model>/<material
-// name>", with its base colour and its base-colour picture. glTF is right-handed with +Z in front; the
-// host is left-handed, so x is negated and triangles are turned to keep their winding, the way models
-// face +Z as the screens expect.
+// primitives merged, placed in the model's frame by the node's transform and its parents', normals too);
+// every material gives a Material named "<model>/<material name>", with its base colour and its
+// base-colour picture. Attributes may be quantized (KHR_mesh_quantization): integers, normalised or not,
+// as the accessor says; a model requiring any other extension is refused. glTF is right-handed with +Z in
+// front; the host is left-handed, so x is negated and triangles are turned to keep their winding, the way
+// models face +Z as the screens expect.
 //
 // The file and every buffer and picture it names are read as regular files within the caps of
 // content_file.h; names (uri) must be plain relative paths inside the model's folder (or data: URIs), and

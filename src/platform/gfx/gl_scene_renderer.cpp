@@ -81,6 +81,15 @@ TextStyle StyleOf(const TextLook& text, float canvasScale) {
     return style;
 }
 
+// kGpuSamples, or one sample where the renderer names a software rasteriser.
+int AutoSamples() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = name ? name : "";
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (renderer.find(software) != std::string::npos) return 1;
+    return GlSceneRenderer::kGpuSamples;
+}
+
 MeshData MeshDataOf(const Mesh& mesh) {
     MeshData data;
     data.positions = mesh.vertices();
@@ -89,6 +98,7 @@ MeshData MeshDataOf(const Mesh& mesh) {
         for (Vec2 uv : mesh.uv) data.uvs.push_back({uv.x, 1 - uv.y});
     for (int i : mesh.triangles) data.indices.push_back(i < 0 ? ~0u : std::uint32_t(i));
     if (mesh.colors.size() == mesh.vertices().size()) data.colors = mesh.colors;
+    if (mesh.normals.size() == mesh.vertices().size()) data.normals = mesh.normals;
     return data;
 }
 
@@ -108,8 +118,8 @@ std::vector<std::string> GlSceneRenderer::FontFileNames(const std::string& famil
 }
 
 Result<std::unique_ptr<GlSceneRenderer>> GlSceneRenderer::Create(int width, int height,
-                                                                 const std::string& fontFolder) {
-    auto frame = RenderTarget::Create(width, height);
+                                                                 const std::string& fontFolder, int samples) {
+    auto frame = RenderTarget::Create(width, height, samples == kAutoSamples ? AutoSamples() : samples);
     if (!frame) return frame.status();
     frame->Bind();
     auto painter = Painter::Create();
@@ -173,7 +183,7 @@ void GlSceneRenderer::Draw(const DrawList& list) {
         const int height = std::max(1, int(std::lround(whole.height * sceneScale_)));
         if (!scaled_ || scaled_->width() != width || scaled_->height() != height) {
             scaled_.reset();
-            if (auto made = RenderTarget::Create(width, height, true))
+            if (auto made = RenderTarget::Create(width, height, 1, true))
                 scaled_ = std::move(*made);
             else
                 Debug::LogWarning(made.message() + "; drawing at full size");
@@ -197,6 +207,7 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
     DrawWaitingTexts();
     Aim(Target::Frame, whole, whole);
+    frame_.Resolve();
     painter_->EndFrame();
 }
 

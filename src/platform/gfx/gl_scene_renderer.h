@@ -27,10 +27,19 @@ namespace kivo {
 
 class GlSceneRenderer : public SceneRenderer {
   public:
-    // A renderer drawing frames of width x height pixels, with fonts from `fontFolder`; needs a current GL
-    // ES 3 context. An error when the frame, the shaders or the default font cannot be made.
+    // Samples a pixel for smooth edges on mesh outlines and turned pictures, where the GPU draws them at
+    // little cost.
+    static constexpr int kGpuSamples = 4;
+    // Asks for kGpuSamples on a GPU and one sample on a software rasteriser, where four samples double
+    // the frame's time.
+    static constexpr int kAutoSamples = 0;
+
+    // A renderer drawing frames of width x height pixels, `samples` a pixel (or kAutoSamples), with fonts
+    // from `fontFolder`; needs a current GL ES 3 context. An error when the frame, the shaders or the
+    // default font cannot be made.
     static Result<std::unique_ptr<GlSceneRenderer>> Create(
-        int width, int height, const std::string& fontFolder = DefaultFontFolder());
+        int width, int height, const std::string& fontFolder = DefaultFontFolder(),
+        int samples = kAutoSamples);
 
     void Draw(const DrawList& frame) override;
 

@@ -92,6 +92,14 @@ Result<DemoFeedOptions> ParseDemoSource(std::string_view sourceName) {
                 std::from_chars(number.data(), number.data() + number.size(), options.seed);
             if (number.empty() || error != std::errc() || end != number.data() + number.size())
                 return fail("seed= needs a whole number, got '" + std::string(number) + "'");
+        } else if (word.starts_with("pitch=")) {
+            const std::string_view number = word.substr(6);
+            int degrees = -1;
+            const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), degrees);
+            if (number.empty() || error != std::errc() || end != number.data() + number.size() ||
+                degrees < 0 || degrees > 80)
+                return fail("pitch= needs whole degrees from 0 to 80, got '" + std::string(number) + "'");
+            options.pitchDegrees = degrees;
         } else {
             options.prints.emplace_back(word);
         }
@@ -105,6 +113,7 @@ DemoFeed::DemoFeed(std::shared_ptr<const LoadedPrints> prints, DemoFeedOptions o
     : prints_(std::move(prints)),
       chosen_(std::move(options.prints)),
       seed_(options.seed),
+      pitchDegrees_(options.pitchDegrees),
       size_(size),
       table_(MakeTable(seed_, size)) {}
 
@@ -166,7 +175,8 @@ Status DemoFeed::Read(CameraFrame& frame, double dtSeconds) {
         // The print lies on the table with its top edge away from the camera, which looks at it from this
         // far off the print's normal (radians): the view of a pinhole with the tracker's default 60-degree
         // field of view, so a pose solved from it stands the print's normal where a camera would see it.
-        const double pitch = slotRandom.uniform(0.15, 0.6);
+        const double drawnPitch = slotRandom.uniform(0.15, 0.6);  // drawn either way: the rest keeps its seed
+        const double pitch = pitchDegrees_ ? *pitchDegrees_ * kPi / 180 : drawnPitch;
         const double focal = 0.5 * size_.width / std::tan(kPi / 6);
         const double w = print.reference.cols * scale, h = print.reference.rows * scale;
         std::vector<cv::Point2f> from = {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +18,14 @@
 namespace kivo::vision {
 
 // What a demo source asks of the feed: "demo" alone, or "demo:" and comma-separated words, each
-// "seed=N" (another table and order) or a print's name. Named prints come one a slot in the order given,
-// looped; names the tracker has not loaded are passed over, so one list can serve screens that load
+// "seed=N" (another table and order), "pitch=DEGREES" (every print seen that far off its normal, 0 to 80,
+// for pictures of a model from a known angle) or a print's name. Named prints come one a slot in the order
+// given, looped; names the tracker has not loaded are passed over, so one list can serve screens that load
 // different prints. Without names, all loaded prints come in the seeded order, also one a slot.
 struct DemoFeedOptions {
     std::uint64_t seed = 7;
     std::vector<std::string> prints;
+    std::optional<double> pitchDegrees;
 };
 
 // Reads a source string for which IsDemoSource holds; an error names the word at fault.
@@ -66,6 +69,7 @@ class DemoFeed : public FrameSource {
     std::vector<Noise> noise_;
     std::vector<std::string> chosen_;
     std::uint64_t seed_;
+    std::optional<double> pitchDegrees_;
     cv::Size size_;
     cv::Mat table_;
     double clock_ = 0;

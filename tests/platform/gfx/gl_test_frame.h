@@ -27,9 +27,9 @@ inline EglHeadlessSurface& SharedHeadlessGl() {
 
 class GlTestFrame : public ::testing::Test {
   protected:
-    void Open(int width, int height) {
+    void Open(int width, int height, int samples = 1) {
         SharedHeadlessGl();
-        auto target = RenderTarget::Create(width, height);
+        auto target = RenderTarget::Create(width, height, samples);
         ASSERT_TRUE(target) << target.message();
         frame = std::make_unique<RenderTarget>(std::move(*target));
         frame->Bind();
@@ -42,6 +42,7 @@ class GlTestFrame : public ::testing::Test {
     void SetUp() override { Open(64, 48); }
 
     Image Read() {
+        frame->Resolve();
         auto image = capture->Capture({0, 0, frame->width(), frame->height()});
         EXPECT_TRUE(image) << image.message();
         return image ? *image : Image();

@@ -59,6 +59,16 @@ Vec2 OnScreen(const CameraIntrinsics& k, const View& view, Vec2 pixel) {
     return {u * scale + (view.screenWidth - w * scale) / 2, v * scale + (view.screenHeight - h * scale) / 2};
 }
 
+// Whether a pixel shown is the picture's own darkened evenly, as the figure's contact shadow darkens the
+// card: every channel near the same share of what it was.
+bool Shaded(const std::uint8_t* shown, const std::uint8_t* bare) {
+    const float k = float(shown[0] + shown[1] + shown[2]) / float(std::max(1, bare[0] + bare[1] + bare[2]));
+    if (k >= 1) return false;
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(shown[c] - k * bare[c]) > 20) return false;  // the shade is a little blue
+    return true;
+}
+
 class ScanScreenDrawing : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -144,6 +154,7 @@ TEST_F(ScanScreenDrawing, TheCharacterStandsOnItsPrintInTheCameraPicture) {
             for (int x = 0; x < view.screenWidth; ++x) {
                 const std::uint8_t *a = shown.At(x, y), *b = bare.At(x, y);
                 if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) < 12) continue;
+                if (Shaded(a, b)) continue;  // the contact shadow on the card, not the character
                 const float dx = x + 0.5f - foot.x, dy = y + 0.5f - foot.y;
                 const float along = (dx * axis.x + dy * axis.y) / axisLength2;
                 lowest = std::min(lowest, along);

@@ -23,6 +23,7 @@ TEST(DemoSource, ReadsTheSeedAndThePrintNames) {
         {"demo", 7, {}},
         {"demo:seed=3", 3, {}},
         {"demo:Kartu_Brann_1,seed=12,Kartu_Zephra_1", 12, {"Kartu_Brann_1", "Kartu_Zephra_1"}},
+        {"demo:Kartu_Brann_1,pitch=45", 7, {"Kartu_Brann_1"}},
     };
     for (const auto& c : good) {
         Result<DemoFeedOptions> options = ParseDemoSource(c.source);
@@ -30,12 +31,14 @@ TEST(DemoSource, ReadsTheSeedAndThePrintNames) {
         EXPECT_EQ(options->seed, c.seed) << c.source;
         EXPECT_EQ(options->prints, c.prints) << c.source;
     }
+    EXPECT_EQ(ParseDemoSource("demo:pitch=45")->pitchDegrees, 45);
     const std::pair<const char*, const char*> bad[] = {
         {"demo:", "camera source 'demo:': needs seed=N or print names after 'demo:'"},
         {"demo:seed=x", "camera source 'demo:seed=x': seed= needs a whole number, got 'x'"},
         {"demo:seed=-1", "camera source 'demo:seed=-1': seed= needs a whole number, got '-1'"},
         {"demo:A,,B", "camera source 'demo:A,,B': an empty word between commas"},
         {"demo:A,", "camera source 'demo:A,': an empty word between commas"},
+        {"demo:pitch=81", "camera source 'demo:pitch=81': pitch= needs whole degrees from 0 to 80, got '81'"},
     };
     for (const auto& [source, message] : bad) EXPECT_EQ(ParseDemoSource(source).message(), message);
     EXPECT_TRUE(IsDemoSource("demo:A"));
