@@ -88,12 +88,12 @@ void StickerManager::Update() {
         // What the routing gave the press to, where it landed: the sticker may already follow the pointer.
         Component* taker = scene().touchRouter().pressed();
         Node* sticker = StickerOf(taker);
+        if (!Within(taker, MenuSticker.get())) CloseMenu();
         if (sticker) {
             sticker->SetAsLastSibling();
             selectedGameObject = sticker;
             selectedRotategameObject = sticker->GetChild(0);
         } else {
-            if (!Within(taker, MenuSticker.get())) CloseMenu();
             WantToDrag();
         }
         pressed_ = sticker;
@@ -146,7 +146,7 @@ void StickerManager::OpenMenu(Node& sticker) {
     const auto* box = sticker.GetComponent<BoxCollider>();
     const float halfHeight = box ? box->size.y * std::fabs(sticker.localScale.y) / 2 : 0;
     const Vec2 size = rect->size();
-    const Vec2 picture = PictureSize().value_or(Vec2{1080, 1920});
+    const Vec2 picture = PictureSize().value_or(Vec2{1080, 1920});  // without a canvas: the layouts' size
     // Above the sticker, or below it when there is no room above; always whole on the picture.
     const Vec3 at = sticker.localPosition;
     float y = at.y + halfHeight + kMenuGap;
