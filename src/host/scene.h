@@ -77,6 +77,8 @@ class Scene {
     // ---- frame loop
     void Frame(float dt);
     double time() const { return time_; }
+    // The frame's touch routing: who took the press that is held.
+    const TouchRouter& touchRouter() const { return *touches_; }
     float deltaTime() const { return deltaTime_; }
     std::uint64_t frameCount() const { return frame_; }
     const Input& input() const { return input_; }

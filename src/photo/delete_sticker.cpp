@@ -44,8 +44,10 @@ void DeleteSticker::Update() {
 
 void DeleteSticker::Bin(Node& sticker) {
     Debug::Log(sticker.name);
-    if (kivo::StickerManager* board = StickerManager.get()) board->removeStickerfromList(&sticker);
-    scene().Destroy(&sticker);
+    if (kivo::StickerManager* board = StickerManager.get())
+        board->BinSticker(sticker);
+    else
+        scene().Destroy(&sticker);
 }
 
 void DeleteSticker::Light(bool on) {

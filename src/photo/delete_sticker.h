@@ -1,6 +1,7 @@
 // The sticker bin: a board sticker that comes into its trigger volume while the finger still holds it
 // lights the bin and is binned when the finger lifts there; one that arrives with no finger down (or is
-// dropped on it) is binned at once. Binned means taken off the board and destroyed.
+// dropped on it) is binned at once. Binned means taken off the board and hidden, kept for an undo (destroyed
+// with no board).
 #pragma once
 
 #include <string_view>
@@ -31,7 +32,7 @@ class DeleteSticker : public Component {
     Color WarnaLampu{1, 0.55f, 0.3f, 1};  // the tint
 
   private:
-    // Names the sticker in the log, takes it off the board's list and destroys it at the end of the frame.
+    // Names the sticker in the log and hands it to the board's bin step.
     void Bin(Node& sticker);
     void Light(bool on);
 

@@ -36,6 +36,9 @@ constexpr float kWidthLimit = 50;
 constexpr float kCap = 50;
 // The first button of a revealed character's palette is shown larger.
 constexpr float kRevealedFirstCap = 70;
+// The long press menu's distance from its sticker, and where a duplicate lands from its original.
+constexpr float kMenuGap = 24;
+const Vec3 kDuplicateOffset{60, -60, 0};
 // Growth of the finger distance, in pixels, per unit of sticker scale.
 constexpr float kPinchPixelsPerScale = 500;
 
@@ -76,47 +79,227 @@ void StickerManager::OnDisable() {
 void StickerManager::Update() {
     const Input& input = scene().input();
     if (input.GetMouseButton()) vexuObjectselected = UiSelection::current();
+    // A hidden (binned) sticker is as good as gone: it is not pinched or turned unseen.
+    if (Node* selected = selectedGameObject.get(); selected && !OnBoard(selected)) {
+        selectedGameObject = nullptr;
+        selectedRotategameObject = nullptr;
+    }
     if (input.GetMouseButtonDown()) {
-        BringTouchedToFront();
-        WantToDrag();
+        // What the routing gave the press to, where it landed: the sticker may already follow the pointer.
+        Component* taker = scene().touchRouter().pressed();
+        Node* sticker = StickerOf(taker);
+        if (!Within(taker, MenuSticker.get())) CloseMenu();
+        if (sticker) {
+            sticker->SetAsLastSibling();
+            selectedGameObject = sticker;
+            selectedRotategameObject = sticker->GetChild(0);
+        } else {
+            WantToDrag();
+        }
+        pressed_ = sticker;
+        pressTime_ = scene().time();
+        pressAt_ = input.mousePressPosition();
+    } else {
+        FollowLongPress();
     }
     if (input.touchCount() == 2) {
         PinchStep();
         RotationStep();
     }
     KeepOnPicture();
+    FollowSession();
 }
 
-void StickerManager::BringTouchedToFront() {
+Node* StickerManager::StickerOf(Component* taker) {
+    for (Node* n = taker ? &taker->node() : nullptr; n; n = n->parent())
+        if (n->tag == kStickerTag) return n;
+    return nullptr;
+}
+
+bool StickerManager::Within(Component* taker, const Node* root) {
+    if (!root) return false;
+    for (const Node* n = taker ? &taker->node() : nullptr; n; n = n->parent())
+        if (n == root) return true;
+    return false;
+}
+
+void StickerManager::FollowLongPress() {
+    Node* sticker = pressed_.get();
+    if (!sticker) return;
+    const Input& input = scene().input();
+    const bool resting = input.GetMouseButton() && input.touchCount() <= 1 && OnBoard(sticker) &&
+                         (input.mousePosition() - pressAt_).Length() < TouchRouter::kDragStart;
+    if (!resting) {
+        pressed_ = nullptr;
+        return;
+    }
+    if (scene().time() - pressTime_ < kLongPressSeconds) return;
+    pressed_ = nullptr;
+    OpenMenu(*sticker);
+}
+
+void StickerManager::OpenMenu(Node& sticker) {
+    Node* menu = MenuSticker.get();
+    auto* rect = menu ? menu->GetComponent<RectTransform>() : nullptr;
+    if (!rect) return;
+    menuFor_ = &sticker;
+    const auto* box = sticker.GetComponent<BoxCollider>();
+    const float halfHeight = box ? box->size.y * std::fabs(sticker.localScale.y) / 2 : 0;
+    const Vec2 size = rect->size();
+    const Vec2 picture = PictureSize().value_or(Vec2{1080, 1920});  // without a canvas: the layouts' size
+    // Above the sticker, or below it when there is no room above; always whole on the picture.
+    const Vec3 at = sticker.localPosition;
+    float y = at.y + halfHeight + kMenuGap;
+    if (y + size.y > picture.y) y = at.y - halfHeight - kMenuGap - size.y;
+    rect->SetAnchoredPosition({std::clamp(at.x, size.x / 2, std::max(size.x / 2, picture.x - size.x / 2)),
+                               std::clamp(y, 0.f, std::max(0.f, picture.y - size.y))});
+    menu->SetActive(true);
+}
+
+void StickerManager::CloseMenu() {
+    menuFor_ = nullptr;
+    if (Node* menu = MenuSticker.get()) menu->SetActive(false);
+}
+
+std::optional<Vec2> StickerManager::PictureSize() const {
+    Node* board = canvasUI.get();
     const Screen* screen = services().screen;
-    if (!screen) return;
-    const TouchHit hit =
-        TouchRouter::HitAt(scene(), scene().input().mousePosition(), screen->width(), screen->height());
-    for (Node* n = hit.taker ? &hit.taker->node() : nullptr; n; n = n->parent())
-        if (n->tag == kStickerTag) {
-            n->SetAsLastSibling();
-            return;
-        }
+    if (!board || !screen) return std::nullopt;
+    const Canvas* canvas = nullptr;
+    for (Node* n = board; n && !canvas; n = n->parent()) canvas = n->GetComponent<Canvas>();
+    if (!canvas) return std::nullopt;
+    const float scale = canvas->ScaleFactor(screen->width(), screen->height());
+    if (!(scale > 0)) return std::nullopt;
+    // The board lies at the canvas's origin, in canvas units: the picture spans the window's size in them.
+    return Vec2{float(screen->width()) / scale, float(screen->height()) / scale};
 }
 
 void StickerManager::KeepOnPicture() {
     Node* board = canvasUI.get();
-    const Screen* screen = services().screen;
-    if (!board || !screen) return;
-    const Canvas* canvas = nullptr;
-    for (Node* n = board; n && !canvas; n = n->parent()) canvas = n->GetComponent<Canvas>();
-    if (!canvas) return;
-    const float scale = canvas->ScaleFactor(screen->width(), screen->height());
-    if (!(scale > 0)) return;
-    // The board lies at the canvas's origin, in canvas units: the picture spans the window's size in them.
-    const float width = float(screen->width()) / scale, height = float(screen->height()) / scale;
+    const std::optional<Vec2> picture = PictureSize();
+    if (!board || !picture) return;
     for (const Ref<Node>& ref : ListStikerDiDalam) {
         Node* sticker = ref.get();
         if (!sticker || sticker->parent() != board) continue;
         Vec3& at = sticker->localPosition;
-        at.x = std::clamp(at.x, 0.f, width);
-        at.y = std::clamp(at.y, 0.f, height);
+        at.x = std::clamp(at.x, 0.f, picture->x);
+        at.y = std::clamp(at.y, 0.f, picture->y);
     }
+}
+
+// ---- undo and redo --------------------------------------------------------------------------------------
+
+void StickerManager::FollowSession() {
+    const Input& input = scene().input();
+    const bool touching = input.GetMouseButton() || input.GetMouseButtonUp() || input.touchCount() > 0;
+    if (touching) {
+        inSession_ = true;
+        return;
+    }
+    if (inSession_) {
+        inSession_ = false;
+        StickerStep step{{}, sessionZ_, z};
+        for (const auto& [ref, before] : sessionPoses_) {
+            Node* sticker = ref.get();
+            if (!sticker) continue;
+            const bool on = OnBoard(sticker);
+            const StickerPose after = PoseOf(*sticker);
+            if (!on || !(after == before)) step.changes.push_back({ref, before, after, true, on});
+        }
+        if (!step.changes.empty()) Record(std::move(step));
+    }
+    TakeSessionPoses();
+}
+
+void StickerManager::TakeSessionPoses() {
+    sessionPoses_.clear();
+    sessionZ_ = z;
+    for (const Ref<Node>& ref : ListStikerDiDalam)
+        if (Node* sticker = ref.get()) sessionPoses_.emplace_back(ref, PoseOf(*sticker));
+}
+
+void StickerManager::Record(StickerStep step) {
+    for (Node* dropped : history_.Record(std::move(step)))
+        if (!OnBoard(dropped)) scene().Destroy(dropped);
+    TakeSessionPoses();
+}
+
+bool StickerManager::OnBoard(const Node* sticker) const {
+    return std::any_of(ListStikerDiDalam.begin(), ListStikerDiDalam.end(),
+                       [sticker](const Ref<Node>& n) { return n.get() == sticker; });
+}
+
+void StickerManager::SetOnBoard(Node& sticker, bool on) {
+    sticker.SetActive(on);
+    if (!on)
+        removeStickerfromList(&sticker);
+    else if (!OnBoard(&sticker))
+        ListStikerDiDalam.emplace_back(&sticker);
+}
+
+void StickerManager::Apply(const StickerStep& step, bool forward) {
+    CloseMenu();
+    if (forward) {
+        for (const StickerChange& c : step.changes)
+            if (Node* sticker = c.sticker.get()) {
+                ApplyPose(*sticker, c.after);
+                SetOnBoard(*sticker, c.onBoardAfter);
+            }
+    } else {
+        for (auto c = step.changes.rbegin(); c != step.changes.rend(); ++c)
+            if (Node* sticker = c->sticker.get()) {
+                SetOnBoard(*sticker, c->onBoardBefore);
+                ApplyPose(*sticker, c->before);
+            }
+    }
+    z = forward ? step.zAfter : step.zBefore;
+    TakeSessionPoses();
+}
+
+void StickerManager::BatalkanLangkah() {
+    if (const StickerStep* step = history_.Undo()) Apply(*step, false);
+}
+
+void StickerManager::UlangiLangkah() {
+    if (const StickerStep* step = history_.Redo()) Apply(*step, true);
+}
+
+void StickerManager::BinSticker(Node& sticker) {
+    if (inSession_) {
+        SetOnBoard(sticker, false);
+        return;
+    }
+    const StickerPose pose = PoseOf(sticker);
+    SetOnBoard(sticker, false);
+    Record({{{&sticker, pose, pose, true, false}}, z, z});
+}
+
+void StickerManager::RecordAdded(Node& sticker) {
+    const StickerPose pose = PoseOf(sticker);
+    Record({{{&sticker, pose, pose, false, true}}, z, z});
+}
+
+// ---- the long press menu --------------------------------------------------------------------------------
+
+void StickerManager::CerminkanSticker() {
+    Node* sticker = menuFor_.get();
+    CloseMenu();
+    Node* picture = sticker ? sticker->GetChild(0) : nullptr;
+    if (!picture || !OnBoard(sticker)) return;
+    const StickerPose before = PoseOf(*sticker);
+    picture->localScale.x = -picture->localScale.x;
+    Record({{{sticker, before, PoseOf(*sticker), true, true}}, z, z});
+}
+
+void StickerManager::GandakanSticker() {
+    Node* sticker = menuFor_.get();
+    CloseMenu();
+    Node* board = canvasUI.get();
+    if (!sticker || !board || !OnBoard(sticker)) return;
+    Node* copy = scene().Instantiate(*sticker, board);
+    copy->localPosition = sticker->localPosition + kDuplicateOffset;
+    ListStikerDiDalam.emplace_back(copy);
+    RecordAdded(*copy);
 }
 
 // ---- the palette ----------------------------------------------------------------------------------------
@@ -184,6 +367,7 @@ void StickerManager::CheckNameButton(Node* target) {
     if (rootBox && pictureBox) rootBox->size = pictureBox->size;
     if (pictureBox) pictureBox->SetEnabled(false);
     sticker->SetActive(true);
+    RecordAdded(*sticker);
 }
 
 void StickerManager::removeStickerfromList(Node* other) {
@@ -193,8 +377,11 @@ void StickerManager::removeStickerfromList(Node* other) {
 }
 
 void StickerManager::DestroyAllSticker() {
+    CloseMenu();
     for (const Ref<Node>& sticker : ListStikerDiDalam) scene().Destroy(sticker.get());
     ListStikerDiDalam.clear();
+    for (Node* kept : history_.Clear()) scene().Destroy(kept);
+    TakeSessionPoses();
 }
 
 // ---- touches --------------------------------------------------------------------------------------------
@@ -204,7 +391,7 @@ void StickerManager::WantToDrag() {
     const Screen* screen = services().screen;
     if (!camera || !screen) return;
     const Ray ray =
-        ScreenPointToRay(*camera, scene().input().mousePosition(), screen->width(), screen->height());
+        ScreenPointToRay(*camera, scene().input().mousePressPosition(), screen->width(), screen->height());
     RaycastHit hit;
     if (!Physics::Raycast(scene(), ray, hit) || hit.node->tag != kStickerTag) return;
     selectedGameObject = hit.node;

@@ -233,7 +233,8 @@ TEST_F(StickerBoard, AStickerHeldOverTheBinLightsItAndIsBinnedWhereTheFingerLift
     pointer({900, 320}, true);
     EXPECT_EQ(light.color, lit);
     pointer({900, 320}, false);  // lifted over the bin
-    EXPECT_FALSE(sticker) << "binned at the end of the frame the finger lifted in";
+    ASSERT_TRUE(sticker) << "kept, hidden, for an undo";
+    EXPECT_FALSE(sticker->activeInHierarchy()) << "binned in the frame the finger lifted in";
     EXPECT_EQ(light.color, unlit);
     ASSERT_EQ(board()->ListStikerDiDalam.size(), 1u);
     EXPECT_EQ(board()->ListStikerDiDalam[0].get(), kept);
@@ -248,7 +249,7 @@ TEST_F(StickerBoard, AStickerOnTheBinWithNoFingerIsBinnedAtOnce) {
     host.Step();
     sticker->SetPosition({900, 300, sticker->position().z});
     host.Step();
-    EXPECT_FALSE(sticker);
+    EXPECT_FALSE(sticker->activeInHierarchy());
     EXPECT_TRUE(board()->ListStikerDiDalam.empty());
 }
 

@@ -1,6 +1,7 @@
 // Input: touches with position and movement, the primary pointer and keys, read once per frame.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "host/math.h"
@@ -25,6 +26,9 @@ struct InputState {
     std::vector<KeyCode> keysHeld;
     Vec2 pointer;
     bool pointerHeld = false;
+    // Where the primary pointer went down, when it went down since the last frame: it may have moved on
+    // before the frame began, and the press belongs where it landed.
+    std::optional<Vec2> pressPoint;
     // Steps of the mouse wheel since the last frame; positive rolled away from the user (to see what is
     // above).
     float scrollSteps = 0;
@@ -47,6 +51,8 @@ class Input {
     bool GetKeyDown(KeyCode k) const { return Held(now_, k) && !Held(before_, k); }
     bool GetKeyUp(KeyCode k) const { return !Held(now_, k) && Held(before_, k); }
     Vec2 mousePosition() const { return now_.pointer; }
+    // Where this frame's press landed (the pointer's position when none was reported).
+    Vec2 mousePressPosition() const { return now_.pressPoint.value_or(now_.pointer); }
     bool GetMouseButton() const { return now_.pointerHeld; }
     bool GetMouseButtonDown() const { return now_.pointerHeld && !before_.pointerHeld; }
     bool GetMouseButtonUp() const { return !now_.pointerHeld && before_.pointerHeld; }

@@ -76,17 +76,21 @@ void TouchRouter::Route(Scene& scene) {
     const Screen* screen = scene.services().screen;
     const int w = screen ? screen->width() : 0, h = screen ? screen->height() : 0;
     const Vec2 at = input.mousePosition();
-    auto deliver = [&](void (PointerTarget::*call)(const PointerEvent&)) {
+    auto deliverAt = [&](void (PointerTarget::*call)(const PointerEvent&), Vec2 point) {
         Component* c = pressed_.get();
         if (!c || !c->isActiveAndEnabled()) return;
-        (AsTarget(c)->*call)(PointerEvent{at, pressPosition_, w, h, pressCamera_.get()});
+        (AsTarget(c)->*call)(PointerEvent{point, pressPosition_, w, h, pressCamera_.get()});
     };
+    auto deliver = [&](void (PointerTarget::*call)(const PointerEvent&)) { deliverAt(call, at); };
     if (input.GetMouseButtonDown()) {
-        const TouchHit hit = HitAt(scene, at, w, h);
+        // The press goes where it landed; a move made before this frame began is its first drag.
+        const Vec2 landed = input.mousePressPosition();
+        const TouchHit hit = HitAt(scene, landed, w, h);
         pressed_ = hit.taker;
         pressCamera_ = hit.camera;
-        pressPosition_ = at;
-        deliver(&PointerTarget::OnPointerDown);
+        pressPosition_ = landed;
+        deliverAt(&PointerTarget::OnPointerDown, landed);
+        if (landed != at) deliver(&PointerTarget::OnDrag);
     } else if (input.GetMouseButton()) {
         Component* held = pressed_.get();
         if (held && !AsTarget(held)->FollowsDrags() && (at - pressPosition_).Length() >= kDragStart) {

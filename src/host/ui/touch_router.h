@@ -35,6 +35,8 @@ class TouchRouter {
     static constexpr float kDragStart = 10;
 
     void Route(Scene& scene);
+    // The PointerTarget that took the held press (after this frame's routing); none without one.
+    Component* pressed() const { return pressed_.get(); }
 
     // What a press at `point` would land on now, on a window of that size.
     static TouchHit HitAt(const Scene& scene, Vec2 point, int screenWidth, int screenHeight);

@@ -42,7 +42,10 @@ void SdlInputTranslator::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             pointer_ = ToScreen(float(event.button.x), float(event.button.y));
-            if (!mouseHeld_) mouseBegan_ = true;
+            if (!mouseHeld_) {
+                mouseBegan_ = true;
+                pressPoint_ = pointer_;
+            }
             mouseHeld_ = true;
             mouseReleasePending_ = false;
             break;
@@ -168,6 +171,7 @@ InputState SdlInputTranslator::Frame() {
         gestureAngleBefore_ = gestureAngle_;
         if (gestureEnding_) gesture_ = gestureEnding_ = false;
     } else if (!fingers_.empty()) {
+        const Vec2 firstDown = fingers_.begin()->second.previous;
         for (auto& [sdlId, f] : fingers_) {
             state.touches.push_back(
                 touch(f.id, f.position, f.previous, phaseOf(f.began, f.ended, f.position != f.previous)));
@@ -179,7 +183,9 @@ InputState SdlInputTranslator::Frame() {
         // The first finger is the pointer as well, as on a phone.
         state.pointer = state.touches.front().position;
         state.pointerHeld = state.touches.front().phase != TouchPhase::Ended;
+        if (state.touches.front().phase == TouchPhase::Began) state.pressPoint = firstDown;
     } else if (mouseHeld_ || mouseReleasePending_) {
+        if (mouseBegan_) state.pressPoint = pressPoint_;
         state.touches.push_back(
             touch(0, pointer_, pointerBefore_, phaseOf(mouseBegan_, false, pointer_ != pointerBefore_)));
     } else if (pointerWasTouch_) {

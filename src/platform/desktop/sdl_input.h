@@ -49,7 +49,7 @@ class SdlInputTranslator {
 
     int frameWidth_, frameHeight_;
     int windowWidth_ = 0, windowHeight_ = 0;
-    Vec2 pointer_, pointerBefore_;
+    Vec2 pointer_, pointerBefore_, pressPoint_;
     bool mouseHeld_ = false, mouseReleasePending_ = false, mouseBegan_ = false;
     float scrollSteps_ = 0;         // plain wheel steps since the last frame
     bool pointerWasTouch_ = false;  // the mouse's touch was down last frame: it ends in this one

@@ -83,6 +83,29 @@ TEST_F(DesktopInput, AClickWithinOneFrameIsStillAPress) {
     EXPECT_TRUE(Next().GetMouseButtonUp());
 }
 
+// A press and a move (of the mouse or of a finger) before the frame begins: the press is reported where it
+// landed, the pointer where it went; a press of an earlier frame reports none.
+TEST_F(DesktopInput, APressMovedWithinItsFrameSaysWhereItLanded) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+    Mouse(SDL_MOUSEMOTION, 60, 10);
+    const Input& mouse = Next();
+    EXPECT_EQ(mouse.mousePressPosition(), (Vec2{20, 1900}));
+    EXPECT_EQ(mouse.mousePosition(), (Vec2{120, 1900}));
+    Mouse(SDL_MOUSEMOTION, 70, 10);
+    EXPECT_EQ(Next().mousePressPosition(), (Vec2{140, 1900})) << "no press in this frame";
+    Mouse(SDL_MOUSEBUTTONUP, 70, 10);
+    Next();
+    Next();
+
+    input.SetWindowSize(1080, 1920);
+    Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
+    Finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f);
+    const Input& finger = Next();
+    EXPECT_TRUE(finger.GetMouseButtonDown());
+    EXPECT_EQ(finger.mousePressPosition(), (Vec2{540, 960}));
+    EXPECT_EQ(finger.mousePosition(), (Vec2{810, 960}));
+}
+
 TEST_F(DesktopInput, LetterboxedWindowMapsPointsIntoTheScreen) {
     input.SetWindowSize(1000, 960);  // bars of 230 points left and right
     Mouse(SDL_MOUSEMOTION, 230, 960);
