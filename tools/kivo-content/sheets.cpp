@@ -438,6 +438,40 @@ void Icon(cairo_t* cr, const std::string& name) {
         cairo_line_to(cr, 56, 56);
         cairo_line_to(cr, 56, 82);
         stroke();
+    } else if (name == "Icon_Mirror") {
+        // Two halves of a shape facing each other across a dashed fold.
+        cairo_move_to(cr, 40, 20);
+        cairo_line_to(cr, 14, 76);
+        cairo_line_to(cr, 40, 76);
+        cairo_close_path(cr);
+        fill();
+        cairo_move_to(cr, 56, 20);
+        cairo_line_to(cr, 82, 76);
+        cairo_line_to(cr, 56, 76);
+        cairo_close_path(cr);
+        cairo_set_line_width(cr, 6);
+        stroke();
+        double dash[] = {8, 8};
+        cairo_set_dash(cr, dash, 2, 0);
+        cairo_move_to(cr, 48, 10);
+        cairo_line_to(cr, 48, 86);
+        stroke();
+        cairo_set_dash(cr, nullptr, 0, 0);
+    } else if (name == "Icon_Duplicate") {
+        // A sheet behind a sheet with a plus: one more of the same.
+        RoundedRectPath(cr, 12, 12, 46, 46, 8);
+        cairo_set_line_width(cr, 6);
+        stroke();
+        RoundedRectPath(cr, 36, 36, 48, 48, 8);
+        fill();
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+        cairo_move_to(cr, 60, 46);
+        cairo_line_to(cr, 60, 74);
+        cairo_move_to(cr, 46, 60);
+        cairo_line_to(cr, 74, 60);
+        cairo_set_line_width(cr, 8);
+        stroke();
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     } else if (name == "Icon_Check") {
         cairo_move_to(cr, 16, 50);
         cairo_line_to(cr, 38, 72);
@@ -666,7 +700,8 @@ std::vector<SpriteRecipe> InterfaceSprites() {
          {"Icon_Camera",     "Icon_Photo",    "Icon_SwitchCamera", "Icon_Card",  "Icon_Tattoo",
           "Icon_Face",       "Icon_Settings", "Icon_Music",        "Icon_Sound", "Icon_Share",
           "Icon_Save",       "Icon_Back",     "Icon_Home",         "Icon_Close", "Icon_Bin",
-          "Icon_Collection", "Icon_Sticker",  "Icon_Check",        "Icon_Lock",  "Icon_Shutter"}) {
+          "Icon_Collection", "Icon_Sticker",  "Icon_Check",        "Icon_Lock",  "Icon_Shutter",
+          "Icon_Mirror",     "Icon_Duplicate"}) {
         std::string name = icon;
         add(name, 96, 96, [name](cairo_t* cr) { Icon(cr, name); });
     }
