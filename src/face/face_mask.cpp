@@ -2,9 +2,12 @@
 // buffer and the vertex copy are made once and rewritten in place.
 #include "face/face_mask.h"
 
+#include "host/assets.h"
 #include "host/mesh_holder.h"
+#include "host/mesh_renderer.h"
 #include "host/scene.h"
 #include "host/services/debug_log.h"
+#include "host/services/services.h"
 
 namespace kivo {
 
@@ -30,6 +33,7 @@ void FaceMask::createMesh() {
         _mesh = std::make_shared<Mesh>(mask->name);
         holder->SetMesh(_mesh);
     }
+    if (auto* renderer = mask->GetComponent<MeshRenderer>()) layoutPaint_ = renderer->material().mainTexture;
     _vertices = _mesh->vertices();
     if (_vertices.size() < std::size_t(kLandmarkCount)) {
         Debug::LogError("FaceMask on '" + node().Path() + "': the mask mesh of '" + mask->Path() + "' has " +
@@ -38,6 +42,26 @@ void FaceMask::createMesh() {
         return;
     }
     meshUsable_ = true;
+}
+
+void FaceMask::WearChosenPaint(Node& mask) {
+    const Node* chosen = faceARManager ? faceARManager->FaceARTerpilih.get() : nullptr;
+    const std::string item = chosen ? chosen->name : std::string();
+    if (paintWorn_ == item) return;
+    paintWorn_ = item;
+    auto* renderer = mask.GetComponent<MeshRenderer>();
+    if (!renderer) return;
+    std::shared_ptr<Texture> paint = layoutPaint_;
+    if (!item.empty()) {
+        const Assets* assets = services().assets;
+        auto material = assets ? assets->Find<Material>("FaceMask/" + item) : nullptr;
+        if (material && material->mainTexture)
+            paint = material->mainTexture;
+        else
+            Debug::LogError("FaceMask on '" + node().Path() + "': no mask paint 'FaceMask/" + item +
+                            "' for the chosen tattoo; the mask keeps its own");
+    }
+    renderer->material().mainTexture = std::move(paint);
 }
 
 void FaceMask::initCameraTexture(const std::shared_ptr<Texture>& preview, int rotate) {
@@ -60,6 +84,7 @@ void FaceMask::Update() {
     _mesh->MarkDynamic();
     _mesh->SetVertices(_vertices);
     _mesh->RecalculateBounds();
+    WearChosenPaint(*mask);
     mask->SetActive(true);
 }
 
