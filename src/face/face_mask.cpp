@@ -2,6 +2,9 @@
 // buffer and the vertex copy are made once and rewritten in place.
 #include "face/face_mask.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "host/assets.h"
 #include "host/mesh_holder.h"
 #include "host/mesh_renderer.h"
@@ -64,6 +67,16 @@ void FaceMask::WearChosenPaint(Node& mask) {
     renderer->material().mainTexture = std::move(paint);
 }
 
+float FaceMask::FrontLight(std::span<const float, 2 * kLandmarkCount> points) {
+    // The nose tip's offset from the middle of the jaw's two ends, in half jaw widths, is the sine of the
+    // head's turn: a light from the camera falls on the paint as the cosine of it.
+    const float left = points[2 * kJawLeft], right = points[2 * kJawRight];
+    const float half = std::fabs(right - left) / 2;
+    if (half <= 0) return 1;
+    const float turn = std::clamp((points[2 * kNoseTip] - (left + right) / 2) / half, -1.f, 1.f);
+    return kShade + (1 - kShade) * std::sqrt(1 - turn * turn);
+}
+
 void FaceMask::initCameraTexture(const std::shared_ptr<Texture>& preview, int rotate) {
     PresentPicture(preview, rotate);
     initDone = true;
@@ -85,6 +98,11 @@ void FaceMask::Update() {
     _mesh->SetVertices(_vertices);
     _mesh->RecalculateBounds();
     WearChosenPaint(*mask);
+    if (auto* renderer = mask->GetComponent<MeshRenderer>()) {
+        const float light = FrontLight(_trackPoints);
+        Color& tint = renderer->material().color;
+        tint = {light, light, light, tint.a};
+    }
     mask->SetActive(true);
 }
 

@@ -4,6 +4,8 @@
 // The mask wears the paint of the face tattoo chosen in `faceARManager`: the material "FaceMask/<item>" of
 // the generated content, one per tattoo; while none is chosen it wears its layout's paint.
 //
+// The paint is lit by a light from the camera: it darkens as the head turns aside (FrontLight).
+//
 // The mask mesh needs at least one vertex per landmark. A mesh with fewer is refused when the component
 // starts: an error names the node and the count, and the mask stays hidden while tracking goes on.
 #pragma once
@@ -11,6 +13,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +37,11 @@ class FaceMask : public FaceTrackingSurface {
     void initCameraTexture(const std::shared_ptr<Texture>& preview, int rotate) override;
     // Takes the mask's mesh (making an empty one if it has none) and a copy of its vertices.
     void createMesh();
+    // How much of a light from the camera falls on the face of these landmarks (picture pixels): 1 facing
+    // the camera, down to kShade turned side on.
+    static float FrontLight(std::span<const float, 2 * kLandmarkCount> points);
+    static constexpr float kShade = 0.6f;
+    static constexpr int kJawLeft = 0, kJawRight = 8, kNoseTip = 16;
 
     Ref<Node> faceMask;
     Ref<FaceARManager> faceARManager;

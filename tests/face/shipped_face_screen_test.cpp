@@ -152,6 +152,22 @@ TEST_F(ShippedFaceScreen, TheMaskWearsTheChosenTattoosColours) {
     EXPECT_GT(Distance(chosen[0], chosen[1]), 20);
 }
 
+// A light from the camera lights the paint: full on a face turned to the camera, dimmer on one turned aside.
+TEST_F(ShippedFaceScreen, TheMaskDarkensAsTheHeadTurnsAside) {
+    auto lightOn = [&](float noseX) {
+        std::array<float, 60> face = Face(5);
+        face[2 * 0] = 200, face[2 * 8] = 300, face[2 * 16] = noseX;  // the jaw's ends and the nose tip
+        host.faceTracker.ShowFace(face);
+        host.Step();
+        const Material* worn = host.Get<MeshRenderer>("PictureFrame/Mask")->currentMaterial();
+        return worn ? worn->color.r : 0.f;
+    };
+    const float facing = lightOn(250), aside = lightOn(290);
+    EXPECT_FLOAT_EQ(facing, 1);
+    EXPECT_LT(aside, 0.85f);
+    EXPECT_GE(aside, FaceMask::kShade);
+}
+
 // The drawer holds four rows of its nine: a finger dragged up on the rows brings the last one into it, where
 // a tap picks its tattoo. Every tattoo is owned here, so the last button is one that can be used.
 TEST(ShippedFaceDrawer, AFingerDraggedUpTheRowsBringsTheLastTattooToATap) {
