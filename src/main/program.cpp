@@ -150,22 +150,34 @@ class Screenshots {
     long lastSecond_ = 0;
 };
 
-// What the two cameras give this run: whether a feed is generated follows from its source, fixed for the
-// run; the tracker tells when the scan camera could not be opened.
+// What the two cameras give this run. The scan camera's feed is generated when its source says so, fixed for
+// the run; the tracker tells when it could not be opened. The front camera is the face tracker's while face
+// mode has it open and otherwise the device the photo screen opened; either may fall back to the demo feed
+// when "auto" found a webcam that would not open.
 class ProgramCameraFeeds : public CameraFeeds {
   public:
-    ProgramCameraFeeds(const vision::PrintTracker& tracker, const std::string& rearSource,
+    ProgramCameraFeeds(const vision::PrintTracker& tracker, const vision::CameraFaceTracker& faceTracker,
+                       const vision::DesktopDeviceCameras& cameras, const std::string& rearSource,
                        const std::string& frontSource)
         : tracker_(tracker),
+          faceTracker_(faceTracker),
+          cameras_(cameras),
           rearDemo_(vision::IsDemoSource(rearSource)),
           frontDemo_(vision::IsDemoSource(vision::ResolveCameraSource(frontSource))) {}
-    bool IsDemo(CameraRole role) const override { return role == CameraRole::Rear ? rearDemo_ : frontDemo_; }
+    bool IsDemo(CameraRole role) const override {
+        if (role == CameraRole::Rear) return rearDemo_;
+        if (frontDemo_) return true;
+        return faceTracker_.running() ? faceTracker_.showsDemoFeed() : cameras_.frontShowsDemo();
+    }
     bool Unavailable(CameraRole role) const override {
-        return role == CameraRole::Rear && tracker_.cameraUnavailable();
+        if (role == CameraRole::Rear) return tracker_.cameraUnavailable();
+        return faceTracker_.running() ? faceTracker_.cameraFailed() : cameras_.frontUnavailable();
     }
 
   private:
     const vision::PrintTracker& tracker_;
+    const vision::CameraFaceTracker& faceTracker_;
+    const vision::DesktopDeviceCameras& cameras_;
     bool rearDemo_;
     bool frontDemo_;
 };
@@ -600,7 +612,8 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     cameraSettings.stepMode = stepCameras;
     cameraSettings.stepSeconds = faceSettings.stepSeconds;
     vision::DesktopDeviceCameras cameras(cameraSettings);
-    ProgramCameraFeeds cameraFeeds(imageTracker, trackerOptions.cameraSource, options.faceCamera);
+    ProgramCameraFeeds cameraFeeds(imageTracker, faceTracker, cameras, trackerOptions.cameraSource,
+                                   options.faceCamera);
 
     Services services;
     services.files = &files;

@@ -15,8 +15,10 @@ namespace {
 class SetCameraFeeds : public CameraFeeds {
   public:
     bool IsDemo(CameraRole role) const override { return role == CameraRole::Rear ? rearDemo : frontDemo; }
-    bool Unavailable(CameraRole role) const override { return role == CameraRole::Rear && rearMissing; }
-    bool rearDemo = false, frontDemo = false, rearMissing = false;
+    bool Unavailable(CameraRole role) const override {
+        return role == CameraRole::Rear ? rearMissing : frontMissing;
+    }
+    bool rearDemo = false, frontDemo = false, rearMissing = false, frontMissing = false;
 };
 
 class CameraScreens : public ::testing::Test {
@@ -161,6 +163,29 @@ TEST_F(CameraScreens, ThePhotoScreensAndTheDemoCollectionSayDemoForTheirOwnCamer
     feeds.rearDemo = true;
     host.Step();
     EXPECT_TRUE(Visible("Canvas/MainMenu/Collection/CameraNotice/Demo"));
+}
+
+TEST_F(CameraScreens, ThePhotoScreensShowTheNoticeForTheCameraFacingTheUserOnly) {
+    feeds.frontDemo = true;
+    // The face screen's notice goes over its face frame, so it sits outside the controls.
+    const std::pair<const char*, const char*> screens[] = {
+        {"KivoFotoKarakter", "Canvas/Controls/CameraNotice/CameraMissing"},
+        {"KivoFotoFaceAR", "Canvas/CameraMissing"}};
+    for (const auto& [screen, notice] : screens) {
+        feeds.frontMissing = false;
+        feeds.rearMissing = true;
+        host.Open(screen);
+        host.Get<ChooseLanguage>("Canvas")->SelectedLanguage = ChooseLanguage::Language::Malaysia;
+        host.Step();
+        EXPECT_FALSE(Visible(notice)) << screen << ": the scan camera's";
+        feeds.frontMissing = true;
+        host.Step();
+        EXPECT_TRUE(Visible(notice)) << screen;
+        EXPECT_FALSE(Visible("Canvas/Controls/CameraNotice/Demo")) << screen;
+        EXPECT_EQ(host.Get<Label>(std::string(notice) + "/Text")->text,
+                  CameraFeedNotice::MissingText(int(ChooseLanguage::Language::Malaysia)))
+            << screen;
+    }
 }
 
 }  // namespace

@@ -239,12 +239,11 @@ TEST(GeneratedContent, TheMaskMeshHasThirtyVerticesOnTheMeanFace) {
     EXPECT_EQ(used.size(), 30u);
 }
 
-// The mask's paint fades into the skin: nothing where its mesh ends, rising steadily to full a little way in.
+// The mask's paint fades into the skin: nothing where its mesh ends, rising steadily to full a little way in;
+// so does each tattoo's paint, which face mode puts on the same mesh.
 TEST(GeneratedContent, TheMaskPaintFadesOutAtItsEdges) {
     tinygltf::Model model = LoadModel("FaceMask");
-    ASSERT_EQ(model.images.size(), 1u);
-    const tinygltf::Image& picture = model.images[0];
-    ASSERT_EQ(picture.component, 4);
+    ASSERT_GT(model.images.size(), 1u);
     const auto& mean = MeanFaceLandmarks();
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9, cx = 0, cy = 0;
     for (Point p : mean) {
@@ -252,28 +251,33 @@ TEST(GeneratedContent, TheMaskPaintFadesOutAtItsEdges) {
         maxY = std::max(maxY, p.y);
         cx += p.x / 30, cy += p.y / 30;
     }
-    // A landmark's place in the picture, in pixels from its top-left corner.
-    auto pixel = [&](double x, double y) {
-        return Point{(x - minX) / (maxX - minX) * picture.width, (maxY - y) / (maxY - minY) * picture.height};
-    };
-    auto alpha = [&](Point p) {
-        const int x = std::clamp(int(p.x), 0, picture.width - 1),
-                  y = std::clamp(int(p.y), 0, picture.height - 1);
-        return int(picture.image[(size_t(y) * picture.width + x) * 4 + 3]);
-    };
-    const double feather = kMaskFeather * picture.width;
-    for (int edge : {0, 1, 3, 5, 7, 8}) {  // the jaw, on the outline
-        SCOPED_TRACE("landmark " + std::to_string(edge));
-        const Point from = pixel(mean[edge].x, mean[edge].y), middle = pixel(cx, cy);
-        const double dx = middle.x - from.x, dy = middle.y - from.y, length = std::hypot(dx, dy);
-        EXPECT_LE(alpha(from), 12) << "at the outline";
-        int last = 0;
-        for (double d = 0; d <= 1.25 * feather; d += 2) {
-            const int a = alpha({from.x + dx / length * d, from.y + dy / length * d});
-            EXPECT_GE(a + 6, last) << d << " pixels in";
-            last = std::max(last, a);
+    for (const tinygltf::Image& picture : model.images) {
+        SCOPED_TRACE(picture.name);
+        ASSERT_EQ(picture.component, 4);
+        // A landmark's place in the picture, in pixels from its top-left corner.
+        auto pixel = [&](double x, double y) {
+            return Point{(x - minX) / (maxX - minX) * picture.width,
+                         (maxY - y) / (maxY - minY) * picture.height};
+        };
+        auto alpha = [&](Point p) {
+            const int x = std::clamp(int(p.x), 0, picture.width - 1),
+                      y = std::clamp(int(p.y), 0, picture.height - 1);
+            return int(picture.image[(size_t(y) * picture.width + x) * 4 + 3]);
+        };
+        const double feather = kMaskFeather * picture.width;
+        for (int edge : {0, 1, 3, 5, 7, 8}) {  // the jaw, on the outline
+            SCOPED_TRACE("landmark " + std::to_string(edge));
+            const Point from = pixel(mean[edge].x, mean[edge].y), middle = pixel(cx, cy);
+            const double dx = middle.x - from.x, dy = middle.y - from.y, length = std::hypot(dx, dy);
+            EXPECT_LE(alpha(from), 12) << "at the outline";
+            int last = 0;
+            for (double d = 0; d <= 1.25 * feather; d += 2) {
+                const int a = alpha({from.x + dx / length * d, from.y + dy / length * d});
+                EXPECT_GE(a + 6, last) << d << " pixels in";
+                last = std::max(last, a);
+            }
+            EXPECT_GE(last, 140) << "the wash at its own opacity past the fade";
         }
-        EXPECT_GE(last, 140) << "the wash at its own opacity past the fade";
     }
 }
 

@@ -2,7 +2,10 @@
 // while the mask follows the face, both set up from the same camera picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include "face/face_ar_manager.h"
 #include "face/face_mask.h"
@@ -12,6 +15,7 @@
 #include "host/mesh.h"
 #include "host/mesh_holder.h"
 #include "host/mesh_renderer.h"
+#include "host/texture.h"
 #include "host/ui/button.h"
 #include "host/ui/screen_space.h"
 #include "host/ui/touch_router.h"
@@ -37,6 +41,25 @@ std::array<float, 60> Face(float gap) {
     p[2 * 28 + 1] = 180;
     p[2 * 29 + 1] = 180 - gap;
     return p;
+}
+
+// The mean colour of a picture's painted pixels, each weighed by its alpha (0..255 a channel).
+std::array<double, 3> MeanPaint(const PixelView& view) {
+    std::array<double, 3> sum{};
+    double weight = 0;
+    if (view.format != PixelFormat::Rgba8 || !view.data) return sum;
+    for (int y = 0; y < view.height; ++y)
+        for (int x = 0; x < view.width; ++x) {
+            const std::uint8_t* p = view.data + y * view.rowBytes + 4 * x;
+            for (int c = 0; c < 3; ++c) sum[c] += p[c] * p[3];
+            weight += p[3];
+        }
+    for (double& c : sum) c /= std::max(weight, 1.0);
+    return sum;
+}
+
+double Distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
 
 class ShippedFaceScreen : public ::testing::Test {
@@ -104,6 +127,45 @@ TEST_F(ShippedFaceScreen, TheChosenTattooAndTheMaskFollowTheFaceAndTheMouthOpens
     EXPECT_FALSE(Visible(item));
     EXPECT_FALSE(Visible("PictureFrame/Mask"));
     EXPECT_TRUE(Visible("Canvas/FrameScan"));
+}
+
+// The mask wears the chosen tattoo's own paint: two tattoos of different characters give pictures of
+// different colours, each unlike the paint shown before a choice.
+TEST_F(ShippedFaceScreen, TheMaskWearsTheChosenTattoosColours) {
+    host.faceTracker.ShowFace(Face(5));
+    host.Step();
+    ASSERT_TRUE(Visible("PictureFrame/Mask"));
+    auto wornColour = [&] {
+        const Material* worn = host.Get<MeshRenderer>("PictureFrame/Mask")->currentMaterial();
+        EXPECT_TRUE(worn && worn->mainTexture);
+        return MeanPaint(worn && worn->mainTexture ? worn->mainTexture->pixels() : PixelView{});
+    };
+    const std::array<double, 3> before = wornColour();
+    auto* items = host.Get<FaceARManager>("ARCamera/HeadAnchor/FaceARManager");
+    std::vector<std::array<double, 3>> chosen;
+    for (const char* item : {"Zephra_2", "Mosswen_3"}) {
+        items->SelectedFaceAR(item);
+        host.Step();
+        chosen.push_back(wornColour());
+        EXPECT_GT(Distance(chosen.back(), before), 20) << item;
+    }
+    EXPECT_GT(Distance(chosen[0], chosen[1]), 20);
+}
+
+// A light from the camera lights the paint: full on a face turned to the camera, dimmer on one turned aside.
+TEST_F(ShippedFaceScreen, TheMaskDarkensAsTheHeadTurnsAside) {
+    auto lightOn = [&](float noseX) {
+        std::array<float, 60> face = Face(5);
+        face[2 * 0] = 200, face[2 * 8] = 300, face[2 * 16] = noseX;  // the jaw's ends and the nose tip
+        host.faceTracker.ShowFace(face);
+        host.Step();
+        const Material* worn = host.Get<MeshRenderer>("PictureFrame/Mask")->currentMaterial();
+        return worn ? worn->color.r : 0.f;
+    };
+    const float facing = lightOn(250), aside = lightOn(290);
+    EXPECT_FLOAT_EQ(facing, 1);
+    EXPECT_LT(aside, 0.85f);
+    EXPECT_GE(aside, FaceMask::kShade);
 }
 
 // The drawer holds four rows of its nine: a finger dragged up on the rows brings the last one into it, where

@@ -6,6 +6,7 @@
 
 #include "anatomy.h"
 #include "canvas.h"
+#include "emblems.h"
 #include "random.h"
 
 namespace kivo::content {
@@ -605,6 +606,19 @@ void DrawCharacter(cairo_t* cr, const Character& c, const Pose& pose) {
 FaceFrame HeadOf(const Character& c) {
     Anatomy a = AnatomyOf(c.shape);
     return {a.faceX, a.faceY, a.separateHead ? a.headR : a.headR * 0.8};
+}
+
+void EmblemPath(cairo_t* cr, int tattooNumber, double cx, double cy, double r) {
+    bool first = true;
+    for (Point p : EmblemOutline(tattooNumber)) {
+        double x = cx + p.x * r, y = cy + p.y * r;
+        if (first)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
+        first = false;
+    }
+    cairo_close_path(cr);
 }
 
 }  // namespace kivo::content

@@ -27,4 +27,7 @@ struct FaceFrame {
 };
 FaceFrame HeadOf(const Character& c);
 
+// The outline of a tattoo's emblem (emblems.h) as the current path, centred on (cx, cy) with radius r.
+void EmblemPath(cairo_t* cr, int tattooNumber, double cx, double cy, double r);
+
 }  // namespace kivo::content

@@ -25,18 +25,19 @@ class GltfBuilder {
         model_.materials.push_back(plain);
     }
 
-    void SetPicture(const std::vector<unsigned char>& png) {
+    // A textured material of that name showing the picture; the first one is what textured meshes use.
+    void AddPicture(const std::string& name, const std::vector<unsigned char>& png) {
         tinygltf::Image image;
-        image.name = "Picture";
+        image.name = name;
         image.mimeType = "image/png";
         image.bufferView = AddView(png.data(), png.size(), -1);
         model_.images.push_back(image);
         tinygltf::Texture texture;
-        texture.source = 0;
+        texture.source = int(model_.images.size()) - 1;
         model_.textures.push_back(texture);
         tinygltf::Material textured;
-        textured.name = "Picture";
-        textured.pbrMetallicRoughness.baseColorTexture.index = 0;
+        textured.name = name;
+        textured.pbrMetallicRoughness.baseColorTexture.index = int(model_.textures.size()) - 1;
         textured.pbrMetallicRoughness.metallicFactor = 0;
         textured.pbrMetallicRoughness.roughnessFactor = 0.9;
         textured.alphaMode = "MASK";
@@ -126,9 +127,10 @@ class GltfBuilder {
 }  // namespace
 
 Status WriteGlb(const std::filesystem::path& file, const ModelNode& root,
-                const std::vector<unsigned char>* picturePng) {
+                const std::vector<unsigned char>* picturePng, const std::vector<NamedPicture>& morePictures) {
     GltfBuilder builder;
-    if (picturePng) builder.SetPicture(*picturePng);
+    if (picturePng) builder.AddPicture("Picture", *picturePng);
+    for (const NamedPicture& picture : morePictures) builder.AddPicture(picture.name, picture.png);
     tinygltf::Model& model = builder.Finish(builder.AddNode(root));
     std::ostringstream out;
     tinygltf::TinyGLTF writer;

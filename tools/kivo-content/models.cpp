@@ -448,8 +448,11 @@ void FeatherOutside(Canvas& canvas, const std::vector<Point>& polygon, double wi
     cairo_surface_mark_dirty(surface);
 }
 
-// The mask's paint, laid out in the texture coordinates of the mean face.
-Result<std::vector<unsigned char>> MaskPicture() {
+// The mask's paint, laid out in the texture coordinates of the mean face: a wash rather than a coat, so the
+// face's own light and shade show through, with marks around the eyes and on the cheeks; the eyes and mouth
+// stay clear. Without a character it is the paint shown before a tattoo is chosen (stars and pink cheeks on
+// blue), else that character's tattoo in its colours, its emblem around the eyes and on the cheeks.
+Result<std::vector<unsigned char>> MaskPicture(const Character* c = nullptr, int tattoo = 0) {
     const auto& points = MeanFaceLandmarks();
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
     for (Point p : points)
@@ -462,20 +465,25 @@ Result<std::vector<unsigned char>> MaskPicture() {
     };
     Canvas canvas(size, size, true);
     cairo_t* cr = canvas.cr();
+    const Rgb middle = c ? Lighter(c->accent, 0.3) : Rgb{0.55, 0.85, 1.0};
+    const Rgb rim = c ? c->body : Rgb{0.55, 0.3, 0.9};
     cairo_pattern_t* g =
         cairo_pattern_create_radial(size / 2.0, size * 0.4, 10, size / 2.0, size / 2.0, size * 0.7);
-    // A wash rather than a coat, so the face's own light and shade show through the paint.
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.85, 1.0, 0.6);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.3, 0.9, 0.68);
+    cairo_pattern_add_color_stop_rgba(g, 0, middle.r, middle.g, middle.b, 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 1, rim.r, rim.g, rim.b, 0.68);
     cairo_set_source(cr, g);
     cairo_paint(cr);
     cairo_pattern_destroy(g);
-    // Stars around the eyes, pink cheeks, a gold brow line; the eyes and mouth stay clear.
     for (int eye : {18, 20}) {
         Point a = at(eye), b = at(eye + 1);
         double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2, r = std::fabs(b.x - a.x) * 0.95;
-        StarPath(cr, cx, cy, r, r * 0.55, 6, 0);
-        FillAndStroke(cr, Rgb{1.0, 0.85, 0.3}, Rgb{0.35, 0.15, 0.5}, 3, 0.95);
+        if (c) {
+            EmblemPath(cr, tattoo, cx, cy, r);
+            FillAndStroke(cr, c->belly, c->outline, 3, 0.95);
+        } else {
+            StarPath(cr, cx, cy, r, r * 0.55, 6, 0);
+            FillAndStroke(cr, Rgb{1.0, 0.85, 0.3}, Rgb{0.35, 0.15, 0.5}, 3, 0.95);
+        }
         cairo_arc(cr, cx, cy, r * 0.42, 0, 2 * M_PI);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_fill(cr);
@@ -483,9 +491,15 @@ Result<std::vector<unsigned char>> MaskPicture() {
     }
     for (int side : {2, 6}) {
         Point p = at(side), nose = at(16);
-        cairo_arc(cr, (p.x + nose.x) / 2, (p.y + nose.y) / 2, size * 0.07, 0, 2 * M_PI);
-        SetColor(cr, Rgb{1.0, 0.45, 0.6}, 0.9);
-        cairo_fill(cr);
+        const double cx = (p.x + nose.x) / 2, cy = (p.y + nose.y) / 2;
+        if (c) {
+            EmblemPath(cr, tattoo, cx, cy, size * 0.08);
+            FillAndStroke(cr, c->accent, c->outline, 2.5, 0.9);
+        } else {
+            cairo_arc(cr, cx, cy, size * 0.07, 0, 2 * M_PI);
+            SetColor(cr, Rgb{1.0, 0.45, 0.6}, 0.9);
+            cairo_fill(cr);
+        }
     }
     cairo_move_to(cr, at(22).x, at(22).y);
     for (int i : {23, 24, 25, 26, 27}) cairo_line_to(cr, at(i).x, at(i).y);
@@ -588,7 +602,16 @@ Status WriteModels(const Cast& cast, const std::filesystem::path& folder, Manife
     manifest.models.push_back("FaceMask");
     auto maskPicture = MaskPicture();
     if (!maskPicture) return Status::Error("FaceMask: " + maskPicture.message());
-    return WriteGlb(folder / "FaceMask.glb", MaskModel(), &*maskPicture);
+    // One paint per tattoo, named as its face item, for face mode to put on the mask when it is chosen.
+    std::vector<NamedPicture> tattooPaints;
+    for (const Character& c : cast.characters)
+        for (int n = 1; n <= c.tattoos; ++n) {
+            const std::string name = c.token + "_" + std::to_string(n);
+            auto paint = MaskPicture(&c, n);
+            if (!paint) return Status::Error("FaceMask: " + name + ": " + paint.message());
+            tattooPaints.push_back({name, std::move(*paint)});
+        }
+    return WriteGlb(folder / "FaceMask.glb", MaskModel(), &*maskPicture, tattooPaints);
 }
 
 }  // namespace kivo::content

@@ -24,19 +24,6 @@ void Figure(cairo_t* cr, const Character& c, double cx, double cy, double half, 
     cairo_restore(cr);
 }
 
-void EmblemPath(cairo_t* cr, int tattooNumber, double cx, double cy, double r) {
-    bool first = true;
-    for (Point p : EmblemOutline(tattooNumber)) {
-        double x = cx + p.x * r, y = cy + p.y * r;
-        if (first)
-            cairo_move_to(cr, x, y);
-        else
-            cairo_line_to(cr, x, y);
-        first = false;
-    }
-    cairo_close_path(cr);
-}
-
 // Small prints for the collection panel: the print itself, scaled down.
 SpriteRecipe CollectionPicture(const Marker& m) {
     PrintSize print = PrintSizeOf(m);

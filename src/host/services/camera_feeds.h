@@ -19,7 +19,8 @@ inline std::span<const std::string_view> EnumNames(CameraRole) {
 class CameraFeeds {
   public:
     virtual ~CameraFeeds() = default;
-    // The camera's picture is generated, not seen. Fixed for the run.
+    // The camera's picture is generated, not seen: asked for, or standing in for a webcam that would not
+    // open. Read every frame on the main thread.
     virtual bool IsDemo(CameraRole role) const = 0;
     // The camera was asked to start and could not, or gave up since; it stays so until a start succeeds.
     // Read every frame on the main thread.

@@ -60,6 +60,8 @@ class DesktopCameraPicture : public CameraPicture {
     // The frame loop's step: shows the newest frame. A source that failed for good is reported once, as an
     // error line naming the device, and the picture stops.
     void Poll();
+    // The source failed for good (the picture stopped); cleared by the next Play that opens it.
+    bool failed() const { return failed_; }
     // Camera frames shown so far (the source's sequence number of the frame shown; 0 before the first).
     std::uint64_t frameSequence() const { return shownSequence_; }
 

@@ -29,15 +29,18 @@ int WebcamNumber(const std::string& name) {
     return n;
 }
 
-// Opens a device's source; the front device under "auto" falls back to the demo feed.
+// Opens a device's source; the front device under "auto" falls back to the demo feed. `demo` tells whether
+// the demo feed was opened.
 Result<std::unique_ptr<FrameSource>> OpenCameraSource(const DeviceCamerasSettings& settings,
                                                       const std::string& deviceName, bool front,
-                                                      cv::Size demoSize) {
-    if (deviceName == "demo") return OpenFaceDemoFeed(settings.demoPortrait, demoSize);
+                                                      cv::Size demoSize, bool& demo) {
+    demo = deviceName == "demo";
+    if (demo) return OpenFaceDemoFeed(settings.demoPortrait, demoSize);
     auto source = OpenFrameSource(deviceName);
     if (source || !front || settings.frontCamera != "auto") return source;
     // "auto" found a webcam that does not work: the demo feed stands in, as in face mode.
     Debug::LogWarning("camera '" + deviceName + "': " + source.message() + "; showing the face demo feed");
+    demo = true;
     return OpenFaceDemoFeed(settings.demoPortrait, demoSize);
 }
 
@@ -83,7 +86,9 @@ Result<std::shared_ptr<CameraPicture>> DesktopDeviceCameras::Open(const std::str
         }
     if (!known) return R::Error("camera '" + deviceName + "': no such device");
     const cv::Size demoSize = DemoPictureSize(requestedWidth, requestedHeight);
-    auto source = OpenCameraSource(settings_, deviceName, front, demoSize);
+    bool demo = false;
+    auto source = OpenCameraSource(settings_, deviceName, front, demoSize, demo);
+    if (front) front_ = {{}, !source, demo};
     if (!source) return R::Error("camera '" + deviceName + "' cannot be used: " + source.message());
 
     CameraPictureSettings pictureSettings;
@@ -92,13 +97,25 @@ Result<std::shared_ptr<CameraPicture>> DesktopDeviceCameras::Open(const std::str
     pictureSettings.stepMode = settings_.stepMode;
     pictureSettings.stepSeconds = settings_.stepSeconds;
     SourceOpener reopen = [settings = settings_, deviceName, front, demoSize] {
-        return OpenCameraSource(settings, deviceName, front, demoSize);
+        bool reopenedDemo = false;
+        return OpenCameraSource(settings, deviceName, front, demoSize, reopenedDemo);
     };
     auto picture =
         std::make_shared<DesktopCameraPicture>(pictureSettings, std::move(*source), std::move(reopen));
+    if (front) front_.picture = picture;
     std::erase_if(pictures_, [](const auto& held) { return held.expired(); });
     pictures_.push_back(picture);
     return std::shared_ptr<CameraPicture>(picture);
+}
+
+bool DesktopDeviceCameras::frontUnavailable() const {
+    if (front_.openFailed) return true;
+    const auto picture = front_.picture.lock();
+    return picture && picture->failed();
+}
+
+bool DesktopDeviceCameras::frontShowsDemo() const {
+    return !front_.openFailed && front_.demo;
 }
 
 void DesktopDeviceCameras::Poll() {

@@ -37,10 +37,20 @@ class DesktopDeviceCameras : public DeviceCameras {
     // The frame loop's step: every picture still held shows its newest frame.
     void Poll();
 
+    // The front device as last opened: it could not be opened, or its picture has failed for good.
+    bool frontUnavailable() const;
+    // The front device's last open gave the face demo feed (asked for, or standing in under "auto").
+    bool frontShowsDemo() const;
+
   private:
     std::string FrontName() const;
 
     DeviceCamerasSettings settings_;
+    struct FrontOpen {
+        std::weak_ptr<DesktopCameraPicture> picture;
+        bool openFailed = false;
+        bool demo = false;
+    } front_;
     std::vector<std::weak_ptr<DesktopCameraPicture>> pictures_;
 };
 

@@ -109,6 +109,8 @@ class CameraFaceTracker::Camera {
     std::string TakeTrackingFailure() { return trackingFailure_.Take(); }
     bool failed() const { return failure_.left(); }
     bool trackingFailed() const { return trackingFailure_.left(); }
+    // The open gave the face demo feed (asked for, or standing in for a webcam that would not open).
+    bool showsDemo() const { return showsDemo_; }
 
   private:
     bool Open() {
@@ -130,6 +132,7 @@ class CameraFaceTracker::Camera {
             // A webcam found by "auto" that will not open gives way to the demo feed.
             if (source || sourceName_ != "auto") return source;
         }
+        showsDemo_ = true;
         return OpenFaceDemoFeed(settings_.demoPortrait, size_);
     }
 
@@ -213,6 +216,7 @@ class CameraFaceTracker::Camera {
 
     std::unique_ptr<FrameSource> source_;
     bool opened_ = false;
+    std::atomic<bool> showsDemo_ = false;
     CameraFrame frame_;
     cv::Mat mirrored_;
     bool sequenceSeen_ = false;
@@ -292,6 +296,14 @@ void CameraFaceTracker::OpenCamera(cv::Size size, int framesPerSecond, bool fron
     setup_ = {size, framesPerSecond, front};
     const std::string& sourceName = front ? settings_.frontCamera : settings_.rearCamera;
     camera_ = std::make_unique<Camera>(settings_, *landmarker_, sourceName, size, framesPerSecond, front);
+}
+
+bool CameraFaceTracker::cameraFailed() const {
+    return camera_ && camera_->failed();
+}
+
+bool CameraFaceTracker::showsDemoFeed() const {
+    return camera_ && camera_->showsDemo();
 }
 
 void CameraFaceTracker::CloseCamera() {

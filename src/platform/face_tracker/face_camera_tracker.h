@@ -75,6 +75,11 @@ class CameraFaceTracker : public FaceTracker {
 
     // True while a camera is open (from a launch or set-up to the shutdown, except while paused).
     bool running() const { return camera_ != nullptr; }
+    // The open camera could not be opened or has failed for good (it shows nothing until set up again).
+    bool cameraFailed() const;
+    // The open camera gives the face demo feed, asked for or standing in for a webcam "auto" found and
+    // could not open.
+    bool showsDemoFeed() const;
     // The program's pause: closes the open camera, and resuming opens it again as it was set up (the
     // camera's pictures and the face found start over). Nothing opens on resume after a shutdown.
     void SetPaused(bool paused);
