@@ -13,7 +13,7 @@
 # build/kivo; every run gets fresh temporary data, cache and configuration folders.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-kivo="$root/build/kivo"
+kivo=${KIVO:-"$root/build/kivo"}
 screen=${1:-KivoScanMarker}
 seconds=${2:-20}
 shift $(( $# > 2 ? 2 : $# ))
