@@ -9,11 +9,11 @@
 # own account (KIVO_FRAME_TIMES) of the frames after its first ten: the frame rate, the scale the camera
 # layers ended at, and a frame's split into the renderer, the scan tracker's feed and tracking (on its
 # worker, beside the frame loop) and the frame loop's wait for them, the face tracker and device cameras on
-# the frame loop, and the app. Uses
-# build/kivo; every run gets fresh temporary data, cache and configuration folders.
+# the frame loop, and the app. Uses build/kivo, or the program $KIVO names (inside a build folder, beside
+# its content); every run gets fresh temporary data, cache and configuration folders.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-kivo="$root/build/kivo"
+kivo=${KIVO:-"$root/build/kivo"}
 screen=${1:-KivoScanMarker}
 seconds=${2:-20}
 shift $(( $# > 2 ? 2 : $# ))

@@ -446,14 +446,16 @@ struct FrameLoop {
                      tracking = now.trackingSeconds - then.trackingSeconds,
                      waited = now.waitSeconds - then.waitSeconds;
         // On the worker the frame loop spends only its wait on the tracker; stepped in place, all of it.
-        const double onLoop = now.waitSeconds > 0 ? waited : feed + tracking;
+        const bool onWorker = printTracker.tracksOnWorker();
+        const double onLoop = onWorker ? waited : feed + tracking;
         const double app = times.frame - times.draw - times.present - times.cameras - onLoop;
         err << std::fixed << std::setprecision(1) << "kivo: frame times over " << times.frames
             << " frames: " << times.frame * ms << " ms a frame (" << n / times.frame << " fps); renderer "
             << (times.draw + times.present) * ms << " ms (drawing " << times.draw * ms << ", presenting "
             << times.present * ms << "), scan tracker " << onLoop * ms << " ms on the frame loop (feed "
-            << feed * ms << ", tracking " << tracking * ms << (now.waitSeconds > 0 ? " on its worker" : "")
-            << "), face tracker and cameras " << times.cameras * ms << " ms, app " << app * ms
+            << feed * ms << ", tracking " << tracking * ms << (onWorker ? " on its worker" : "") << "; "
+            << std::setprecision(2) << double(now.frames - then.frames) / n << std::setprecision(1)
+            << " tracked a frame), face tracker and cameras " << times.cameras * ms << " ms, app " << app * ms
             << " ms; camera layers' scale " << std::setprecision(2) << times.scale / n << " on average, "
             << display.sceneScale() << " at the end\n";
     }
@@ -585,8 +587,9 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     // Headless runs and scripts step the cameras and their trackers: each frame takes one camera frame, the
     // same on every run. (A script's program time runs as fast as frames are drawn, in a window too, so a
     // camera on the wall clock would not keep its pace.) A headless run without a script steps the two
-    // trackers on their workers, beside the drawing, each frame's tracking taken a frame later; scripts
-    // step them in place.
+    // trackers on their workers, beside the drawing, each frame taking the newest tracking finished (so the
+    // tracking keeps its own rate), but for screenshots and frame lines, where each frame's tracking is taken
+    // a frame later, the same on every run; scripts step them in place.
     const bool stepCameras = !(*display)->windowed() || !options.script.empty();
     vision::FaceTrackerSettings faceSettings;
     faceSettings.frontCamera = options.faceCamera;
@@ -596,6 +599,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     faceSettings.stepMode = stepCameras;
     faceSettings.stepSeconds = 1.0 / options.fps;
     faceSettings.stepOnWorker = options.script.empty();
+    faceSettings.waitForStep = !options.screenshots.empty() || options.frames;
     vision::CameraFaceTracker faceTracker(faceSettings);
     // The scan screens' tracker.
     vision::PrintTrackerOptions trackerOptions;
@@ -603,6 +607,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     trackerOptions.stepMode = stepCameras;
     trackerOptions.stepSeconds = 1.0 / options.fps;
     trackerOptions.stepOnWorker = options.script.empty();
+    trackerOptions.waitForStep = faceSettings.waitForStep;
     vision::PrintTracker imageTracker(trackerOptions);
     // The device cameras a screen's camera background opens: the face camera as the front-facing device,
     // and the machine's other webcams.

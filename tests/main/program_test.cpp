@@ -254,7 +254,11 @@ TEST_F(Program, TheFaceScreenTracksTheDemoFeedsFaceEveryFrame) {
 // The card scanner headless on the demo feed: the cards that slide into view are revealed and saved, in
 // the demo collection and never in the real one.
 TEST_F(Program, TheCardScreenRevealsTheCardsOfTheDemoFeedAndSavesThemInTheDemoCollection) {
-    ASSERT_EQ(Run({"--screen", "KivoScanMarker", "--camera", "demo", "--seconds", "9", "--fps", "15"}), 0)
+    // With frame lines each frame takes the tracking of the frame before, as on every run, so the reveals do
+    // not depend on how fast the machine tracks.
+    ASSERT_EQ(
+        Run({"--screen", "KivoScanMarker", "--camera", "demo", "--seconds", "9", "--fps", "15", "--frames"}),
+        0)
         << err.str();
     EXPECT_FALSE(fs::exists(root / "data" / "kivo" / "save.dat"));
     std::ifstream in(root / "data" / "kivo" / "demo-save.dat", std::ios::binary);

@@ -75,10 +75,10 @@ class CameraFaceTracker::Camera {
         if (worker_.joinable()) worker_.join();
     }
 
-    // Step mode: reads and tracks one frame now.
-    void Step() {
+    // Step mode: reads and tracks one frame now, `dtSeconds` after the one before.
+    void Step(double dtSeconds) {
         if (!opened_ && !Open()) return;
-        if (!failed()) ReadAndTrack(settings_.stepSeconds);
+        if (!failed()) ReadAndTrack(dtSeconds);
     }
 
     // Step mode on the worker: waits for the step asked for before to finish; asks for the next.
@@ -86,10 +86,15 @@ class CameraFaceTracker::Camera {
         std::unique_lock lock(stepMutex_);
         stepChanged_.wait(lock, [this] { return !stepAsked_; });
     }
-    void AskForStep() {
+    bool StepFinished() {
+        std::lock_guard lock(stepMutex_);
+        return !stepAsked_;
+    }
+    void AskForStep(double dtSeconds) {
         {
             std::lock_guard lock(stepMutex_);
             stepAsked_ = true;
+            stepAskedSeconds_ = dtSeconds;
         }
         stepChanged_.notify_all();
     }
@@ -159,8 +164,9 @@ class CameraFaceTracker::Camera {
         while (true) {
             stepChanged_.wait(lock, [this] { return stepAsked_ || stop_; });
             if (stop_) return;
+            const double dtSeconds = stepAskedSeconds_;
             lock.unlock();
-            Step();
+            Step(dtSeconds);
             lock.lock();
             stepAsked_ = false;
             stepChanged_.notify_all();
@@ -233,6 +239,7 @@ class CameraFaceTracker::Camera {
     std::mutex stepMutex_;
     std::condition_variable stepChanged_;
     bool stepAsked_ = false;
+    double stepAskedSeconds_ = 0;
 };
 
 // ---- the tracker
@@ -296,6 +303,7 @@ void CameraFaceTracker::OpenCamera(cv::Size size, int framesPerSecond, bool fron
     setup_ = {size, framesPerSecond, front};
     const std::string& sourceName = front ? settings_.frontCamera : settings_.rearCamera;
     camera_ = std::make_unique<Camera>(settings_, *landmarker_, sourceName, size, framesPerSecond, front);
+    unsteppedSeconds_ = 0;
 }
 
 bool CameraFaceTracker::cameraFailed() const {
@@ -319,13 +327,21 @@ void CameraFaceTracker::CloseCamera() {
 void CameraFaceTracker::Poll() {
     if (!camera_) return;
     const bool onWorker = settings_.stepMode && settings_.stepOnWorker;
-    if (onWorker)
+    bool askNext = onWorker;
+    if (onWorker && settings_.waitForStep)
         camera_->FinishStep();
+    else if (onWorker)
+        askNext = camera_->StepFinished();
     else if (settings_.stepMode)
-        camera_->Step();
+        camera_->Step(settings_.stepSeconds);
     TakeFrame();
     // Asked for once the finished frame is taken, so the next step cannot replace it first.
-    if (onWorker && camera_) camera_->AskForStep();
+    if (!onWorker || !camera_) return;
+    unsteppedSeconds_ += settings_.stepSeconds;
+    if (askNext) {
+        camera_->AskForStep(unsteppedSeconds_);
+        unsteppedSeconds_ = 0;
+    }
 }
 
 void CameraFaceTracker::TakeFrame() {

@@ -49,6 +49,10 @@ struct FaceTrackerSettings {
     // With stepMode: each frame is read and tracked on a worker while the frame loop goes on; each Poll
     // takes the frame the Poll before asked for (a frame late, the same on every run) and asks for the next.
     bool stepOnWorker = false;
+    // With stepOnWorker: false, Poll never waits: it takes the newest finished frame and, when the worker is
+    // free, asks for the next, which advances the source by the program time since the frame before, so the
+    // tracking keeps its own rate and the feed keeps the program's time.
+    bool waitForStep = true;
     FaceTrackingSettings tracking;
     // Opens a camera by its resolved source name for a set-up of that size, on the thread that reads it.
     // None: the demo forms open the face demo feed and every other form opens with OpenFrameSource.
@@ -118,7 +122,8 @@ class CameraFaceTracker : public FaceTracker {
         int framesPerSecond = 0;
         bool front = true;
     };
-    CameraSetup setup_;  // the open camera's
+    CameraSetup setup_;            // the open camera's
+    double unsteppedSeconds_ = 0;  // stepOnWorker: program time no step has advanced the camera by yet
     std::optional<CameraSetup> reopenOnResume_;
     FaceLivePicture live_;
     bool liveStarted_ = false;

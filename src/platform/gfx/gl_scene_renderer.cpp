@@ -310,7 +310,12 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
                           {1, 1, 1, 1});
         // The quad turns its picture counter-clockwise; the picture is shown turned clockwise.
         TurnPicture(q, -90 * QuarterTurns(rotation), pass.picture->mirrored);
-        painter_->DrawQuads(pixels, std::span(&q, 1), TextureOf(picture));
+        // A camera's picture has no alpha: nothing under it shows through.
+        const PixelView view = picture.pixels();
+        if (!picture.platformHandle() && view.data && view.format == PixelFormat::Rgb8)
+            painter_->DrawOpaqueQuads(pixels, std::span(&q, 1), TextureOf(picture));
+        else
+            painter_->DrawQuads(pixels, std::span(&q, 1), TextureOf(picture));
     }
 
     const Mat4 viewProjection = ProjectionOf(camera, vp) * InverseTransform(camera.cameraToWorld);

@@ -282,6 +282,12 @@ void Painter::DrawPremultipliedQuads(const Mat4& transform, std::span<const Quad
     UseStraightAlpha();
 }
 
+void Painter::DrawOpaqueQuads(const Mat4& transform, std::span<const Quad> quads, GLuint texture) {
+    glDisable(GL_BLEND);
+    DrawQuads(transform, quads, texture);
+    glEnable(GL_BLEND);
+}
+
 Painter::GpuMesh& Painter::Upload(const void* identity, std::uint64_t revision,
                                   const std::function<MeshData()>& build) {
     GpuMesh& g = meshes_[identity];

@@ -88,6 +88,9 @@ class Painter {
     // colours are written as they are (at less cost) and the frame's alpha is kept.
     void DrawPremultipliedQuads(const Mat4& transform, std::span<const Quad> quads, GLuint texture,
                                 bool overBlack = false);
+    // Draws quads of an opaque picture with opaque colours, without blending: on a software rasteriser a
+    // blended picture filling the frame costs a read of every pixel under it as well.
+    void DrawOpaqueQuads(const Mat4& transform, std::span<const Quad> quads, GLuint texture);
 
     // Draws a mesh with depth: `viewProjection` * `model` takes its positions to the viewport. The mesh's
     // buffers are made by `build` and uploaded when `identity` is new or `revision` changes.

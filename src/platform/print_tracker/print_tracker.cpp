@@ -195,6 +195,7 @@ void PrintTracker::StopWorker() {
     stepChanged_.notify_all();
     worker_.join();
     stepAsked_ = false;
+    unsteppedSeconds_ = 0;
 }
 
 void PrintTracker::StepWorkerLoop() {
@@ -202,8 +203,9 @@ void PrintTracker::StepWorkerLoop() {
     while (true) {
         stepChanged_.wait(lock, [this] { return stepAsked_ || stopWorker_; });
         if (stopWorker_) return;
+        const double dtSeconds = stepAskedSeconds_;
         lock.unlock();
-        Step(options_.stepSeconds);
+        Step(dtSeconds);
         lock.lock();
         stepAsked_ = false;
         stepChanged_.notify_all();
@@ -217,10 +219,16 @@ void PrintTracker::WaitForStep() {
     times_.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void PrintTracker::AskForStep() {
+bool PrintTracker::StepFinished() {
+    std::lock_guard lock(stepMutex_);
+    return !stepAsked_;
+}
+
+void PrintTracker::AskForStep(double dtSeconds) {
     {
         std::lock_guard lock(stepMutex_);
         stepAsked_ = true;
+        stepAskedSeconds_ = dtSeconds;
     }
     stepChanged_.notify_all();
 }
@@ -327,8 +335,11 @@ void PrintTracker::Publish(const CameraFrame& frame) {
 std::optional<TrackingState> PrintTracker::UpdateTrackingState() {
     if (!trackerRunning_) return std::nullopt;
     const bool onWorker = options_.stepMode && cameraRunning_ && worker_.joinable();
-    if (onWorker)
+    bool askNext = onWorker;
+    if (onWorker && options_.waitForStep)
         WaitForStep();
+    else if (onWorker)
+        askNext = StepFinished();
     else if (options_.stepMode && cameraRunning_)
         Step(options_.stepSeconds);
     TrackingState state;
@@ -337,7 +348,13 @@ std::optional<TrackingState> PrintTracker::UpdateTrackingState() {
         if (latest_) state = *latest_;
     }
     // Asked for once the finished state is taken, so the next step cannot overwrite it first.
-    if (onWorker) AskForStep();
+    if (onWorker) {
+        unsteppedSeconds_ += options_.stepSeconds;
+        if (askNext) {
+            AskForStep(unsteppedSeconds_);
+            unsteppedSeconds_ = 0;
+        }
+    }
     return state;
 }
 

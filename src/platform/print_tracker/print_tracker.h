@@ -55,6 +55,11 @@ struct PrintTrackerOptions {
     double stepSeconds = 1.0 / 30;
     // With stepMode: each step runs on the worker while the frame loop goes on.
     bool stepOnWorker = false;
+    // With stepOnWorker: each call waits for the step the call before asked for, a frame late and the same
+    // on every run. Without it the frame loop never waits: it takes the newest finished step and, when the
+    // worker is free, asks for the next, which advances the source by the program time since the step
+    // before, so the tracking keeps its own rate and the feed keeps the program's time.
+    bool waitForStep = true;
     float horizontalFieldOfView = 60;
 };
 
@@ -90,6 +95,8 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     std::size_t memoryBytes() const;
     const LoadedPrints& loadedPrints() const { return *prints_; }
     PrintTrackerTimes times() const;
+    // Tracks on its worker, beside the frame loop (not stepped in the caller).
+    bool tracksOnWorker() const { return !options_.stepMode || options_.stepOnWorker; }
 
   private:
     ResultCode Start() override;
@@ -106,9 +113,11 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     void WorkerLoop();
     // The worker of stepOnWorker: one step each time the frame loop asks for one.
     void StepWorkerLoop();
-    // stepOnWorker: waits for the step asked for before to finish; asks for the next.
+    // stepOnWorker: waits for the step asked for before to finish; asks for the next, of `dtSeconds`.
     void WaitForStep();
-    void AskForStep();
+    void AskForStep(double dtSeconds);
+    // stepOnWorker without waitForStep: the worker is not busy with a step.
+    bool StepFinished();
     void StopWorker();
     void StartWorkerIfReady();
 
@@ -140,7 +149,9 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     std::mutex stepMutex_;
     std::condition_variable stepChanged_;
     bool stepAsked_ = false;
-    PrintTrackerTimes times_;  // under workMutex_, but for waitSeconds (the frame loop's own)
+    double stepAskedSeconds_ = 0;  // under stepMutex_: the program time the asked step advances the source
+    double unsteppedSeconds_ = 0;  // the frame loop's own: program time no step has advanced the source by
+    PrintTrackerTimes times_;      // under workMutex_, but for waitSeconds (the frame loop's own)
 };
 
 }  // namespace kivo::vision

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <future>
+#include <mutex>
 #include <opencv2/imgproc.hpp>
 #include <thread>
 
@@ -151,6 +154,81 @@ TEST(PrintTrackerCamera, TheZoomedPictureIsTheMiddleOfTheCameraPictureMadeLarger
         EXPECT_NEAR(corner[2], (640 - crop.width) / 2 * 255 / 639, 2) << "zoom " << c.zoom;
         EXPECT_NEAR(corner[1], (480 - crop.height) / 2 * 255 / 479, 2) << "zoom " << c.zoom;
     }
+}
+
+// A source whose first read waits until the test lets it go, and which keeps the times it was read after.
+class HeldSource : public FrameSource {
+  public:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool released = false;
+        std::vector<double> readAfter;
+    };
+    explicit HeldSource(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    Status Read(CameraFrame& frame, double dtSeconds) override {
+        std::unique_lock lock(shared_->mutex);
+        shared_->changed.wait(lock, [&] { return shared_->released; });
+        shared_->readAfter.push_back(dtSeconds);
+        shared_->changed.notify_all();
+        lock.unlock();
+        return picture_.Read(frame, dtSeconds);
+    }
+    cv::Size frameSize() const override { return picture_.frameSize(); }
+    std::string describe() const override { return "held source"; }
+
+  private:
+    std::shared_ptr<Shared> shared_;
+    kivo::testing::FixedFrameSource picture_{kivo::testing::NoisePicture({320, 240})};
+};
+
+// Without waiting for its steps, the frame loop goes on while a step is slow, and the next step advances the
+// source by all the program time the calls covered meanwhile.
+TEST(PrintTrackerCamera, WithoutWaitingTheFrameLoopGoesOnAndTheNextStepCoversTheTimeMissed) {
+    auto held = std::make_shared<HeldSource::Shared>();
+    PrintTracker tracker({.cameraSource = "held",
+                          .stepMode = true,
+                          .stepSeconds = 0.25,
+                          .stepOnWorker = true,
+                          .waitForStep = false},
+                         [held](const std::string&) -> Result<std::unique_ptr<FrameSource>> {
+                             return std::unique_ptr<FrameSource>(std::make_unique<HeldSource>(held));
+                         });
+    LoadAMarker(tracker);
+    ASSERT_EQ(tracker.camera().Start(), ResultCode::Success);
+    // The first call asks for a step, held in its read; the three after it return at once without a frame.
+    auto firstCalls = std::async(std::launch::async, [&] {
+        int withoutPicture = 0;
+        for (int call = 0; call < 4; ++call) withoutPicture += !tracker.UpdateTrackingState()->cameraImage;
+        return withoutPicture;
+    });
+    const bool returned = firstCalls.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    {
+        // Let go of the read either way, so that a frame loop that waited for it ends.
+        std::unique_lock lock(held->mutex);
+        held->released = true;
+        held->changed.notify_all();
+        held->changed.wait(lock, [&] { return !held->readAfter.empty(); });
+    }
+    ASSERT_TRUE(returned) << "the frame loop waited for the held step";
+    EXPECT_EQ(firstCalls.get(), 4);
+    // Calls until the worker, free again, is asked for the next step: its read covers the calls since the
+    // first was asked for, at least the four above.
+    int calls = 4;
+    bool pictureSeen = false;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        pictureSeen |= bool(tracker.UpdateTrackingState()->cameraImage);
+        ++calls;
+        std::lock_guard lock(held->mutex);
+        if (held->readAfter.size() >= 2) break;
+    }
+    EXPECT_TRUE(pictureSeen);
+    std::lock_guard lock(held->mutex);
+    ASSERT_GE(held->readAfter.size(), 2u) << "no second step asked for in " << calls << " calls";
+    EXPECT_DOUBLE_EQ(held->readAfter[0], 0.25);
+    EXPECT_GE(held->readAfter[1], 1.0);
+    EXPECT_LE(held->readAfter[1], 0.25 * (calls - 1));
 }
 
 }  // namespace
