@@ -136,12 +136,13 @@ Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count, int b
     }
     // Views of the print smeared along four directions, as a camera moved during the exposure sees it:
     // a smear changes the corners and descriptors that sharp views give, so blurred frames match these.
-    constexpr int kBlurViews = 4;
-    for (int view = 0; view < kBlurViews; ++view) {
-        const double angle = view * CV_PI / kBlurViews;
-        const int size = kBlurLength | 1;
+    constexpr int kBlurDirections = 4;
+    for (int view = 0; view < kBlurDirections * int(std::size(kBlurLengths)); ++view) {
+        const double angle = (view % kBlurDirections) * CV_PI / kBlurDirections;
+        const int length = kBlurLengths[std::size_t(view / kBlurDirections)];
+        const int size = length | 1;
         cv::Mat kernel(size, size, CV_32FC1, cv::Scalar(0));
-        const cv::Point2d d(std::cos(angle) * kBlurLength / 2, std::sin(angle) * kBlurLength / 2);
+        const cv::Point2d d(std::cos(angle) * length / 2, std::sin(angle) * length / 2);
         cv::line(kernel, cv::Point(cvRound(size / 2 - d.x), cvRound(size / 2 - d.y)),
                  cv::Point(cvRound(size / 2 + d.x), cvRound(size / 2 + d.y)), cv::Scalar(1), 1, cv::LINE_AA);
         kernel /= cv::sum(kernel)[0];

@@ -14,8 +14,8 @@ constexpr int kReferenceLongSide = 480;
 constexpr int kReferenceKeypoints = 2000;
 // How many more keypoints each of four views smeared by motion adds, and the smear's length in reference
 // pixels.
-constexpr int kBlurredViewKeypoints = 150;
-constexpr int kBlurLength = 24;
+constexpr int kBlurredViewKeypoints = 120;
+constexpr int kBlurLengths[] = {16, 40};
 // Added to the octave of a smeared view's keypoint: such keypoints also match look-alike prints in sharp
 // frames, so detection uses them only in frames that measure blurred.
 constexpr int kSmearedOctave = 16;

@@ -32,7 +32,7 @@ constexpr double kFlatContrast = 12;
 // A frame whose blur measure is above this is too blurred to find a print in.
 constexpr double kBlurred = 0.4;
 // Above this blur measure a frame is matched against the print's smeared views as well.
-constexpr double kSmearedFrame = 0.33;
+constexpr double kSmearedFrame = 0.30;
 
 bool InsideAny(const std::vector<Quad>& quads, cv::Point2f p) {
     for (const Quad& q : quads)
