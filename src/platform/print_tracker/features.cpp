@@ -81,7 +81,7 @@ cv::Mat MakeReference(const cv::Mat& print) {
     return reference;
 }
 
-Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
+Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count, int blurredPerView) {
     static thread_local cv::Ptr<cv::ORB> orb =
         cv::ORB::create(count * 4, 1.2f, 10, 19, 0, 2, cv::ORB::HARRIS_SCORE, 31, 10);
     // The print seen head-on, plus eight views of it squeezed in one direction (four directions, to 0.71
@@ -134,6 +134,28 @@ Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count) {
             all.descriptors.push_back(f.descriptors.row(int(i)));
         }
     }
+    // Views of the print smeared along four directions, as a camera moved during the exposure sees it:
+    // a smear changes the corners and descriptors that sharp views give, so blurred frames match these.
+    constexpr int kBlurDirections = 4;
+    for (int view = 0; view < kBlurDirections * int(std::size(kBlurLengths)); ++view) {
+        const double angle = (view % kBlurDirections) * CV_PI / kBlurDirections;
+        const int length = kBlurLengths[std::size_t(view / kBlurDirections)];
+        const int size = length | 1;
+        cv::Mat kernel(size, size, CV_32FC1, cv::Scalar(0));
+        const cv::Point2d d(std::cos(angle) * length / 2, std::sin(angle) * length / 2);
+        cv::line(kernel, cv::Point(cvRound(size / 2 - d.x), cvRound(size / 2 - d.y)),
+                 cv::Point(cvRound(size / 2 + d.x), cvRound(size / 2 + d.y)), cv::Scalar(1), 1, cv::LINE_AA);
+        kernel /= cv::sum(kernel)[0];
+        cv::Mat smeared;
+        cv::filter2D(referenceGray, smeared, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REPLICATE);
+        orb->setMaxFeatures(blurredPerView * 4);
+        Features f = Extract(orb, smeared, cv::Mat(), blurredPerView);
+        for (std::size_t i = 0; i < f.keypoints.size(); ++i) {
+            all.keypoints.push_back(f.keypoints[i]);
+            all.keypoints.back().octave += kSmearedOctave;
+            all.descriptors.push_back(f.descriptors.row(int(i)));
+        }
+    }
     return all;
 }
 
@@ -145,6 +167,12 @@ Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int
     orb->setMaxFeatures(count * 7 / 4);
     orb->setFastThreshold(fastThreshold);
     return Extract(orb, frameGray, mask, count);
+}
+
+int SharpKeypointCount(const std::vector<cv::KeyPoint>& keypoints) {
+    return int(std::find_if(keypoints.begin(), keypoints.end(),
+                            [](const cv::KeyPoint& k) { return k.octave >= kSmearedOctave; }) -
+               keypoints.begin());
 }
 
 int FrameFastThreshold(double contrast) {

@@ -12,6 +12,16 @@ namespace kivo::vision {
 constexpr int kReferenceLongSide = 480;
 // How many keypoints a reference keeps, spread over the print and its scales.
 constexpr int kReferenceKeypoints = 2000;
+// How many more keypoints each of four views smeared by motion adds, and the smear's length in reference
+// pixels.
+constexpr int kBlurredViewKeypoints = 120;
+constexpr int kBlurLengths[] = {16, 40};
+// Added to the octave of a smeared view's keypoint: such keypoints also match look-alike prints in sharp
+// frames, so detection uses them only in frames that measure blurred.
+constexpr int kSmearedOctave = 16;
+// How many of a reference's keypoints, from the first, come from its sharp views: the builder writes the
+// smeared views' keypoints last.
+int SharpKeypointCount(const std::vector<cv::KeyPoint>& keypoints);
 // How many keypoints detection takes from a camera frame.
 constexpr int kFrameKeypoints = 1000;
 constexpr int kTrackPoints = 120;
@@ -24,8 +34,10 @@ struct Features {
 // The print scaled to the reference size, in grey.
 cv::Mat MakeReference(const cv::Mat& print);
 // Keypoints of a reference over ten scales, at most `count`, chosen cell by cell so they cover the print:
-// three eighths from the print seen head-on, the rest from eight views of it seen at 45 and 60 degrees.
-Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count = kReferenceKeypoints);
+// three eighths from the print seen head-on, the rest from eight views of it seen at 45 and 60 degrees;
+// then `blurredPerView` more from each of four views of it smeared by motion.
+Features ExtractReferenceFeatures(const cv::Mat& referenceGray, int count = kReferenceKeypoints,
+                                  int blurredPerView = kBlurredViewKeypoints);
 // Keypoints of a camera frame where `mask` is non-zero (everywhere when it is empty), spread the same way.
 // `fastThreshold`: the corner detector's brightness step (see FrameFastThreshold).
 Features ExtractFrameFeatures(const cv::Mat& frameGray, const cv::Mat& mask, int fastThreshold = 10,

@@ -31,6 +31,8 @@ constexpr double kGlareShare = 0.12;
 constexpr double kFlatContrast = 12;
 // A frame whose blur measure is above this is too blurred to find a print in.
 constexpr double kBlurred = 0.4;
+// Above this blur measure a frame is matched against the print's smeared views as well.
+constexpr double kSmearedFrame = 0.30;
 
 bool InsideAny(const std::vector<Quad>& quads, cv::Point2f p) {
     for (const Quad& q : quads)
@@ -149,6 +151,16 @@ std::vector<SearchView> ZoomedTiles(cv::Size frame) {
     return tiles;
 }
 
+void PrintDetector::Add(const Target& target) {
+    const std::vector<cv::KeyPoint>& k = target.data.keypoints;
+    const int sharp = SharpKeypointCount(k);
+    index_.Add(target.data.descriptors.rowRange(0, sharp),
+               std::vector<cv::KeyPoint>(k.begin(), k.begin() + sharp));
+    smearedIndex_.Add(target.data.descriptors.rowRange(sharp, target.data.descriptors.rows),
+                      std::vector<cv::KeyPoint>(k.begin() + sharp, k.end()));
+    smearedStart_.push_back(sharp);
+}
+
 std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
                                              const std::vector<Quad>& exclude, int maxResults,
                                              bool allowCopies, TrackingHint& reason) {
@@ -209,9 +221,17 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
         }
     }
     const Features frame = ExtractFrameFeatures(featureGray, mask, fastThreshold);
-    if (frame.keypoints.size() >= 8)
+    if (frame.keypoints.size() >= 8) {
         index_.Query(frame.descriptors, kMaxMatchDistance, matches_, votes_);
-    else {
+        if (MeasureQuality(gray(region)).blur > kSmearedFrame) {
+            smearedIndex_.Query(frame.descriptors, kMaxMatchDistance, smearedMatches_, smearedVotes_);
+            for (IndexMatch m : smearedMatches_) {
+                m.train += smearedStart_[std::size_t(m.target)];
+                matches_.push_back(m);
+            }
+            for (std::size_t t = 0; t < votes_.size(); ++t) votes_[t] += smearedVotes_[t];
+        }
+    } else {
         matches_.clear();
         votes_.assign(targets.size(), 0);
     }

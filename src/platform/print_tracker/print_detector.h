@@ -67,9 +67,13 @@ constexpr int kMinAgreeingMatches = 8;
 
 class PrintDetector {
   public:
-    // Adds a target to the index; targets are addressed by the slot order of `targets`.
-    void Add(const Target& target) { index_.Add(target.data.descriptors, target.data.keypoints); }
-    void Clear() { index_.Clear(); }
+    // Adds a target to the indexes; targets are addressed by the slot order of `targets`.
+    void Add(const Target& target);
+    void Clear() {
+        index_.Clear();
+        smearedIndex_.Clear();
+        smearedStart_.clear();
+    }
     const TargetIndex& index() const { return index_; }
 
     // Finds up to `maxResults` prints in the frame outside `exclude` (outlines of prints already followed):
@@ -87,8 +91,12 @@ class PrintDetector {
 
   private:
     TargetIndex index_;
-    std::vector<IndexMatch> matches_;
-    std::vector<int> votes_;
+    // The keypoints of the prints' smeared views, matched only in frames that measure blurred: in sharp
+    // frames they match look-alike prints of the same style. Per target, the row of its first one.
+    TargetIndex smearedIndex_;
+    std::vector<int> smearedStart_;
+    std::vector<IndexMatch> matches_, smearedMatches_;
+    std::vector<int> votes_, smearedVotes_;
     std::vector<KeypointPair> pairs_;  // a candidate's matches
     std::vector<int> bins_;            // their votes on its place
     PrintFollower aligner_;            // refines each found print against its reference

@@ -50,7 +50,12 @@ cv::Point2f CentreOf(int target) {
 
 TargetIndex AllPrintsIndex() {
     TargetIndex index;
-    for (const RecognitionData& d : Prints().data) index.Add(d.descriptors, d.keypoints);
+    // The sharp views' keypoints, which the detector matches in every frame.
+    for (const RecognitionData& d : Prints().data) {
+        const int sharp = SharpKeypointCount(d.keypoints);
+        index.Add(d.descriptors.rowRange(0, sharp),
+                  std::vector<cv::KeyPoint>(d.keypoints.begin(), d.keypoints.begin() + sharp));
+    }
     return index;
 }
 
