@@ -3,12 +3,12 @@
 #include "platform/face_tracker/face_camera_tracker.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <opencv2/core.hpp>
 
 #include "host/services/debug_log.h"
 #include "platform/camera/face_demo_feed.h"
+#include "platform/camera/step_hand_over.h"
 
 namespace kivo::vision {
 
@@ -64,14 +64,11 @@ class CameraFaceTracker::Camera {
         if (!settings_.stepMode)
             worker_ = std::thread([this] { Work(); });
         else if (settings_.stepOnWorker)
-            worker_ = std::thread([this] { StepWhenAsked(); });
+            worker_ = std::thread([this] { steps_.Serve([this](double dtSeconds) { Step(dtSeconds); }); });
     }
     ~Camera() {
-        {
-            std::lock_guard lock(stepMutex_);
-            stop_ = true;
-        }
-        stepChanged_.notify_all();
+        stop_ = true;
+        steps_.Stop();
         if (worker_.joinable()) worker_.join();
     }
 
@@ -81,23 +78,8 @@ class CameraFaceTracker::Camera {
         if (!failed()) ReadAndTrack(dtSeconds);
     }
 
-    // Step mode on the worker: waits for the step asked for before to finish; asks for the next.
-    void FinishStep() {
-        std::unique_lock lock(stepMutex_);
-        stepChanged_.wait(lock, [this] { return !stepAsked_; });
-    }
-    bool StepFinished() {
-        std::lock_guard lock(stepMutex_);
-        return !stepAsked_;
-    }
-    void AskForStep(double dtSeconds) {
-        {
-            std::lock_guard lock(stepMutex_);
-            stepAsked_ = true;
-            stepAskedSeconds_ = dtSeconds;
-        }
-        stepChanged_.notify_all();
-    }
+    // Step mode on the worker: the frame loop's side of the hand-over.
+    StepHandOver& steps() { return steps_; }
 
     // Swaps the newest finished frame into `into` if one is waiting; never waits for the worker.
     bool TakeNewest(Finished& into) {
@@ -156,20 +138,6 @@ class CameraFaceTracker::Camera {
             due = std::max(due + period, now);
             ReadAndTrack(std::chrono::duration<double>(now - previous).count());
             previous = now;
-        }
-    }
-
-    void StepWhenAsked() {
-        std::unique_lock lock(stepMutex_);
-        while (true) {
-            stepChanged_.wait(lock, [this] { return stepAsked_ || stop_; });
-            if (stop_) return;
-            const double dtSeconds = stepAskedSeconds_;
-            lock.unlock();
-            Step(dtSeconds);
-            lock.lock();
-            stepAsked_ = false;
-            stepChanged_.notify_all();
         }
     }
 
@@ -236,10 +204,7 @@ class CameraFaceTracker::Camera {
     std::atomic<bool> stop_ = false;
     std::thread worker_;
     // Step mode on the worker: a step asked for and not finished yet.
-    std::mutex stepMutex_;
-    std::condition_variable stepChanged_;
-    bool stepAsked_ = false;
-    double stepAskedSeconds_ = 0;
+    StepHandOver steps_;
 };
 
 // ---- the tracker
@@ -329,9 +294,9 @@ void CameraFaceTracker::Poll() {
     const bool onWorker = settings_.stepMode && settings_.stepOnWorker;
     bool askNext = onWorker;
     if (onWorker && settings_.waitForStep)
-        camera_->FinishStep();
+        camera_->steps().Wait();
     else if (onWorker)
-        askNext = camera_->StepFinished();
+        askNext = camera_->steps().Finished();
     else if (settings_.stepMode)
         camera_->Step(settings_.stepSeconds);
     TakeFrame();
@@ -339,7 +304,7 @@ void CameraFaceTracker::Poll() {
     if (!onWorker || !camera_) return;
     unsteppedSeconds_ += settings_.stepSeconds;
     if (askNext) {
-        camera_->AskForStep(unsteppedSeconds_);
+        camera_->steps().Ask(unsteppedSeconds_);
         unsteppedSeconds_ = 0;
     }
 }

@@ -183,54 +183,27 @@ void PrintTracker::StartWorkerIfReady() {
         worker_.joinable())
         return;
     stopWorker_ = false;
-    worker_ = std::thread([this] { options_.stepMode ? StepWorkerLoop() : WorkerLoop(); });
+    worker_ = std::thread([this] {
+        if (options_.stepMode)
+            steps_.Serve([this](double dtSeconds) { Step(dtSeconds); });
+        else
+            WorkerLoop();
+    });
 }
 
 void PrintTracker::StopWorker() {
     if (!worker_.joinable()) return;
-    {
-        std::lock_guard lock(stepMutex_);
-        stopWorker_ = true;
-    }
-    stepChanged_.notify_all();
+    stopWorker_ = true;
+    steps_.Stop();
     worker_.join();
-    stepAsked_ = false;
+    steps_.Reset();
     unsteppedSeconds_ = 0;
-}
-
-void PrintTracker::StepWorkerLoop() {
-    std::unique_lock lock(stepMutex_);
-    while (true) {
-        stepChanged_.wait(lock, [this] { return stepAsked_ || stopWorker_; });
-        if (stopWorker_) return;
-        const double dtSeconds = stepAskedSeconds_;
-        lock.unlock();
-        Step(dtSeconds);
-        lock.lock();
-        stepAsked_ = false;
-        stepChanged_.notify_all();
-    }
 }
 
 void PrintTracker::WaitForStep() {
     const auto start = std::chrono::steady_clock::now();
-    std::unique_lock lock(stepMutex_);
-    stepChanged_.wait(lock, [this] { return !stepAsked_; });
+    steps_.Wait();
     times_.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-bool PrintTracker::StepFinished() {
-    std::lock_guard lock(stepMutex_);
-    return !stepAsked_;
-}
-
-void PrintTracker::AskForStep(double dtSeconds) {
-    {
-        std::lock_guard lock(stepMutex_);
-        stepAsked_ = true;
-        stepAskedSeconds_ = dtSeconds;
-    }
-    stepChanged_.notify_all();
 }
 
 PrintTrackerTimes PrintTracker::times() const {
@@ -339,7 +312,7 @@ std::optional<TrackingState> PrintTracker::UpdateTrackingState() {
     if (onWorker && options_.waitForStep)
         WaitForStep();
     else if (onWorker)
-        askNext = StepFinished();
+        askNext = steps_.Finished();
     else if (options_.stepMode && cameraRunning_)
         Step(options_.stepSeconds);
     TrackingState state;
@@ -351,7 +324,7 @@ std::optional<TrackingState> PrintTracker::UpdateTrackingState() {
     if (onWorker) {
         unsteppedSeconds_ += options_.stepSeconds;
         if (askNext) {
-            AskForStep(unsteppedSeconds_);
+            steps_.Ask(unsteppedSeconds_);
             unsteppedSeconds_ = 0;
         }
     }

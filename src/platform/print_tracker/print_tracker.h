@@ -12,7 +12,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +21,7 @@
 
 #include "host/services/image_tracker.h"
 #include "platform/camera/frame_source.h"
+#include "platform/camera/step_hand_over.h"
 #include "platform/print_tracker/recognition_data.h"
 #include "platform/print_tracker/tracking_engine.h"
 
@@ -111,13 +111,8 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     // The camera failed for good: one error line, and no more frames until the next start.
     void DropCamera(const std::string& why);
     void WorkerLoop();
-    // The worker of stepOnWorker: one step each time the frame loop asks for one.
-    void StepWorkerLoop();
-    // stepOnWorker: waits for the step asked for before to finish; asks for the next, of `dtSeconds`.
+    // stepOnWorker: waits for the step asked for before to finish, counting the wait.
     void WaitForStep();
-    void AskForStep(double dtSeconds);
-    // stepOnWorker without waitForStep: the worker is not busy with a step.
-    bool StepFinished();
     void StopWorker();
     void StartWorkerIfReady();
 
@@ -145,11 +140,8 @@ class PrintTracker : public ImageTracker, private TrackerCamera {
     bool cameraRunning_ = false;
     std::thread worker_;
     std::atomic<bool> stopWorker_{false};
-    // stepOnWorker's hand-over: a step asked for and not finished yet.
-    std::mutex stepMutex_;
-    std::condition_variable stepChanged_;
-    bool stepAsked_ = false;
-    double stepAskedSeconds_ = 0;  // under stepMutex_: the program time the asked step advances the source
+    // stepOnWorker's hand-over of steps to the worker.
+    StepHandOver steps_;
     double unsteppedSeconds_ = 0;  // the frame loop's own: program time no step has advanced the source by
     PrintTrackerTimes times_;      // under workMutex_, but for waitSeconds (the frame loop's own)
 };
