@@ -265,7 +265,15 @@ Status ParseStep(Reader& r, Step& step) {
         if (Status s = r.Point(step.from); !s) return s;
         if (Status s = r.Keyword("to"); !s) return s;
         if (Status s = r.Point(step.to); !s) return s;
-        return r.Duration(step.seconds, "in", kGestureSeconds);
+        if (Status s = r.Duration(step.seconds, "in", kGestureSeconds); !s) return s;
+        if (!r.Next("and")) return Status::Ok();
+        step.kind = StepKind::DragAndHold;
+        if (Status s = r.Keyword("and"); !s) return s;
+        return r.Keyword("hold");
+    }
+    if (verb == "lift") {
+        step.kind = StepKind::Lift;
+        return Status::Ok();
     }
     if (verb == "pinch") {
         step.kind = StepKind::Pinch;

@@ -23,11 +23,13 @@ inline constexpr double kMaxStepSeconds = 60 * 60;
 inline constexpr int kMaxStepFrames = 60 * 60 * 1000;
 
 enum class StepKind {
-    TapNode,   // path
-    TapPoint,  // from
-    Drag,      // from, to, seconds
-    Pinch,     // from (centre), amount (start distance), amount2 (end distance), seconds
-    Turn,      // from (centre), amount (degrees), seconds
+    TapNode,      // path
+    TapPoint,     // from
+    Drag,         // from, to, seconds
+    DragAndHold,  // from, to, seconds: the finger stays down at `to` until Lift
+    Lift,
+    Pinch,  // from (centre), amount (start distance), amount2 (end distance), seconds
+    Turn,   // from (centre), amount (degrees), seconds
     Back,
     Slide,           // path, amount
     WaitSeconds,     // seconds

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
@@ -113,7 +114,17 @@ class Player {
 
   private:
     // Runs one frame with `state` held, then lets go of everything.
+    // A finger held by a drag that ended without lifting stays down, still, through the frames of the
+    // steps that follow (waits, screenshots) until a lift.
     void Frame(InputState state = {}) {
+        if (held_ && state.touches.empty()) {
+            Touch touch;
+            touch.position = *held_;
+            touch.phase = TouchPhase::Stationary;
+            state.touches.push_back(touch);
+            state.pointer = *held_;
+            state.pointerHeld = true;
+        }
         input_.state = std::move(state);
         hooks_.frame();
         input_.state = {};
@@ -123,7 +134,10 @@ class Player {
     }
     // Fingers down at where(0), moved each frame to where(i/n), lifted at where(1). The pointer follows
     // the first finger.
-    void Gesture(int frames, int fingers, const std::function<Vec2(int finger, float t)>& where);
+    // With `lift` false the fingers stay down at where(1): the first is held (the others let go).
+    void Gesture(int frames, int fingers, const std::function<Vec2(int finger, float t)>& where,
+                 bool lift = true);
+    std::optional<Vec2> held_;
 
     // Any node of the scene by its path from a root, shown or hidden.
     Node* NodeAt(const std::string& path) const;
@@ -149,9 +163,9 @@ class Player {
     const ScriptHooks& hooks_;
 };
 
-void Player::Gesture(int frames, int fingers, const std::function<Vec2(int, float)>& where) {
+void Player::Gesture(int frames, int fingers, const std::function<Vec2(int, float)>& where, bool lift) {
     std::vector<Vec2> last(fingers);
-    for (int i = 0; i <= frames + 1; ++i) {
+    for (int i = 0; i <= frames + (lift ? 1 : 0); ++i) {
         InputState s;
         const float t = frames == 0 ? 1.0f : std::min(1.0f, float(i) / float(frames));
         for (int f = 0; f < fingers; ++f) {
@@ -167,6 +181,7 @@ void Player::Gesture(int frames, int fingers, const std::function<Vec2(int, floa
         s.pointerHeld = i <= frames;
         Frame(std::move(s));
     }
+    if (!lift) held_ = last[0];
 }
 
 Node* Player::NodeAt(const std::string& path) const {
@@ -357,9 +372,25 @@ Status Player::Play(const Step& step) {
             Gesture(0, 1, [&](int, float) { return step.from; });
             return Status::Ok();
         case StepKind::Drag:
-            Gesture(GestureFrames(step.seconds), 1,
-                    [&](int, float t) { return step.from + (step.to - step.from) * t; });
+        case StepKind::DragAndHold:
+            if (held_) return Status::Error("a finger is still held; lift it first");
+            Gesture(
+                GestureFrames(step.seconds), 1,
+                [&](int, float t) { return step.from + (step.to - step.from) * t; },
+                step.kind == StepKind::Drag);
             return Status::Ok();
+        case StepKind::Lift: {
+            if (!held_) return Status::Error("no finger is held");
+            InputState s;
+            Touch touch;
+            touch.position = *held_;
+            touch.phase = TouchPhase::Ended;
+            s.touches.push_back(touch);
+            s.pointer = *held_;
+            held_.reset();
+            Frame(std::move(s));
+            return Status::Ok();
+        }
         case StepKind::Pinch:
             Gesture(GestureFrames(step.seconds), 2, [&](int finger, float t) {
                 const float half = (step.amount + (step.amount2 - step.amount) * t) / 2;

@@ -46,6 +46,8 @@ TEST(ScriptParser, ReadsEveryStepForm) {
         {"wait 2s   # a comment", StepKind::WaitSeconds, "", "", 0, 2},
         {"wait 3600", StepKind::WaitSeconds, "", "", 0, 3600},
         {"drag 10 20 to 30 40 in 0.25s", StepKind::Drag, "", "", 0, 0.25},
+        {"drag 10 20 to 30 40 and hold", StepKind::DragAndHold, "", "", 0, 0.5},
+        {"lift", StepKind::Lift, "", "", 0, 0},
         {"wait until Canvas/Menu inactive within 3", StepKind::WaitUntil, "Canvas/Menu", "", 0, 3},
         {"wait until Canvas/Menu active", StepKind::WaitUntil, "Canvas/Menu", "", 0, 10},
         {"wait until Canvas/Name text \"Brisko\" within 8", StepKind::WaitUntilText, "Canvas/Name", "Brisko",
@@ -89,6 +91,7 @@ TEST(ScriptParser, RejectsAMalformedLineWithItsNumberAndWhy) {
         {"tap", "t.script:2: expected a node path or a point"},
         {"tap 10 x", "t.script:2: expected y (pixels), got 'x'"},
         {"drag 1 2 3 4", "t.script:2: expected 'to', got '3'"},
+        {"drag 1 2 to 3 4 and", "t.script:2: expected 'hold'"},
         {"pinch 1 2 from 0 to 5", "t.script:2: the fingers' distances must be more than 0"},
         {"wait 1.5 frames", "t.script:2: expected a whole number of frames from 1 to 3600000, got '1.5'"},
         {"wait until A shown", "t.script:2: expected 'active', 'inactive' or 'text', got 'shown'"},
@@ -300,6 +303,17 @@ TEST_F(Runner, GesturesArriveAsTouchesFrameByFrame) {
     };
     EXPECT_NEAR(angle(f[4]), 0, 1e-3);
     EXPECT_NEAR(angle(f[7]), 90, 1e-3);
+
+    // A drag that holds keeps the finger down, still, through the next steps' frames until it is lifted.
+    f.clear();
+    recorder->pointerHeld.clear();
+    ASSERT_TRUE(Play("drag 100 200 to 300 600 in 0.2 and hold\nwait 2 frames\nlift").ok());
+    ASSERT_EQ(f.size(), 8u) << "down, four moves, two held, up";
+    EXPECT_EQ(f[5][0].phase, TouchPhase::Stationary);
+    EXPECT_EQ(f[6][0].position, (Vec2{300, 600}));
+    EXPECT_EQ(f[7][0].phase, TouchPhase::Ended);
+    EXPECT_EQ(recorder->pointerHeld, (std::vector<bool>{true, true, true, true, true, true, true, false}));
+    EXPECT_EQ(Play("lift").message(), "t.script:1: lift: no finger is held");
 
     f.clear();
     ASSERT_TRUE(Play("back\nwait 2 frames\nback\ntap 10 10").ok());
