@@ -73,6 +73,9 @@ void ProgramDisplay::WaitForEvents(int milliseconds) {
 void ProgramDisplay::SetSceneScale(float scale) {
     if (renderer_) renderer_->SetSceneScale(scale);
 }
+void ProgramDisplay::SetDrawProfile(DrawProfile* profile) {
+    if (renderer_) renderer_->SetProfile(profile);
+}
 float ProgramDisplay::sceneScale() const {
     return renderer_ ? renderer_->sceneScale() : 1;
 }

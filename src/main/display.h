@@ -17,6 +17,7 @@ namespace kivo {
 
 enum class DisplayMode { Auto, Window, Headless };
 
+class DrawProfile;
 class GlSurface;
 class GlSceneRenderer;
 class SdlInput;
@@ -61,6 +62,8 @@ class ProgramDisplay {
     // The scale the camera layers are drawn at (GlSceneRenderer::SetSceneScale); 1 without a renderer.
     void SetSceneScale(float scale);
     float sceneScale() const;
+    // Times each drawing step from now on (GlSceneRenderer::SetProfile); nothing without a renderer.
+    void SetDrawProfile(DrawProfile* profile);
     // Writes the drawn screen as a PNG file.
     Status WriteScreenshot(const std::string& path, PngEncoder& png, FileSystem& files);
 

@@ -409,6 +409,8 @@ struct FrameLoop {
     FrameTimes times;
     // KIVO_FRAME_TIMES: the tracker's times are read (waiting for a step in flight) only then.
     bool reportTimes = false;
+    // KIVO_DRAW_PROFILE: each drawing step of the frames after the start-up's is timed on its own.
+    DrawProfile* profile = nullptr;
 
     // The face tracker's camera, the device cameras' pictures, the scene, the finished picture on the
     // window. (The face screen's components launch the tracker as they start and shut it down as they
@@ -427,6 +429,7 @@ struct FrameLoop {
         if (chooser) display.SetSceneScale(chooser->AddFrame(frame, drawSeconds - drawBefore + present));
         if (reportTimes && scene.frameCount() == FrameTimes::kStartFrames)
             times.trackerAtStart = printTracker.times();
+        if (profile && scene.frameCount() == FrameTimes::kStartFrames) display.SetDrawProfile(profile);
         if (scene.frameCount() <= FrameTimes::kStartFrames) return;
         ++times.frames;
         times.frame += frame;
@@ -539,6 +542,7 @@ int PlayTimed(double seconds, int fps, FrameLoop& loop, ApplicationPause& pause,
     }
     loop.screenshots.AtEnd(loop.scene);
     if (loop.reportTimes) loop.ReportTimes();
+    if (loop.profile) loop.err << "kivo: " << loop.profile->Report();
     return 0;
 }
 
@@ -664,9 +668,11 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         (*display)->SetSceneScale(**drawScale);
     else
         chooser.emplace(1.0f / float(options.fps), GlSceneRenderer::kMinSceneScale);
+    DrawProfile profile;
     FrameLoop loop{scene,   **display,    screenshots, faceTracker,
                    cameras, imageTracker, drawSeconds, 1.0f / float(options.fps),
                    err,     chooser,      {},          std::getenv("KIVO_FRAME_TIMES") != nullptr};
+    if (std::getenv("KIVO_DRAW_PROFILE")) loop.profile = &profile;
     if (options.verbosity == Verbosity::Verbose)
         err << "kivo " << ProgramVersion() << ": content " << folders.streamingAssetsPath << ", data "
             << folders.persistentDataPath << ", preferences " << preferencesFile << "; "

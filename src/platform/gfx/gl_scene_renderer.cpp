@@ -10,6 +10,7 @@
 #include "host/picture_lens.h"
 #include "host/services/debug_log.h"
 #include "host/texture.h"
+#include "platform/gfx/clear_plan.h"
 #include "platform/gfx/projection.h"
 
 namespace kivo {
@@ -175,43 +176,23 @@ void GlSceneRenderer::SetSceneScale(float scale) {
     sceneScale_ = std::clamp(scale, kMinSceneScale, 1.f);
 }
 
-void GlSceneRenderer::Draw(const DrawList& list) {
-    const Rect whole{0, 0, float(frame_.width()), float(frame_.height())};
-    scaling_ = false;
-    if (sceneScale_ < 1) {
-        const int width = std::max(1, int(std::lround(whole.width * sceneScale_)));
-        const int height = std::max(1, int(std::lround(whole.height * sceneScale_)));
-        if (!scaled_ || scaled_->width() != width || scaled_->height() != height) {
-            scaled_.reset();
-            if (auto made = RenderTarget::Create(width, height, 1, true))
-                scaled_ = std::move(*made);
-            else
-                Debug::LogWarning(made.message() + "; drawing at full size");
-        }
-        scaling_ = scaled_.has_value();
-    }
-    frame_.Bind();
-    target_ = Target::Frame;
-    painter_->SetViewport(whole);
-    painter_->Clear({0, 0, 0, 1});
-    if (scaling_) {
-        scaled_->Bind();
-        target_ = Target::Scaled;
-        painter_->SetViewport({0, 0, float(scaled_->width()), float(scaled_->height())});
-        painter_->Clear({0, 0, 0, 0});
-        drawn_.reset();
-        shown_.reset();
-        textDrawn_ = false;
-    }
-    for (const CameraPass& pass : list.cameras) DrawPass(pass);
-    DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
-    DrawWaitingTexts();
-    Aim(Target::Frame, whole, whole);
-    frame_.Resolve();
-    painter_->EndFrame();
+void GlSceneRenderer::Profiled(const char* what, Rect pixels) {
+    if (!profile_) return;
+    const int w = int(std::lround(pixels.width)), h = int(std::lround(pixels.height));
+    profile_->Mark(std::string(what) + ", " + std::to_string(w) + " x " + std::to_string(h),
+                   double(std::max(0, w)) * std::max(0, h));
 }
 
 namespace {
+
+bool HasArea(Rect r) {
+    return r.width > 0 && r.height > 0;
+}
+
+bool Contains(Rect outer, Rect inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+}
 
 // The whole pixels covering a rectangle scaled by `scale`, `pad` more on each side, inside `bounds`.
 Rect Covering(Rect r, Vec2 scale, float pad, Rect bounds) {
@@ -237,66 +218,73 @@ Rect Reach(const WidgetDraw& w) {
     return {cx - r, cy - r, 2 * r, 2 * r};
 }
 
+// What a widget is, for the profile.
+const char* KindName(const WidgetDraw& w) {
+    switch (w.kind) {
+        case WidgetKind::Text:
+            return "a text";
+        case WidgetKind::Mark:
+            return "a mark";
+        case WidgetKind::Picture:
+            return DrawsOpaque(w) ? "an opaque picture" : "a picture";
+        case WidgetKind::Sprite:
+            return !w.picture ? "a plain rectangle" : DrawsOpaque(w) ? "an opaque sprite" : "a sprite";
+    }
+    return "a widget";
+}
+
 }  // namespace
 
-void GlSceneRenderer::Aim(Target target, Rect vp, Rect cut) {
+void GlSceneRenderer::Clear(Clears clears, Color color, Rect where) {
+    if (clears.color && clears.depth)
+        painter_->Clear(color);
+    else if (clears.color)
+        painter_->ClearColor(color);
+    else if (clears.depth)
+        painter_->ClearDepth();
+    else
+        return;
+    Profiled(clears.color ? "clearing colours" : "clearing depth", where);
+}
+
+void GlSceneRenderer::Draw(const DrawList& list) {
     const Rect whole{0, 0, float(frame_.width()), float(frame_.height())};
-    if (target == Target::Scaled) {
-        const Vec2 scale{float(scaled_->width()) / whole.width, float(scaled_->height()) / whole.height};
-        const Rect inScaled{0, 0, float(scaled_->width()), float(scaled_->height())};
-        if (target_ != Target::Scaled) {
-            scaled_->Bind();
-            target_ = Target::Scaled;
-            // What was laid over the frame goes, so it is not laid over it again.
-            if (shown_) {
-                painter_->SetScissor(Covering(*shown_, scale, 1, inScaled));
-                painter_->Clear({0, 0, 0, 0});
-                shown_.reset();
+    if (profile_) profile_->Start();
+    scaling_ = false;
+    if (sceneScale_ < 1) {
+        const int width = std::max(1, int(std::lround(whole.width * sceneScale_)));
+        const int height = std::max(1, int(std::lround(whole.height * sceneScale_)));
+        if (!scaled_ || scaled_->width() != width || scaled_->height() != height) {
+            scaled_.reset();
+            if (auto made = RenderTarget::Create(width, height, 1, true)) {
+                scaled_ = std::move(*made);
+                scaledDepthUsed_ = whole;
+            } else {
+                Debug::LogWarning(made.message() + "; drawing at full size");
             }
         }
-        // Positions and projections stay in window pixels; only the drawn rectangle is scaled.
-        painter_->SetViewport({vp.x * scale.x, vp.y * scale.y, vp.width * scale.x, vp.height * scale.y});
-        painter_->SetScissor(Covering(cut, scale, 0, inScaled));
-        return;
+        scaling_ = scaled_.has_value();
     }
-    if (target_ != Target::Frame) {
-        ShowScaled();
-        target_ = Target::Frame;
-    }
-    painter_->SetViewport(vp);
-    painter_->SetScissor(cut);
-}
-
-void GlSceneRenderer::ShowScaled() {
+    // Each frame starts with all depth cleared, the scaled meshes' too.
+    scaledDepthFresh_ = false;
     frame_.Bind();
-    if (!drawn_) return;
-    const float width = float(frame_.width()), height = float(frame_.height());
-    // The stretched pixels blur a little past what was drawn.
-    const Rect at = Covering(*drawn_, {1, 1}, std::ceil(1 / sceneScale_) + 1, {0, 0, width, height});
-    drawn_.reset();
-    if (at.width <= 0 || at.height <= 0) return;
-    painter_->SetViewport({0, 0, width, height});
-    painter_->SetScissor(at);
-    // The scaled frame spans the window, its rows from the bottom as the window's.
-    const Quad q =
-        RectQuad(at, {at.x / width, at.y / height, at.width / width, at.height / height}, {1, 1, 1, 1});
-    // Over the cleared frame alone (the first time, before any text) the colours are copied.
-    painter_->DrawPremultipliedQuads(PixelProjection(width, height), std::span(&q, 1),
-                                     scaled_->colourTexture(), !shown_ && !textDrawn_);
-    shown_ = Union(shown_, at);
+    painter_->SetViewport(whole);
+    const ClearPlan plan = PlanClears(list, whole, !scaling_);
+    Clear(plan.frame, {0, 0, 0, 1}, whole);
+    for (std::size_t i = 0; i < list.cameras.size(); ++i) DrawPass(list.cameras[i], plan.passes[i]);
+    DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
+    frame_.Resolve();
+    if (frame_.samples() > 1) Profiled("resolving samples", whole);
+    painter_->EndFrame();
+    if (profile_) profile_->EndFrame();
 }
 
-void GlSceneRenderer::DrawPass(const CameraPass& pass) {
+void GlSceneRenderer::DrawPass(const CameraPass& pass, Clears clears) {
     const CameraLook& camera = pass.look;
     const Rect vp = pass.viewport;
-    if (vp.width <= 0 || vp.height <= 0) return;
-    if (scaling_) {
-        BeforeCovering(vp);
-        drawn_ = Union(drawn_, vp);
-    }
-    Aim(scaling_ ? Target::Scaled : Target::Frame, vp, vp);
-    if (pass.clear == PassClear::Color) painter_->Clear(pass.background);
-    if (pass.clear == PassClear::Depth) painter_->ClearDepth();
+    if (!HasArea(vp)) return;
+    painter_->SetViewport(vp);
+    Clear(clears, pass.background, vp);
     const Mat4 pixels = ViewportPixels(vp);
 
     // The camera picture fills the viewport behind everything, turned and mirrored as it is shown and cut
@@ -310,15 +298,25 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
                           {1, 1, 1, 1});
         // The quad turns its picture counter-clockwise; the picture is shown turned clockwise.
         TurnPicture(q, -90 * QuarterTurns(rotation), pass.picture->mirrored);
-        // A camera's picture has no alpha: nothing under it shows through.
-        const PixelView view = picture.pixels();
-        if (!picture.platformHandle() && view.data && view.format == PixelFormat::Rgb8)
+        if (OpaquePicture(picture))
             painter_->DrawOpaqueQuads(pixels, std::span(&q, 1), TextureOf(picture));
         else
             painter_->DrawQuads(pixels, std::span(&q, 1), TextureOf(picture));
+        Profiled("the camera picture", vp);
     }
 
     const Mat4 viewProjection = ProjectionOf(camera, vp) * InverseTransform(camera.cameraToWorld);
+    if (scaling_) {
+        // The pass's depth clear reaches the scaled meshes' depth.
+        if (pass.clear != PassClear::Nothing) CleanScaledDepth(vp);
+        DrawScaledMeshes(pass, viewProjection);
+    } else {
+        DrawMeshes(pass, viewProjection);
+    }
+    DrawWidgets(pass.interface, pixels, vp);
+}
+
+void GlSceneRenderer::DrawMeshes(const CameraPass& pass, const Mat4& viewProjection) {
     // Opaque meshes first, then the transparent ones over them.
     for (bool transparentPass : {false, true})
         for (const MeshDraw& m : pass.meshes) {
@@ -328,14 +326,77 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass) {
             MeshLook look;
             look.tint = tint;
             look.texture = material && material->mainTexture ? TextureOf(*material->mainTexture) : 0;
-            look.lit = !camera.orthographic && !m.mesh->isDynamic();
+            look.lit = !pass.look.orthographic && !m.mesh->isDynamic();
             look.transparent = transparentPass;
             // Sent again only when its revision has changed: a rewritten mesh (the face mask) every frame.
             painter_->DrawMesh(
                 viewProjection, m.localToWorld, m.mesh, m.mesh->revision(),
                 [&] { return MeshDataOf(*m.mesh); }, look);
+            if (profile_)
+                Profiled((std::string(transparentPass ? "a transparent mesh of " : "a mesh of ") +
+                          std::to_string(m.mesh->triangles.size() / 3) + " triangles in a viewport of")
+                             .c_str(),
+                         pass.viewport);
         }
-    DrawWidgets(pass.interface, pixels, vp);
+}
+
+void GlSceneRenderer::CleanScaledDepth(Rect region) {
+    if (!scaledDepthUsed_) return;
+    const Rect dirty = Intersection(*scaledDepthUsed_, region);
+    if (HasArea(dirty)) {
+        const Rect whole{0, 0, float(frame_.width()), float(frame_.height())};
+        const Vec2 scale{float(scaled_->width()) / whole.width, float(scaled_->height()) / whole.height};
+        scaled_->Bind();
+        painter_->SetScissor(
+            Covering(dirty, scale, 1, {0, 0, float(scaled_->width()), float(scaled_->height())}));
+        painter_->ClearDepth();
+        Profiled("clearing the scaled meshes' depth", dirty);
+        frame_.Bind();
+    }
+    // What stays marked may hold depth still; what is not marked is clear.
+    if (Contains(region, *scaledDepthUsed_)) scaledDepthUsed_.reset();
+}
+
+void GlSceneRenderer::DrawScaledMeshes(const CameraPass& pass, const Mat4& viewProjection) {
+    const Rect vp = pass.viewport;
+    std::optional<Rect> reach;
+    for (const MeshDraw& m : pass.meshes) {
+        const Rect r = ProjectedReach(m.mesh->vertices(), viewProjection * m.localToWorld, vp);
+        if (HasArea(r)) reach = Union(reach, r);
+    }
+    if (!reach) return;
+    if (!scaledDepthFresh_) {
+        CleanScaledDepth({0, 0, float(frame_.width()), float(frame_.height())});
+        scaledDepthFresh_ = true;
+    }
+    const float width = float(frame_.width()), height = float(frame_.height());
+    const Vec2 scale{float(scaled_->width()) / width, float(scaled_->height()) / height};
+    const Rect inScaled{0, 0, float(scaled_->width()), float(scaled_->height())};
+    // The window pixels laid over: the stretched pixels blur a little past what was drawn.
+    const Rect shown = Covering(*reach, {1, 1}, std::ceil(1 / sceneScale_) + 1, vp);
+    // What the stretching samples, cleared to transparent, a pixel more than it reads.
+    const Rect cleared = Covering(shown, scale, 1, inScaled);
+    scaled_->Bind();
+    // Positions and projections stay in window pixels; only the drawn rectangle is scaled.
+    painter_->SetViewport({vp.x * scale.x, vp.y * scale.y, vp.width * scale.x, vp.height * scale.y});
+    const Rect cut = Intersection(cleared, Covering(vp, scale, 0, inScaled));
+    painter_->SetScissor(cleared);
+    painter_->ClearColor({0, 0, 0, 0});
+    Profiled("clearing the scaled meshes' colours", shown);
+    painter_->SetScissor(cut);
+    DrawMeshes(pass, viewProjection);
+    scaledDepthUsed_ = Union(scaledDepthUsed_, shown);
+
+    frame_.Bind();
+    painter_->SetViewport({0, 0, width, height});
+    painter_->SetScissor(shown);
+    // The scaled frame spans the window, its rows from the bottom as the window's.
+    const Quad q = RectQuad(
+        shown, {shown.x / width, shown.y / height, shown.width / width, shown.height / height}, {1, 1, 1, 1});
+    painter_->DrawPremultipliedQuads(PixelProjection(width, height), std::span(&q, 1),
+                                     scaled_->colourTexture());
+    Profiled("laying the scaled meshes over", shown);
+    painter_->SetViewport(vp);
 }
 
 void GlSceneRenderer::DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip,
@@ -343,54 +404,18 @@ void GlSceneRenderer::DrawWidgets(const std::vector<WidgetDraw>& widgets, const 
     // A cut widget is drawn through a scissor of its clip within the viewport.
     std::optional<Rect> aimed;
     for (const WidgetDraw& w : widgets) {
-        if (w.rect.width <= 0 || w.rect.height <= 0) continue;
+        if (!HasArea(w.rect)) continue;
         const Rect cut = w.clip ? Intersection(viewport, *w.clip) : viewport;
-        if (scaling_) {
-            // What draws nothing neither waits nor covers.
-            if (w.color.a <= 0 || (w.kind == WidgetKind::Text && w.text.text.empty())) continue;
-            if (w.kind == WidgetKind::Text) {
-                texts_.push_back({&w, pixelsToClip, viewport, cut});
-                continue;
-            }
-            const Rect reach = Intersection(cut, Reach(w));
-            BeforeCovering(reach);
-            drawn_ = Union(drawn_, reach);
-        }
-        const Target target = scaling_ ? Target::Scaled : Target::Frame;
-        if (aimed != cut || target_ != target) {
-            Aim(target, viewport, cut);
+        if (aimed != cut) {
+            painter_->SetScissor(cut);
             aimed = cut;
         }
         if (w.kind == WidgetKind::Text)
             DrawText(w, pixelsToClip);
         else
             DrawPicture(w, pixelsToClip);
+        Profiled(KindName(w), Intersection(cut, Reach(w)));
     }
-}
-
-void GlSceneRenderer::BeforeCovering(Rect reach) {
-    // A scaled pixel blurs into its neighbours when stretched; glyphs may stand a little out of their
-    // rectangle.
-    const float pad = std::ceil(1 / sceneScale_) + 4;
-    for (const WaitingText& t : texts_) {
-        const Rect under =
-            Intersection(t.cut, {t.widget->rect.x - pad, t.widget->rect.y - pad,
-                                 t.widget->rect.width + 2 * pad, t.widget->rect.height + 2 * pad});
-        if (Intersection(under, reach).width > 0 && Intersection(under, reach).height > 0) {
-            DrawWaitingTexts();
-            return;
-        }
-    }
-}
-
-void GlSceneRenderer::DrawWaitingTexts() {
-    if (texts_.empty()) return;
-    for (const WaitingText& t : texts_) {
-        Aim(Target::Frame, t.viewport, t.cut);
-        DrawText(*t.widget, t.pixelsToClip);
-    }
-    texts_.clear();
-    textDrawn_ = true;
 }
 
 void GlSceneRenderer::DrawPicture(const WidgetDraw& w, const Mat4& pixelsToClip) {
@@ -411,7 +436,11 @@ void GlSceneRenderer::DrawPicture(const WidgetDraw& w, const Mat4& pixelsToClip)
     }
     Quad q = RectQuad(w.rect, uv, w.color);
     TurnAndMirror(q, w);
-    painter_->DrawQuads(pixelsToClip, std::span(&q, 1), texture);
+    // Blending an opaque picture gives its own colours, at the cost of reading every pixel under it.
+    if (DrawsOpaque(w))
+        painter_->DrawOpaqueQuads(pixelsToClip, std::span(&q, 1), texture);
+    else
+        painter_->DrawQuads(pixelsToClip, std::span(&q, 1), texture);
 }
 
 void GlSceneRenderer::DrawText(const WidgetDraw& w, const Mat4& pixelsToClip) {

@@ -3,11 +3,11 @@
 // the interfaces in hierarchy order with the controls' marks), which the capture reads and the surface
 // presents. It reads the draw list only: no node, no component.
 //
-// Everything but text (the camera pictures, the meshes, the interfaces' pictures) can be drawn at a lower
-// scale into a frame of its own, cleared to transparent, and laid over the full-size frame, so that a slow
-// machine draws fewer pixels; text is always drawn at full size, so it stays sharp. Texts wait until the end
-// of the frame, or until something to be drawn scaled would cover one, and are drawn after what was drawn
-// scaled is laid over the frame: what is drawn stays in its order wherever it overlaps.
+// The meshes (the 3D layer) can be drawn at a lower scale, into a frame of their own, and laid over the
+// full-size frame where they reach, so that a slow machine shades fewer of their pixels; the camera
+// pictures and the interfaces are always drawn at full size (stretching a smaller drawing of them over the
+// frame would cost a software rasteriser as much as drawing them), so text and pictures stay sharp. The
+// drawing order holds: a pass's meshes are laid over its camera picture before its widgets are drawn.
 #pragma once
 
 #include <map>
@@ -18,6 +18,8 @@
 
 #include "host/draw_list.h"
 #include "host/services/scene_renderer.h"
+#include "platform/gfx/clear_plan.h"
+#include "platform/gfx/draw_profile.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/gl_screen_capture.h"
 #include "platform/gfx/painter.h"
@@ -43,11 +45,13 @@ class GlSceneRenderer : public SceneRenderer {
 
     void Draw(const DrawList& frame) override;
 
-    // The scale of everything but text from now on, kept in [kMinSceneScale, 1]; 1 draws everything at full
-    // size.
+    // The scale of the meshes from now on, kept in [kMinSceneScale, 1]; 1 draws everything at full size.
     static constexpr float kMinSceneScale = 0.5f;
     void SetSceneScale(float scale);
     float sceneScale() const { return sceneScale_; }
+
+    // Times each step of the frames drawn from now on into `profile` (none: stops); slows drawing down.
+    void SetProfile(DrawProfile* profile) { profile_ = profile; }
 
     const RenderTarget& frame() const { return frame_; }
     ScreenCapture& capture() { return capture_; }
@@ -59,20 +63,21 @@ class GlSceneRenderer : public SceneRenderer {
 
   private:
     GlSceneRenderer(RenderTarget frame, std::unique_ptr<Painter> painter, std::string fontFolder);
-    enum class Target { Frame, Scaled };
-    void DrawPass(const CameraPass& pass);
-    // Draws into `target` from now on, inside the viewport `vp` and cut to `cut` (window pixels).
-    void Aim(Target target, Rect vp, Rect cut);
-    // Lays what was drawn scaled since the last time over the frame.
-    void ShowScaled();
-    // Lays what was drawn scaled over the frame and draws the waiting texts over it.
-    void DrawWaitingTexts();
-    // Draws the waiting texts first when one lies under `reach` (window pixels).
-    void BeforeCovering(Rect reach);
+    // Clears what `clears` says inside the viewport set (`where` names it for the profile).
+    void Clear(Clears clears, Color color, Rect where);
+    void DrawPass(const CameraPass& pass, Clears clears);
+    void DrawMeshes(const CameraPass& pass, const Mat4& viewProjection);
+    // Draws the pass's meshes into the scaled frame, inside the rectangle they reach, and lays that over
+    // the frame.
+    void DrawScaledMeshes(const CameraPass& pass, const Mat4& viewProjection);
+    // Clears the scaled meshes' depth inside `region` (window pixels) where meshes have drawn.
+    void CleanScaledDepth(Rect region);
     // The widgets in order, inside `viewport` (window pixels); each cut widget within its clip too.
     void DrawWidgets(const std::vector<WidgetDraw>& widgets, const Mat4& pixelsToClip, Rect viewport);
     void DrawPicture(const WidgetDraw& widget, const Mat4& pixelsToClip);
     void DrawText(const WidgetDraw& widget, const Mat4& pixelsToClip);
+    // Marks the step just drawn, covering `pixels` (window pixels), in the profile when there is one.
+    void Profiled(const char* what, Rect pixels);
     GLuint TextureOf(const Texture& picture);
     Font& FontFor(const std::string& family);
 
@@ -80,24 +85,18 @@ class GlSceneRenderer : public SceneRenderer {
     // The scaled frame, made at the first scaled frame and again when the scale changes.
     std::optional<RenderTarget> scaled_;
     float sceneScale_ = 1;
-    // This frame's drawing: whether it draws scaled, into which frame, the window pixels drawn scaled and
-    // not yet laid over the frame, and those laid over it but not yet cleared from the scaled frame.
+    // Whether this frame draws meshes scaled; the window pixels where the scaled frame's depth may not be
+    // clear (none: clear everywhere), kept from frame to frame; whether this frame's start cleared them.
     bool scaling_ = false;
-    Target target_ = Target::Frame;
-    std::optional<Rect> drawn_, shown_;
-    bool textDrawn_ = false;  // a waiting text has been drawn over the frame
-    struct WaitingText {
-        const WidgetDraw* widget;
-        Mat4 pixelsToClip;
-        Rect viewport, cut;
-    };
-    std::vector<WaitingText> texts_;
+    std::optional<Rect> scaledDepthUsed_;
+    bool scaledDepthFresh_ = false;
     std::unique_ptr<Painter> painter_;
     GlScreenCapture capture_;
     std::string fontFolder_;
     std::map<std::string, Font*> fontsByFamily_;
     std::map<std::string, std::unique_ptr<Font>> fontsByFile_;
     Font* defaultFont_ = nullptr;
+    DrawProfile* profile_ = nullptr;
 };
 
 }  // namespace kivo

@@ -22,16 +22,27 @@ void main() {
 }
 )";
 
+// Pictures and glyphs have programs of their own: a software rasteriser pays for every instruction of
+// every pixel, and the pictures fill most of the frame.
 const char* kQuadFragment = R"(#version 300 es
 precision mediump float;
 uniform sampler2D u_picture;
-uniform float u_coverage;
 in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 void main() {
-    vec4 t = texture(u_picture, v_uv);
-    o_color = v_color * mix(t, vec4(1.0, 1.0, 1.0, t.r), u_coverage);
+    o_color = v_color * texture(u_picture, v_uv);
+}
+)";
+
+const char* kCoverageFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_picture;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = v_color * vec4(1.0, 1.0, 1.0, texture(u_picture, v_uv).r);
 }
 )";
 
@@ -71,6 +82,20 @@ void main() {
     float diffuse = abs(dot(normalize(v_normal), toLight));
     float light = mix(1.0, 0.45 + 0.65 * diffuse, u_lit);
     o_color = vec4(base.rgb * light, base.a);
+}
+)";
+
+// Meshes without the light (the face mask, the face screen's picture) skip its arithmetic, which a
+// software rasteriser pays at every pixel; their colours are those the lit program gives with u_lit at 0.
+const char* kUnlitMeshFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_picture;
+uniform vec4 u_tint;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_picture, v_uv) * v_color * u_tint;
 }
 )";
 
@@ -167,22 +192,29 @@ void TurnPicture(Quad& quad, int degrees, bool mirrored) {
 
 Result<std::unique_ptr<Painter>> Painter::Create() {
     std::unique_ptr<Painter> p(new Painter);
-    auto quad = BuildProgram("quads", kQuadVertex, kQuadFragment);
-    if (!quad) return quad.status();
-    auto mesh = BuildProgram("meshes", kMeshVertex, kMeshFragment);
-    if (!mesh) return mesh.status();
-    p->quadProgram_ = std::move(*quad);
-    p->meshProgram_ = std::move(*mesh);
-    const GLuint qp = p->quadProgram_.get(), mp = p->meshProgram_.get();
-    p->quadTransform_ = glGetUniformLocation(qp, "u_transform");
-    p->quadPicture_ = glGetUniformLocation(qp, "u_picture");
-    p->quadCoverage_ = glGetUniformLocation(qp, "u_coverage");
-    p->meshViewProjection_ = glGetUniformLocation(mp, "u_viewProjection");
-    p->meshModel_ = glGetUniformLocation(mp, "u_model");
-    p->meshNormal_ = glGetUniformLocation(mp, "u_normalMatrix");
-    p->meshPicture_ = glGetUniformLocation(mp, "u_picture");
-    p->meshTint_ = glGetUniformLocation(mp, "u_tint");
-    p->meshLit_ = glGetUniformLocation(mp, "u_lit");
+    for (bool coverage : {false, true}) {
+        auto quad = BuildProgram(coverage ? "glyph quads" : "quads", kQuadVertex,
+                                 coverage ? kCoverageFragment : kQuadFragment);
+        if (!quad) return quad.status();
+        QuadProgram& q = p->quadPrograms_[coverage];
+        q.program = std::move(*quad);
+        q.transform = glGetUniformLocation(q.program.get(), "u_transform");
+        q.picture = glGetUniformLocation(q.program.get(), "u_picture");
+    }
+    for (bool lit : {false, true}) {
+        auto mesh = BuildProgram(lit ? "lit meshes" : "meshes", kMeshVertex,
+                                 lit ? kMeshFragment : kUnlitMeshFragment);
+        if (!mesh) return mesh.status();
+        MeshProgram& m = p->meshPrograms_[lit];
+        m.program = std::move(*mesh);
+        const GLuint mp = m.program.get();
+        m.viewProjection = glGetUniformLocation(mp, "u_viewProjection");
+        m.model = glGetUniformLocation(mp, "u_model");
+        m.normal = glGetUniformLocation(mp, "u_normalMatrix");
+        m.picture = glGetUniformLocation(mp, "u_picture");
+        m.tint = glGetUniformLocation(mp, "u_tint");
+        m.lit = glGetUniformLocation(mp, "u_lit");
+    }
 
     p->quadVertexArray_ = MakeGlVertexArray();
     p->quadVertices_ = MakeGlBuffer();
@@ -229,6 +261,11 @@ void Painter::Clear(Color color) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void Painter::ClearColor(Color color) {
+    glClearColor(color.r, color.g, color.b, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void Painter::ClearDepth() {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -255,10 +292,10 @@ void Painter::DrawQuads(const Mat4& transform, std::span<const Quad> quads, GLui
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
                      indices.data(), GL_STATIC_DRAW);
     }
-    glUseProgram(quadProgram_.get());
-    glUniformMatrix4fv(quadTransform_, 1, GL_FALSE, transform.m.data());
-    glUniform1i(quadPicture_, 0);
-    glUniform1f(quadCoverage_, coverage ? 1.f : 0.f);
+    const QuadProgram& program = quadPrograms_[coverage];
+    glUseProgram(program.program.get());
+    glUniformMatrix4fv(program.transform, 1, GL_FALSE, transform.m.data());
+    glUniform1i(program.picture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_.get());
     glDisable(GL_DEPTH_TEST);
@@ -348,14 +385,17 @@ void Painter::DrawMesh(const Mat4& viewProjection, const Mat4& model, const void
     if (!identity) return;
     GpuMesh& g = Upload(identity, revision, build);
     if (g.indexCount == 0) return;
-    glUseProgram(meshProgram_.get());
-    glUniformMatrix4fv(meshViewProjection_, 1, GL_FALSE, viewProjection.m.data());
-    glUniformMatrix4fv(meshModel_, 1, GL_FALSE, model.m.data());
-    const auto normal = NormalMatrix(model);
-    glUniformMatrix3fv(meshNormal_, 1, GL_FALSE, normal.data());
-    glUniform1i(meshPicture_, 0);
-    glUniform4f(meshTint_, look.tint.r, look.tint.g, look.tint.b, look.tint.a);
-    glUniform1f(meshLit_, look.lit ? 1.f : 0.f);
+    const MeshProgram& program = meshPrograms_[look.lit];
+    glUseProgram(program.program.get());
+    glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, model.m.data());
+    if (look.lit) {
+        const auto normal = NormalMatrix(model);
+        glUniformMatrix3fv(program.normal, 1, GL_FALSE, normal.data());
+        glUniform1f(program.lit, 1.f);
+    }
+    glUniform1i(program.picture, 0);
+    glUniform4f(program.tint, look.tint.r, look.tint.g, look.tint.b, look.tint.a);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, look.texture ? look.texture : white_.get());
     glEnable(GL_DEPTH_TEST);

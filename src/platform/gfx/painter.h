@@ -75,8 +75,10 @@ class Painter {
     void SetViewport(Rect pixels);
     // Drawing is cut to this rectangle of the frame from now on, until the next SetViewport or SetScissor.
     void SetScissor(Rect pixels);
-    // Fills the viewport with a colour and clears its depth.
+    // Fills the viewport (within the scissor) with a colour and clears its depth; or either alone. A clear
+    // of the whole frame costs little on a software rasteriser, one of a part of it as much as drawing it.
     void Clear(Color color);
+    void ClearColor(Color color);
     void ClearDepth();
 
     // Draws quads in order with one transform, blended over what is there, without depth. `coverage`
@@ -114,10 +116,18 @@ class Painter {
     Painter() = default;
     GpuMesh& Upload(const void* identity, std::uint64_t revision, const std::function<MeshData()>& build);
 
-    GlProgram quadProgram_, meshProgram_;
-    GLint quadTransform_ = -1, quadPicture_ = -1, quadCoverage_ = -1;
-    GLint meshViewProjection_ = -1, meshModel_ = -1, meshNormal_ = -1, meshPicture_ = -1, meshTint_ = -1,
-          meshLit_ = -1;
+    struct QuadProgram {
+        GlProgram program;
+        GLint transform = -1, picture = -1;
+    };
+    // Pictures, and glyph atlases' coverage.
+    QuadProgram quadPrograms_[2];
+    struct MeshProgram {
+        GlProgram program;
+        GLint viewProjection = -1, model = -1, normal = -1, picture = -1, tint = -1, lit = -1;
+    };
+    // Unlit and lit meshes.
+    MeshProgram meshPrograms_[2];
     GlVertexArray quadVertexArray_;
     GlBuffer quadVertices_, quadIndices_;
     std::size_t quadIndexCapacity_ = 0;

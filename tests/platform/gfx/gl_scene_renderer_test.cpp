@@ -97,9 +97,9 @@ TEST_F(SceneDrawing, CameraMeshAndInterfaceLandWhereTheHostPlacesThem) {
     EXPECT_EQ(outside, 0);
 }
 
-// Drawn at a lower scale, everything but text is drawn into a smaller frame and laid over the full-size
-// one: the model and the button stay where they were, only their outlines change, and the title's pixels are
-// exactly the full-size frame's, glyph edges and all. The scale never goes below its floor.
+// Drawn at a lower scale, the meshes are drawn into a smaller frame and laid over the full-size one: the
+// model stays where it was, only its outline changes, while the title's pixels, glyph edges and all, and the
+// button's are exactly the full-size frame's. The scale never goes below its floor.
 TEST_F(SceneDrawing, AtALowerScaleTextStaysSharpWhileTheRestIsScaled) {
     host.Step();
     const Image full = Drawn();
@@ -119,7 +119,7 @@ TEST_F(SceneDrawing, AtALowerScaleTextStaysSharpWhileTheRestIsScaled) {
             }
     ASSERT_GE(right, left) << "no model drawn";
     auto same = [](Color a, Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
-    int changedAtModel = 0, changedInTitle = 0, glyphs = 0;
+    int changedAtModel = 0, changedInTitle = 0, changedInButton = 0, glyphs = 0;
     for (int y = 0; y < 384; ++y)
         for (int x = 0; x < 216; ++x) {
             const Color a = At(full, x, y), b = At(scaled, x, y);
@@ -128,11 +128,14 @@ TEST_F(SceneDrawing, AtALowerScaleTextStaysSharpWhileTheRestIsScaled) {
             } else if (x >= 8 && x < 208 && y >= 120 && y < 180) {
                 changedInTitle += !same(a, b);
                 glyphs += a.r > 0.9f && a.g > 0.9f && a.b > 0.9f;
+            } else if (x >= 20 && x < 60 && y >= 20 && y < 60) {
+                changedInButton += !same(a, b);
             }
         }
     EXPECT_GT(changedAtModel, 0) << "the model is drawn at full size";
     EXPECT_EQ(changedInTitle, 0) << "the title is not drawn at full size";
     EXPECT_GT(glyphs, 50) << "the title is not where it was";
+    EXPECT_EQ(changedInButton, 0) << "the button is not drawn at full size";
     const Color model = At(scaled, 108, 192);
     EXPECT_GT(model.r, 0.6f);
     EXPECT_LT(model.g + model.b, 0.02f);
