@@ -5,7 +5,8 @@
 #            scripts/face-fps.sh runs those)
 #   SECONDS  program time measured per run (default 20, at the program's 30 frames a second)
 #   SIZE     screen sizes (default 1080x1920 540x960)
-# Runs on the cores in $CORES (default 12,13: two cores; taskset's list form). Each line is the program's
+# Runs on the cores in $CORES (default 12,13: two cores; taskset's list form), at the scales in $SCALES
+# (default "auto 1"; a fixed scale such as 0.5 draws the meshes at that scale throughout). Each line is the program's
 # own account (KIVO_FRAME_TIMES) of the frames after its first ten: the frame rate, the scale the camera
 # layers ended at, and a frame's split into the renderer, the scan tracker's feed and tracking (on its
 # worker, beside the frame loop) and the frame loop's wait for them, the face tracker and device cameras on
@@ -38,7 +39,7 @@ report() {
 echo "$screen on the demo feeds, headless, $seconds s of program time at 30 frames a second, cores $cores"
 printf '%-10s %-5s %6s %6s %6s %9s %6s %8s %6s %6s %6s\n' size scale fps ended ms/fr renderer feed tracking wait face app
 for size in "${sizes[@]}"; do
-  for scale in auto 1; do
+  for scale in ${SCALES:-auto 1}; do
     report "$size" "$scale" | SIZE=$size SCALE=$scale perl -ne '
       my ($ms, $fps) = /: ([0-9.]+) ms a frame \(([0-9.]+) fps\)/;
       my ($renderer) = /renderer ([0-9.]+) ms/;

@@ -1,6 +1,7 @@
 // Leaving out the clears nothing sees.
 #include "platform/gfx/clear_plan.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kivo {
@@ -53,7 +54,7 @@ bool CoversItsViewport(const CameraPass& pass) {
     return false;
 }
 
-ClearPlan PlanClears(const DrawList& list, Rect whole, bool meshesUseFrameDepth) {
+ClearPlan PlanClears(const DrawList& list, Rect whole, const std::vector<bool>& scaledMeshes) {
     const auto& passes = list.cameras;
     const int n = int(passes.size());
     auto drawn = [&](int i) { return Drawn(passes[i].viewport); };
@@ -63,10 +64,10 @@ ClearPlan PlanClears(const DrawList& list, Rect whole, bool meshesUseFrameDepth)
     // Whether meshes drawn from pass `from` on read the depth as it is before it, up to a pass after `from`
     // that clears the whole frame's.
     auto depthRead = [&](int from) {
-        if (!meshesUseFrameDepth) return false;
         for (int j = std::max(from, 0); j < n; ++j) {
             if (j > from && clearsAllDepth(j)) return false;
-            if (drawn(j) && !passes[j].meshes.empty()) return true;
+            const bool scaled = std::size_t(j) < scaledMeshes.size() && scaledMeshes[j];
+            if (drawn(j) && !passes[j].meshes.empty() && !scaled) return true;
         }
         return false;
     };

@@ -33,8 +33,8 @@ struct ClearPlan {
 // The clears a frame of the window rectangle `whole` needs: the frame's colour unless the first pass drawn
 // covers it, a pass's colour when it asks for one and does not cover its viewport, and depth (the frame's,
 // or a pass's that asks for it) only when meshes are drawn with it later in the frame, before a clear of the
-// depth of the whole frame. `meshesUseFrameDepth` false: meshes are drawn elsewhere (into the scaled frame),
-// so the frame's depth is never read.
-ClearPlan PlanClears(const DrawList& list, Rect whole, bool meshesUseFrameDepth);
+// depth of the whole frame. `scaledMeshes[i]`: pass i draws its meshes elsewhere (into the scaled frame), so
+// they read none of the frame's depth; passes past its end draw theirs into the frame.
+ClearPlan PlanClears(const DrawList& list, Rect whole, const std::vector<bool>& scaledMeshes = {});
 
 }  // namespace kivo

@@ -218,6 +218,14 @@ Rect Reach(const WidgetDraw& w) {
     return {cx - r, cy - r, 2 * r, 2 * r};
 }
 
+// Meshes are lit when their camera is a perspective one and they are not rewritten every frame (the face
+// mask is drawn unlit). Only passes with a lit mesh, a shaded model whose pixels cost several times a
+// picture's, draw their meshes scaled: an unlit one (a picture on a plane, the face mask) costs about as
+// much to draw at full size as to lay over the frame.
+bool Lit(const CameraPass& pass, const MeshDraw& m) {
+    return !pass.look.orthographic && !m.mesh->isDynamic();
+}
+
 // What a widget is, for the profile.
 const char* KindName(const WidgetDraw& w) {
     switch (w.kind) {
@@ -269,9 +277,15 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     scaledDepthFresh_ = false;
     frame_.Bind();
     painter_->SetViewport(whole);
-    const ClearPlan plan = PlanClears(list, whole, !scaling_);
+    std::vector<bool> scaled(list.cameras.size());
+    if (scaling_)
+        for (std::size_t i = 0; i < scaled.size(); ++i)
+            scaled[i] = std::ranges::any_of(list.cameras[i].meshes,
+                                            [&](const MeshDraw& m) { return Lit(list.cameras[i], m); });
+    const ClearPlan plan = PlanClears(list, whole, scaled);
     Clear(plan.frame, {0, 0, 0, 1}, whole);
-    for (std::size_t i = 0; i < list.cameras.size(); ++i) DrawPass(list.cameras[i], plan.passes[i]);
+    for (std::size_t i = 0; i < list.cameras.size(); ++i)
+        DrawPass(list.cameras[i], plan.passes[i], scaled[i]);
     DrawWidgets(list.overlay, PixelProjection(whole.width, whole.height), whole);
     frame_.Resolve();
     if (frame_.samples() > 1) Profiled("resolving samples", whole);
@@ -279,7 +293,7 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     if (profile_) profile_->EndFrame();
 }
 
-void GlSceneRenderer::DrawPass(const CameraPass& pass, Clears clears) {
+void GlSceneRenderer::DrawPass(const CameraPass& pass, Clears clears, bool scaled) {
     const CameraLook& camera = pass.look;
     const Rect vp = pass.viewport;
     if (!HasArea(vp)) return;
@@ -306,13 +320,12 @@ void GlSceneRenderer::DrawPass(const CameraPass& pass, Clears clears) {
     }
 
     const Mat4 viewProjection = ProjectionOf(camera, vp) * InverseTransform(camera.cameraToWorld);
-    if (scaling_) {
-        // The pass's depth clear reaches the scaled meshes' depth.
-        if (pass.clear != PassClear::Nothing) CleanScaledDepth(vp);
+    // The pass's depth clear reaches the scaled meshes' depth.
+    if (scaling_ && pass.clear != PassClear::Nothing) CleanScaledDepth(vp);
+    if (scaled)
         DrawScaledMeshes(pass, viewProjection);
-    } else {
+    else
         DrawMeshes(pass, viewProjection);
-    }
     DrawWidgets(pass.interface, pixels, vp);
 }
 
@@ -326,7 +339,7 @@ void GlSceneRenderer::DrawMeshes(const CameraPass& pass, const Mat4& viewProject
             MeshLook look;
             look.tint = tint;
             look.texture = material && material->mainTexture ? TextureOf(*material->mainTexture) : 0;
-            look.lit = !pass.look.orthographic && !m.mesh->isDynamic();
+            look.lit = Lit(pass, m);
             look.transparent = transparentPass;
             // Sent again only when its revision has changed: a rewritten mesh (the face mask) every frame.
             painter_->DrawMesh(

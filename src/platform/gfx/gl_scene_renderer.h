@@ -3,11 +3,11 @@
 // the interfaces in hierarchy order with the controls' marks), which the capture reads and the surface
 // presents. It reads the draw list only: no node, no component.
 //
-// The meshes (the 3D layer) can be drawn at a lower scale, into a frame of their own, and laid over the
-// full-size frame where they reach, so that a slow machine shades fewer of their pixels; the camera
-// pictures and the interfaces are always drawn at full size (stretching a smaller drawing of them over the
-// frame would cost a software rasteriser as much as drawing them), so text and pictures stay sharp. The
-// drawing order holds: a pass's meshes are laid over its camera picture before its widgets are drawn.
+// The meshes (the 3D layer) of a pass with a shaded model can be drawn at a lower scale, into a frame of
+// their own, and laid over the full-size frame where they reach, so that a slow machine shades fewer of their
+// pixels. The camera pictures and the interfaces are always drawn at full size (stretching a smaller drawing
+// of them over the frame would cost a software rasteriser as much as drawing them), so text and pictures
+// stay sharp. The drawing order holds: a pass's meshes are laid over its camera picture before its widgets.
 #pragma once
 
 #include <map>
@@ -65,7 +65,8 @@ class GlSceneRenderer : public SceneRenderer {
     GlSceneRenderer(RenderTarget frame, std::unique_ptr<Painter> painter, std::string fontFolder);
     // Clears what `clears` says inside the viewport set (`where` names it for the profile).
     void Clear(Clears clears, Color color, Rect where);
-    void DrawPass(const CameraPass& pass, Clears clears);
+    // `scaled`: its meshes are drawn into the scaled frame.
+    void DrawPass(const CameraPass& pass, Clears clears, bool scaled);
     void DrawMeshes(const CameraPass& pass, const Mat4& viewProjection);
     // Draws the pass's meshes into the scaled frame, inside the rectangle they reach, and lays that over
     // the frame.

@@ -57,7 +57,7 @@ std::vector<CameraPass> Scanner(const Texture& picture) {
 struct Row {
     const char* name;
     std::vector<CameraPass> passes;
-    bool meshesUseFrameDepth;
+    std::vector<bool> scaledMeshes;
     Clears frame;
     std::vector<Clears> expected;
 };
@@ -68,7 +68,7 @@ TEST_P(Planning, KeepsOnlyTheClearsThatShow) {
     const Row& row = GetParam();
     DrawList list;
     list.cameras = row.passes;
-    const ClearPlan plan = PlanClears(list, kWhole, row.meshesUseFrameDepth);
+    const ClearPlan plan = PlanClears(list, kWhole, row.scaledMeshes);
     auto text = [](Clears c) {
         return std::string(c.color ? "colour" : "-") + "/" + (c.depth ? "depth" : "-");
     };
@@ -86,44 +86,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The opaque camera picture covers its pass: neither the frame's colours nor the pass's are cleared,
         // and only the models' pass clears depth.
-        Row{"ScannerOverOpaquePicture", Scanner(*kCamera), true, {}, {{}, {false, true}}},
+        Row{"ScannerOverOpaquePicture", Scanner(*kCamera), {}, {}, {{}, {false, true}}},
         // A picture with alpha may show what is under it.
-        Row{"ScannerOverPictureWithAlpha", Scanner(*kSheet), true, {}, {{true, false}, {false, true}}},
+        Row{"ScannerOverPictureWithAlpha", Scanner(*kSheet), {}, {}, {{true, false}, {false, true}}},
         // Models drawn into a frame of their own read none of the frame's depth.
-        Row{"ScannerWithScaledModels", Scanner(*kCamera), false, {}, {{}, {}}},
+        Row{"ScannerWithScaledModels", Scanner(*kCamera), {false, true}, {}, {{}, {}}},
         // A first pass over half the frame leaves the frame's colours to clear; the models of a later pass
         // that clears nothing read the depth as the frame's clear and the first pass's leave it.
         Row{"HalfThenModelsWithoutClear",
             {Pass(kHalf, PassClear::Color), WithMesh(Pass(kWhole, PassClear::Nothing))},
-            true,
+            {},
             {true, true},
             {{true, true}, {}}},
         // A pass that draws nothing is no first pass.
         Row{"EmptyFirstPass",
             {Pass(kNone, PassClear::Color), Pass(kWhole, PassClear::Color)},
-            true,
+            {},
             {},
             {{}, {true, false}}},
         // A full-screen opaque picture as the first widget covers its pass (the face screen's photo); turned,
         // or see-through, or cut short, it does not.
         Row{"OpaqueFullScreenWidget",
             {WithWidget(Pass(kWhole, PassClear::Color), kCamera.get(), kWhole)},
-            true,
+            {},
             {},
             {{}}},
         Row{"TurnedFullScreenWidget",
             {WithWidget(Pass(kWhole, PassClear::Color), kCamera.get(), kWhole, 10)},
-            true,
+            {},
             {},
             {{true, false}}},
         Row{"SeeThroughFullScreenWidget",
             {WithWidget(Pass(kWhole, PassClear::Color), kCamera.get(), kWhole, 0, 0.5f)},
-            true,
+            {},
             {},
             {{true, false}}},
         Row{"WidgetShortOfTheViewport",
             {WithWidget(Pass(kWhole, PassClear::Color), kCamera.get(), kHalf)},
-            true,
+            {},
             {},
             {{true, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
