@@ -12,8 +12,14 @@ namespace {
 // step up cannot put the frame over again.
 constexpr double kAim = 0.9;
 constexpr double kRoom = 0.7;
-// The most one choice lowers the scale, so that a single slow window (a screen change) costs little.
+// The most one choice lowers the scale, so that a wrong drop costs little.
 constexpr float kLargestDrop = 0.8f;
+
+double Median(std::vector<double>& values) {
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 }  // namespace
 
@@ -21,37 +27,46 @@ DrawScaleChooser::DrawScaleChooser(double budgetSeconds, float floor)
     : budget_(budgetSeconds), floor_(std::clamp(floor, kStep, 1.f)) {}
 
 float DrawScaleChooser::AddFrame(double seconds, double drawSeconds) {
-    sum_ += seconds;
-    drawSum_ += drawSeconds;
-    if (++frames_ < kWindow) return scale_;
-    const double average = sum_ / frames_, drawing = drawSum_ / frames_;
-    frames_ = 0;
-    sum_ = drawSum_ = 0;
+    frames_.push_back(seconds);
+    drawing_.push_back(drawSeconds);
+    if (int(frames_.size()) < kWindow) return scale_;
+    const double frame = Median(frames_), drawing = Median(drawing_);
+    frames_.clear();
+    drawing_.clear();
     if (windows_++ == 0) return scale_;
-    if (judging_) {
+    scale_ = std::clamp(Choose(frame, drawing), floor_, 1.f);
+    return scale_;
+}
+
+float DrawScaleChooser::Choose(double frame, double drawing) {
+    if (higher_ && drawing > higher_->drawing * (judging_ ? 1 - kGain : 1)) {
+        const float back = higher_->scale;
+        higher_.reset();
         judging_ = false;
-        if (drawing > drawBefore_ * (1 - kGain)) {
-            scale_ = before_;
-            holding_ = kHoldWindows;
-            return scale_;
-        }
+        overBudget_ = 0;
+        holding_ = kHoldWindows;
+        return back;
     }
+    judging_ = false;
     if (holding_ > 0) {
         --holding_;
         return scale_;
     }
-    float next = scale_;
     // Frames long for another reason (waiting for the tracker) are not shortened by drawing fewer pixels.
-    if (average > budget_ && drawing >= budget_ / 2 && scale_ > floor_) {
+    const bool over = frame > budget_ && drawing >= budget_ / 2 && scale_ > floor_;
+    overBudget_ = over ? overBudget_ + 1 : 0;
+    if (overBudget_ >= 2) {
+        overBudget_ = 0;
         judging_ = true;
-        before_ = scale_;
-        drawBefore_ = drawing;
-        const float fits = scale_ * float(std::sqrt(budget_ * kAim / average));
-        next = float(std::floor(std::max(fits, scale_ * kLargestDrop) / kStep + 1e-3)) * kStep;
-    } else if (average < budget_ * kRoom) {
-        next = float(std::round(scale_ / kStep) + 1) * kStep;
+        higher_ = Higher{scale_, drawing};
+        const float fits = scale_ * float(std::sqrt(budget_ * kAim / frame));
+        return float(std::floor(std::max(fits, scale_ * kLargestDrop) / kStep + 1e-3)) * kStep;
     }
-    scale_ = std::clamp(next, floor_, 1.f);
+    if (!over && frame < budget_ * kRoom && scale_ < 1) {
+        // Climbing back, the scale above is no longer one to compare with.
+        higher_.reset();
+        return float(std::round(scale_ / kStep) + 1) * kStep;
+    }
     return scale_;
 }
 

@@ -1,9 +1,14 @@
 // The drawing scale chosen from measured frame times: lowered while frames take longer than their budget
-// and the drawing is at least half of it, raised again while they leave room, never below a floor. A drop
-// that does not shorten the drawing (a screen whose cost is not in its pixels, or the laying of the scaled
-// drawing over the frame costing as much as it saved) is taken back, and the scale then holds for a while
-// before it is tried again.
+// and the drawing is at least half of it, raised again while they leave room, never below a floor. Each
+// window of frames is judged by its medians, so a single slow frame (a screen change, a busy moment of the
+// machine) moves nothing, and a drop needs two windows over the budget in a row. A drop that does not
+// shorten the drawing (a screen whose cost is not in its pixels, or the laying of the scaled drawing over
+// the frame costing as much as it saved) is taken back, and so is a lower scale whose drawing later takes as
+// long as the higher scale's did; the scale then holds for a while before it is tried again.
 #pragma once
+
+#include <optional>
+#include <vector>
 
 namespace kivo {
 
@@ -16,7 +21,7 @@ class DrawScaleChooser {
     float AddFrame(double seconds, double drawSeconds);
     float scale() const { return scale_; }
 
-    // The frames averaged before each choice (the first window, the start-up's, is not judged).
+    // The frames judged together (the first window, the start-up's, is not judged).
     static constexpr int kWindow = 10;
     // A scale moves in these steps, so that the scaled frame is not made anew on every choice.
     static constexpr float kStep = 0.05f;
@@ -25,16 +30,23 @@ class DrawScaleChooser {
     static constexpr int kHoldWindows = 30;
 
   private:
+    // The next scale after a window of these medians.
+    float Choose(double frame, double drawing);
+
     double budget_;
     float floor_;
     float scale_ = 1;
-    int frames_ = 0;
     int windows_ = 0;
-    double sum_ = 0, drawSum_ = 0;
-    // The last drop, judged at the end of the window after it: the scale and the drawing's average before.
+    std::vector<double> frames_, drawing_;
+    int overBudget_ = 0;  // windows over the budget in a row
+    // While the scale is one a drop chose: the scale before it and the median of its drawing; whether the
+    // drop is judged at the end of this window (with kGain) or later (it must not get slower).
+    struct Higher {
+        float scale;
+        double drawing;
+    };
+    std::optional<Higher> higher_;
     bool judging_ = false;
-    float before_ = 1;
-    double drawBefore_ = 0;
     int holding_ = 0;
 };
 

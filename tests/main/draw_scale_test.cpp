@@ -1,6 +1,7 @@
-// The drawing scale chosen from frame times: it drops to what fits the budget, no lower than the floor,
-// takes back a drop that does not shorten the drawing, leaves frames long for other reasons alone, climbs
-// back a step at a time only with room to spare, and holds in between.
+// The drawing scale chosen from frame times: it drops to what fits the budget after two windows over it, no
+// lower than the floor, takes back a drop that does not shorten the drawing or whose drawing later takes as
+// long as before, leaves frames long for other reasons and single slow frames alone, climbs back a step at a
+// time only with room to spare, and holds in between.
 #include "main/draw_scale.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,14 @@ namespace {
 constexpr double kBudget = 1.0 / 30;
 
 // The scale after each window of frames (the start-up's window first), each frame costing `cost(scale,
-// window)` budgets, of which `drawn` is drawing.
-std::vector<float> ScalesAfter(const std::function<double(float, int)>& cost, int windows, double drawn) {
+// window, frame)` budgets, of which `drawn` is drawing.
+std::vector<float> ScalesAfter(const std::function<double(float, int, int)>& cost, int windows,
+                               double drawn) {
     DrawScaleChooser chooser(kBudget, 0.5f);
     std::vector<float> scales;
     for (int w = 0; w < windows; ++w) {
         for (int i = 0; i < DrawScaleChooser::kWindow; ++i) {
-            const double frame = cost(chooser.scale(), w) * kBudget;
+            const double frame = cost(chooser.scale(), w, i) * kBudget;
             chooser.AddFrame(frame, frame * drawn);
         }
         scales.push_back(chooser.scale());
@@ -31,24 +33,39 @@ std::vector<float> ScalesAfter(const std::function<double(float, int)>& cost, in
 TEST(DrawScaleChooser, FollowsTheFrameTimes) {
     struct Case {
         const char* what;
-        std::function<double(float, int)> cost;
+        std::function<double(float, int, int)> cost;
         std::vector<float> scales;
         double drawn = 1;
     };
     const std::vector<Case> cases = {
-        {"the start-up's slow frames are not judged", [](float, int w) { return w == 0 ? 5 : 0.8; }, {1, 1}},
+        {"the start-up's slow frames are not judged",
+         [](float, int w, int) { return w == 0 ? 5 : 0.8; },
+         {1, 1}},
         {"frames of pixels, twice the budget, drop a fifth, then to what fits, and hold",
-         [](float s, int) { return 2.0 * s * s; },
-         {1, 0.8f, 0.65f, 0.65f}},
+         [](float s, int, int) { return 2.0 * s * s; },
+         {1, 1, 0.8f, 0.8f, 0.65f, 0.65f, 0.65f}},
         {"far over the budget the scale goes no lower than the floor",
-         [](float s, int) { return 8.0 * s * s; },
-         {1, 0.8f, 0.6f, 0.5f, 0.5f}},
+         [](float s, int, int) { return 8.0 * s * s; },
+         {1, 1, 0.8f, 0.8f, 0.6f, 0.6f, 0.5f, 0.5f}},
         {"a drop that does not shorten the frames is taken back, and the scale holds",
-         [](float, int) { return 2.0; },
-         {1, 0.8f, 1, 1, 1}},
+         [](float, int, int) { return 2.0; },
+         {1, 1, 0.8f, 1, 1, 1}},
+        {"a lower scale whose drawing later takes longer than the higher one's is taken back",
+         [](float s, int w, int) { return w < 4 ? 2.0 * s * s : 2.2; },
+         {1, 1, 0.8f, 0.8f, 1, 1}},
+        {"one slow window does not drop the scale",
+         [](float, int w, int) { return w == 2 ? 3 : 0.8; },
+         {1, 1, 1, 1, 1}},
+        {"slow frames, four in ten, do not drop the scale",
+         [](float, int, int i) { return i % 3 == 0 ? 5 : 0.8; },
+         {1, 1, 1, 1, 1}},
+        {"frames long with little drawing keep the scale",
+         [](float, int, int) { return 2.0; },
+         {1, 1, 1, 1},
+         0.2},
         {"with room it climbs a step a window, up to 1",
-         [](float, int w) { return w < 2 ? 1.3 : 0.3; },
-         {1, 0.8f, 0.85f, 0.9f, 0.95f, 1, 1}},
+         [](float, int w, int) { return w < 3 ? 1.3 : 0.3; },
+         {1, 1, 0.8f, 0.85f, 0.9f, 0.95f, 1, 1}},
     };
     for (const Case& c : cases) {
         const std::vector<float> got = ScalesAfter(c.cost, int(c.scales.size()), c.drawn);
@@ -60,7 +77,7 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
 TEST(DrawScaleChooser, ChoosesOnlyAtTheEndOfAWindow) {
     DrawScaleChooser chooser(kBudget, 0.5f);
     for (int i = 0; i < DrawScaleChooser::kWindow; ++i) chooser.AddFrame(kBudget, kBudget);
-    for (int i = 0; i < DrawScaleChooser::kWindow - 1; ++i)
+    for (int i = 0; i < 2 * DrawScaleChooser::kWindow - 1; ++i)
         EXPECT_EQ(chooser.AddFrame(3 * kBudget, 3 * kBudget), 1) << i;
     EXPECT_LT(chooser.AddFrame(3 * kBudget, 3 * kBudget), 1);
 }
