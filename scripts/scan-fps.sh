@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Frames per second of a screen on the demo feeds, headless, with the camera layers' scale chosen from the
+# Frames per second of a screen on the demo feeds, headless, with the meshes' scale chosen from the
 # frame times (auto) and at full size (1): scan-fps.sh [SCREEN] [SECONDS] [SIZE...]
 #   SCREEN   KivoScanMarker (default), KivoScanTatoo, or a face screen (KivoFotoFaceAR, KivoFotoKarakter;
 #            scripts/face-fps.sh runs those)
@@ -7,8 +7,8 @@
 #   SIZE     screen sizes (default 1080x1920 540x960)
 # Runs on the cores in $CORES (default 12,13: two cores; taskset's list form), at the scales in $SCALES
 # (default "auto 1"; a fixed scale such as 0.5 draws the meshes at that scale throughout). Each line is the program's
-# own account (KIVO_FRAME_TIMES) of the frames after its first ten: the frame rate, the scale the camera
-# layers ended at, and a frame's split into the renderer, the scan tracker's feed and tracking (on its
+# own account (KIVO_FRAME_TIMES) of the frames after its first ten: the frame rate, the scale the meshes
+# ended at, and a frame's split into the renderer, the scan tracker's feed and tracking (on its
 # worker, beside the frame loop) and the frame loop's wait for them, the face tracker and device cameras on
 # the frame loop, and the app. Uses build/kivo, or the program $KIVO names (inside a build folder, beside
 # its content); every run gets fresh temporary data, cache and configuration folders.

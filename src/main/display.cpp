@@ -79,6 +79,9 @@ void ProgramDisplay::SetDrawProfile(DrawProfile* profile) {
 float ProgramDisplay::sceneScale() const {
     return renderer_ ? renderer_->sceneScale() : 1;
 }
+bool ProgramDisplay::scaleMattered() const {
+    return renderer_ && renderer_->scaleMattered();
+}
 
 void ProgramDisplay::Present() {
     if (surface_ && renderer_) surface_->Present(renderer_->frame());

@@ -59,9 +59,11 @@ class ProgramDisplay {
     void WaitForEvents(int milliseconds);
     // Shows the drawn frame in the window (after the frame's end-of-frame routines).
     void Present();
-    // The scale the camera layers are drawn at (GlSceneRenderer::SetSceneScale); 1 without a renderer.
+    // The scale the meshes are drawn at (GlSceneRenderer::SetSceneScale); 1 without a renderer.
     void SetSceneScale(float scale);
     float sceneScale() const;
+    // Whether the last frame drew what the scale applies to (GlSceneRenderer::scaleMattered).
+    bool scaleMattered() const;
     // Times each drawing step from now on (GlSceneRenderer::SetProfile); nothing without a renderer.
     void SetDrawProfile(DrawProfile* profile);
     // Writes the drawn screen as a PNG file.

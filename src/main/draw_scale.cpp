@@ -26,14 +26,18 @@ double Median(std::vector<double>& values) {
 DrawScaleChooser::DrawScaleChooser(double budgetSeconds, float floor)
     : budget_(budgetSeconds), floor_(std::clamp(floor, kStep, 1.f)) {}
 
-float DrawScaleChooser::AddFrame(double seconds, double drawSeconds) {
-    frames_.push_back(seconds);
-    drawing_.push_back(drawSeconds);
-    if (int(frames_.size()) < kWindow) return scale_;
-    const double frame = Median(frames_), drawing = Median(drawing_);
+float DrawScaleChooser::AddFrame(double seconds, double drawSeconds, bool scaleMattered) {
+    if (scaleMattered) {
+        frames_.push_back(seconds);
+        drawing_.push_back(drawSeconds);
+    }
+    if (++count_ < kWindow) return scale_;
+    const bool telling = 2 * frames_.size() >= std::size_t(kWindow);
+    const double frame = telling ? Median(frames_) : 0, drawing = telling ? Median(drawing_) : 0;
+    count_ = 0;
     frames_.clear();
     drawing_.clear();
-    if (windows_++ == 0) return scale_;
+    if (windows_++ == 0 || !telling) return scale_;
     scale_ = std::clamp(Choose(frame, drawing), floor_, 1.f);
     return scale_;
 }

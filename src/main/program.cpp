@@ -374,7 +374,7 @@ struct FrameTimes {
     vision::PrintTrackerTimes trackerAtStart;
 };
 
-// How the camera layers' scale is chosen: KIVO_DRAW_SCALE is "auto" (from the frame times) or a fixed scale
+// How the meshes' drawing scale is chosen: KIVO_DRAW_SCALE is "auto" (from the frame times) or a fixed scale
 // from the floor to 1 (1: always full size). Unset, it is auto, but for scripts, which draw at full size so
 // that their screenshots and photos are the same on every machine.
 Result<std::optional<float>> DrawScaleSetting(const char* text, bool script) {
@@ -426,7 +426,9 @@ struct FrameLoop {
         display.Present();
         const double present = SecondsSince(presenting), frame = SecondsSince(start);
         screenshots.AfterFrame(scene);
-        if (chooser) display.SetSceneScale(chooser->AddFrame(frame, drawSeconds - drawBefore + present));
+        if (chooser)
+            display.SetSceneScale(
+                chooser->AddFrame(frame, drawSeconds - drawBefore + present, display.scaleMattered()));
         if (reportTimes && scene.frameCount() == FrameTimes::kStartFrames)
             times.trackerAtStart = printTracker.times();
         if (profile && scene.frameCount() == FrameTimes::kStartFrames) display.SetDrawProfile(profile);
@@ -459,7 +461,7 @@ struct FrameLoop {
             << feed * ms << ", tracking " << tracking * ms << (onWorker ? " on its worker" : "") << "; "
             << std::setprecision(2) << double(now.frames - then.frames) / n << std::setprecision(1)
             << " tracked a frame), face tracker and cameras " << times.cameras * ms << " ms, app " << app * ms
-            << " ms; camera layers' scale " << std::setprecision(2) << times.scale / n << " on average, "
+            << " ms; meshes' scale " << std::setprecision(2) << times.scale / n << " on average, "
             << display.sceneScale() << " at the end\n";
     }
     int Stopped() {

@@ -1,7 +1,7 @@
 // The drawing scale chosen from frame times: it drops to what fits the budget after two windows over it, no
 // lower than the floor, takes back a drop that does not shorten the drawing or whose drawing later takes as
-// long as before, leaves frames long for other reasons and single slow frames alone, climbs back a step at a
-// time only with room to spare, and holds in between.
+// long as before, leaves alone frames long for other reasons, frames the scale does not apply to and single
+// slow frames, climbs back a step at a time only with room to spare, and holds in between.
 #include "main/draw_scale.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +15,16 @@ namespace {
 constexpr double kBudget = 1.0 / 30;
 
 // The scale after each window of frames (the start-up's window first), each frame costing `cost(scale,
-// window, frame)` budgets, of which `drawn` is drawing.
-std::vector<float> ScalesAfter(const std::function<double(float, int, int)>& cost, int windows,
-                               double drawn) {
+// window, frame)` budgets, of which `drawn` is drawing; the scale matters to the frames of windows from
+// `matteringFrom` on.
+std::vector<float> ScalesAfter(const std::function<double(float, int, int)>& cost, int windows, double drawn,
+                               int matteringFrom) {
     DrawScaleChooser chooser(kBudget, 0.5f);
     std::vector<float> scales;
     for (int w = 0; w < windows; ++w) {
         for (int i = 0; i < DrawScaleChooser::kWindow; ++i) {
             const double frame = cost(chooser.scale(), w, i) * kBudget;
-            chooser.AddFrame(frame, frame * drawn);
+            chooser.AddFrame(frame, frame * drawn, w >= matteringFrom);
         }
         scales.push_back(chooser.scale());
     }
@@ -36,6 +37,7 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
         std::function<double(float, int, int)> cost;
         std::vector<float> scales;
         double drawn = 1;
+        int matteringFrom = 0;
     };
     const std::vector<Case> cases = {
         {"the start-up's slow frames are not judged",
@@ -63,12 +65,17 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
          [](float, int, int) { return 2.0; },
          {1, 1, 1, 1},
          0.2},
+        {"windows of frames without anything the scale applies to are passed over",
+         [](float s, int, int) { return 2.0 * s * s; },
+         {1, 1, 1, 1, 0.8f, 0.8f},
+         1,
+         3},
         {"with room it climbs a step a window, up to 1",
          [](float, int w, int) { return w < 3 ? 1.3 : 0.3; },
          {1, 1, 0.8f, 0.85f, 0.9f, 0.95f, 1, 1}},
     };
     for (const Case& c : cases) {
-        const std::vector<float> got = ScalesAfter(c.cost, int(c.scales.size()), c.drawn);
+        const std::vector<float> got = ScalesAfter(c.cost, int(c.scales.size()), c.drawn, c.matteringFrom);
         for (std::size_t i = 0; i < got.size(); ++i)
             EXPECT_NEAR(got[i], c.scales[i], 1e-4f) << c.what << ", window " << i;
     }

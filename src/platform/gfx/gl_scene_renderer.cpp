@@ -278,10 +278,13 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     frame_.Bind();
     painter_->SetViewport(whole);
     std::vector<bool> scaled(list.cameras.size());
-    if (scaling_)
-        for (std::size_t i = 0; i < scaled.size(); ++i)
-            scaled[i] = std::ranges::any_of(list.cameras[i].meshes,
-                                            [&](const MeshDraw& m) { return Lit(list.cameras[i], m); });
+    scaleMattered_ = false;
+    for (std::size_t i = 0; i < scaled.size(); ++i) {
+        const bool scalable = std::ranges::any_of(list.cameras[i].meshes,
+                                                  [&](const MeshDraw& m) { return Lit(list.cameras[i], m); });
+        scaleMattered_ = scaleMattered_ || scalable;
+        scaled[i] = scaling_ && scalable;
+    }
     const ClearPlan plan = PlanClears(list, whole, scaled);
     Clear(plan.frame, {0, 0, 0, 1}, whole);
     for (std::size_t i = 0; i < list.cameras.size(); ++i)

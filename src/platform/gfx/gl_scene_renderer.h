@@ -49,6 +49,9 @@ class GlSceneRenderer : public SceneRenderer {
     static constexpr float kMinSceneScale = 0.5f;
     void SetSceneScale(float scale);
     float sceneScale() const { return sceneScale_; }
+    // Whether the last frame drew meshes that a scale below 1 draws scaled: on other frames the scale
+    // changes nothing.
+    bool scaleMattered() const { return scaleMattered_; }
 
     // Times each step of the frames drawn from now on into `profile` (none: stops); slows drawing down.
     void SetProfile(DrawProfile* profile) { profile_ = profile; }
@@ -91,6 +94,7 @@ class GlSceneRenderer : public SceneRenderer {
     bool scaling_ = false;
     std::optional<Rect> scaledDepthUsed_;
     bool scaledDepthFresh_ = false;
+    bool scaleMattered_ = false;
     std::unique_ptr<Painter> painter_;
     GlScreenCapture capture_;
     std::string fontFolder_;
