@@ -1,16 +1,14 @@
-// The drawing scale chosen from measured frame times: lowered while frames take longer than their budget
-// and the drawing is at least half of it, raised again while they leave room, never below a floor. Each
-// window of frames is judged by its medians, so a single slow frame (a screen change, a busy moment of the
-// machine) moves nothing, and a drop needs two windows over the budget in a row. Only frames that drew
-// what the scale applies to (a model on the screen) tell anything about it; a window with fewer of them
-// than half is passed over. A drop that does not
-// shorten the drawing (a screen whose cost is not in its pixels, or the laying of the scaled drawing over
-// the frame costing as much as it saved) is taken back, and so is a lower scale whose drawing later takes as
-// long as the higher scale's did; the scale then holds for a while before it is tried again.
+// The drawing scale chosen from measured frame times: lowered to a floor while frames take longer than their
+// budget and the drawing is at least half of it, raised again a step at a time while they leave room. Each
+// window of frames is judged by its means (a software rasteriser draws a frame while the program makes the
+// next and holds the program up only now and then, so a median would miss the drawing), and a move needs
+// two windows in a row that ask for it, so a single slow window (a screen change, a busy moment of the
+// machine) moves nothing. Only frames that drew what the scale applies to (a model on the screen) tell
+// anything about it; a window with fewer of them than half is passed over. A drop that has not shortened
+// the drawing by the second window after it (a screen whose cost is not in its pixels, or the laying of the
+// scaled drawing over the frame costing as much as it saved) is taken back, and the scale then holds for a
+// while before it is tried again.
 #pragma once
-
-#include <optional>
-#include <vector>
 
 namespace kivo {
 
@@ -33,24 +31,23 @@ class DrawScaleChooser {
     static constexpr int kHoldWindows = 30;
 
   private:
-    // The next scale after a window of these medians.
+    // The next scale after a window of these means.
     float Choose(double frame, double drawing);
 
     double budget_;
     float floor_;
     float scale_ = 1;
     int windows_ = 0;
-    int count_ = 0;                         // frames of this window
-    std::vector<double> frames_, drawing_;  // of those the scale mattered to
-    int overBudget_ = 0;                    // windows over the budget in a row
-    // While the scale is one a drop chose: the scale before it and the median of its drawing; whether the
-    // drop is judged at the end of this window (with kGain) or later (it must not get slower).
-    struct Higher {
-        float scale;
-        double drawing;
-    };
-    std::optional<Higher> higher_;
-    bool judging_ = false;
+    // This window's frames, those of them the scale mattered to and their sums.
+    int frames_ = 0, mattered_ = 0;
+    double sum_ = 0, drawSum_ = 0;
+    // Windows in a row over the budget, and with room under it.
+    int overBudget_ = 0, withRoom_ = 0;
+    // The last drop, judged at the end of the second window after it: the scale before and its drawing's
+    // mean.
+    bool settling_ = false, judging_ = false;
+    float before_ = 1;
+    double drawBefore_ = 0;
     int holding_ = 0;
 };
 

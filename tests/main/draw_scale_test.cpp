@@ -1,7 +1,7 @@
-// The drawing scale chosen from frame times: it drops to what fits the budget after two windows over it, no
-// lower than the floor, takes back a drop that does not shorten the drawing or whose drawing later takes as
-// long as before, leaves alone frames long for other reasons, frames the scale does not apply to and single
-// slow frames, climbs back a step at a time only with room to spare, and holds in between.
+// The drawing scale chosen from frame times: it drops to the floor after two windows over the budget, takes
+// back a drop that has not shortened the drawing by the second window after it, leaves alone frames long
+// for other reasons, frames the scale does not apply to and a single slow window, climbs back a step after
+// two windows with room to spare, and holds in between.
 #include "main/draw_scale.h"
 
 #include <gtest/gtest.h>
@@ -43,23 +43,17 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
         {"the start-up's slow frames are not judged",
          [](float, int w, int) { return w == 0 ? 5 : 0.8; },
          {1, 1}},
-        {"frames of pixels, twice the budget, drop a fifth, then to what fits, and hold",
+        {"frames of pixels, twice the budget, drop to the floor and climb back while there is room",
          [](float s, int, int) { return 2.0 * s * s; },
-         {1, 1, 0.8f, 0.8f, 0.65f, 0.65f, 0.65f}},
-        {"far over the budget the scale goes no lower than the floor",
+         {1, 1, 0.5f, 0.5f, 0.5f, 0.55f, 0.55f, 0.6f, 0.6f, 0.6f}},
+        {"far over the budget the scale stays at the floor",
          [](float s, int, int) { return 8.0 * s * s; },
-         {1, 1, 0.8f, 0.8f, 0.6f, 0.6f, 0.5f, 0.5f}},
+         {1, 1, 0.5f, 0.5f, 0.5f, 0.5f}},
         {"a drop that does not shorten the frames is taken back, and the scale holds",
          [](float, int, int) { return 2.0; },
-         {1, 1, 0.8f, 1, 1, 1}},
-        {"a lower scale whose drawing later takes longer than the higher one's is taken back",
-         [](float s, int w, int) { return w < 4 ? 2.0 * s * s : 2.2; },
-         {1, 1, 0.8f, 0.8f, 1, 1}},
+         {1, 1, 0.5f, 0.5f, 1, 1, 1}},
         {"one slow window does not drop the scale",
          [](float, int w, int) { return w == 2 ? 3 : 0.8; },
-         {1, 1, 1, 1, 1}},
-        {"slow frames, four in ten, do not drop the scale",
-         [](float, int, int i) { return i % 3 == 0 ? 5 : 0.8; },
          {1, 1, 1, 1, 1}},
         {"frames long with little drawing keep the scale",
          [](float, int, int) { return 2.0; },
@@ -67,12 +61,13 @@ TEST(DrawScaleChooser, FollowsTheFrameTimes) {
          0.2},
         {"windows of frames without anything the scale applies to are passed over",
          [](float s, int, int) { return 2.0 * s * s; },
-         {1, 1, 1, 1, 0.8f, 0.8f},
+         {1, 1, 1, 1, 0.5f, 0.5f},
          1,
          3},
-        {"with room it climbs a step a window, up to 1",
+        {"with room two windows in a row it climbs a step, up to 1",
          [](float, int w, int) { return w < 3 ? 1.3 : 0.3; },
-         {1, 1, 0.8f, 0.85f, 0.9f, 0.95f, 1, 1}},
+         {1,     1,     0.5f, 0.5f, 0.5f,  0.55f, 0.55f, 0.6f, 0.6f,  0.65f, 0.65f, 0.7f, 0.7f,
+          0.75f, 0.75f, 0.8f, 0.8f, 0.85f, 0.85f, 0.9f,  0.9f, 0.95f, 0.95f, 1,     1}},
     };
     for (const Case& c : cases) {
         const std::vector<float> got = ScalesAfter(c.cost, int(c.scales.size()), c.drawn, c.matteringFrom);
