@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace kivo::vision {
@@ -24,6 +24,8 @@ constexpr std::uint32_t kMostLevels = 100;
 constexpr std::uint32_t kMostTrees = 10000;
 constexpr std::uint32_t kMostDepth = 12;
 constexpr std::uint32_t kMostPixels = 65535;  // a split's pixel index is two bytes
+// The reader takes a file whole; the 68-point model's is 17 MB.
+constexpr std::uintmax_t kMostFileBytes = std::uintmax_t(1) << 30;
 // The difference of two 8-bit grey values lies in −255…255: a threshold below −256 or above 255 decides
 // nothing a threshold at the bound would not.
 constexpr int kLowestThreshold = -256, kHighestThreshold = 255;
@@ -64,7 +66,6 @@ class Writer {
 class Reader {
   public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::uint8_t U8() { return bytes_[at_++]; }
     std::uint16_t U16() {
         const std::uint16_t v = std::uint16_t(bytes_[at_] | bytes_[at_ + 1] << 8);
         at_ += 2;
@@ -77,6 +78,10 @@ class Reader {
         return v;
     }
     float F32() { return std::bit_cast<float>(U32()); }
+    void Bytes(void* out, std::size_t count) {
+        std::memcpy(out, bytes_.data() + at_, count);
+        at_ += count;
+    }
     void F32s(std::vector<float>& out, std::size_t count) {
         out.resize(count);
         for (float& v : out) v = F32();
@@ -208,7 +213,7 @@ Result<CompactLandmarkModel> DecodeCompactLandmarkModel(std::span<const std::uin
     const std::size_t leafBytes = std::size_t(m.LeavesPerTree()) * trees * 2 * points;
     for (CompactLandmarkModel::Level& level : m.levels) {
         level.anchors.resize(pixels);
-        for (std::uint8_t& a : level.anchors) a = fields.U8();
+        fields.Bytes(level.anchors.data(), level.anchors.size());
         fields.F32s(level.deltas, 2 * std::size_t(pixels));
         level.splits.resize(splits);
         for (CompactLandmarkModel::Split& s : level.splits) {
@@ -218,7 +223,7 @@ Result<CompactLandmarkModel> DecodeCompactLandmarkModel(std::span<const std::uin
         }
         fields.F32s(level.leafScales, trees);
         level.leaves.resize(leafBytes);
-        for (std::int8_t& v : level.leaves) v = std::int8_t(fields.U8());
+        fields.Bytes(level.leaves.data(), level.leaves.size());
     }
     if (const std::string fault = FaultOf(m); !fault.empty()) return fail(fault);
     return m;
@@ -228,9 +233,13 @@ Result<CompactLandmarkModel> ReadCompactLandmarkModel(const std::string& path) {
     using R = Result<CompactLandmarkModel>;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return R::Error(path + ": no such file");
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMostFileBytes)
+        return R::Error(path + ": " + std::to_string(size) + " bytes, more than any compact landmark model");
     std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return R::Error(path + ": cannot be read");
+    std::vector<std::uint8_t> bytes(ec ? 0 : std::size_t(size));
+    if (ec || !in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        return R::Error(path + ": cannot be read");
     return DecodeCompactLandmarkModel(bytes, path);
 }
 
