@@ -1,9 +1,7 @@
-// The compact landmark model's format, its conversion from the full model and its cascade. The fit
-// mirrors the full model's own evaluation step for step (the same similarity transform, the same feature
-// pixel rounding), so its points differ only where the 8-bit leaf offsets add up differently.
+// The compact landmark model's file format: its writer and its reader, which checks every count and index
+// before it allocates or reads.
 #include "platform/face_tracker/compact_landmark_model.h"
 
-#include <dlib/image_processing.h>
 #include <libdeflate.h>
 
 #include <algorithm>
@@ -18,24 +16,12 @@ namespace kivo::vision {
 
 namespace {
 
-// Counts a file may give; beyond them it is damaged, whatever its length says.
-constexpr std::uint32_t kMostPoints = 255;  // an anchor is one byte
-constexpr std::uint32_t kMostLevels = 100;
-constexpr std::uint32_t kMostTrees = 10000;
-constexpr std::uint32_t kMostDepth = 12;
-constexpr std::uint32_t kMostPixels = 65535;  // a split's pixel index is two bytes
 // The reader takes a file whole; the 68-point model's is 17 MB.
 constexpr std::uintmax_t kMostFileBytes = std::uintmax_t(1) << 30;
-// The difference of two 8-bit grey values lies in −255…255: a threshold below −256 or above 255 decides
-// nothing a threshold at the bound would not.
-constexpr int kLowestThreshold = -256, kHighestThreshold = 255;
-constexpr float kLeafSteps = 127;
 
 constexpr std::size_t kHeaderBytes = 8 + 6 * 4;
 constexpr std::size_t kSplitBytes = 6;
 constexpr std::size_t kChecksumBytes = 4;
-
-using Shape = dlib::matrix<float, 0, 1>;
 
 // ---- Writing ----
 
@@ -106,11 +92,25 @@ std::uint64_t ExpectedBytes(std::uint64_t points, std::uint64_t levels, std::uin
 }
 
 // The first fault of a decoded model's values, or "" (the checksum passed, but a file written by hand or by
-// another writer may still point outside itself).
+// another writer may still point outside itself). The bounds on the values keep every fit's arithmetic
+// finite and its pixel positions within range: the mean shape must have an extent (the similarity
+// transform divides by it), and the offsets of all trees together can move a point only so far.
 std::string FaultOf(const CompactLandmarkModel& m) {
-    const auto finite = [](float v) { return std::isfinite(v); };
-    if (!std::all_of(m.initialShape.begin(), m.initialShape.end(), finite))
-        return "the mean shape has a value that is not a number";
+    const auto bounded = [](const std::vector<float>& values) {
+        return std::all_of(values.begin(), values.end(),
+                           [](float v) { return std::abs(v) <= kCompactModelLargestPosition; });
+    };
+    if (!bounded(m.initialShape)) return "the mean shape has a value outside -16 to 16 (or not a number)";
+    double meanX = 0, meanY = 0, spread = 0;
+    for (int i = 0; i < m.pointCount; ++i)
+        meanX += m.initialShape[std::size_t(2 * i)], meanY += m.initialShape[std::size_t(2 * i + 1)];
+    meanX /= m.pointCount, meanY /= m.pointCount;
+    for (int i = 0; i < m.pointCount; ++i)
+        spread += std::pow(m.initialShape[std::size_t(2 * i)] - meanX, 2) +
+                  std::pow(m.initialShape[std::size_t(2 * i + 1)] - meanY, 2);
+    if (spread / m.pointCount < kCompactModelLeastSpread)
+        return "the mean shape's points lie (almost) on one spot";
+    double reach = 0;
     for (std::size_t l = 0; l < m.levels.size(); ++l) {
         const CompactLandmarkModel::Level& level = m.levels[l];
         const std::string where = "level " + std::to_string(l) + ", ";
@@ -119,8 +119,8 @@ std::string FaultOf(const CompactLandmarkModel& m) {
                 return where + "feature pixel " + std::to_string(i) + ": anchor point " +
                        std::to_string(level.anchors[i]) + " is not among the " +
                        std::to_string(m.pointCount) + " points";
-        if (!std::all_of(level.deltas.begin(), level.deltas.end(), finite))
-            return where + "a feature pixel's offset is not a number";
+        if (!bounded(level.deltas))
+            return where + "a feature pixel's offset is outside -16 to 16 (or not a number)";
         for (std::size_t s = 0; s < level.splits.size(); ++s) {
             const CompactLandmarkModel::Split& split = level.splits[s];
             const std::string at = where + "tree " + std::to_string(s / std::size_t(m.SplitsPerTree())) +
@@ -128,13 +128,19 @@ std::string FaultOf(const CompactLandmarkModel& m) {
             if (split.first >= m.pixelsPerLevel || split.second >= m.pixelsPerLevel)
                 return at + "feature pixel " + std::to_string(std::max(split.first, split.second)) +
                        " is not among the " + std::to_string(m.pixelsPerLevel);
-            if (split.threshold < kLowestThreshold || split.threshold > kHighestThreshold)
+            if (split.threshold < kCompactModelLowestThreshold ||
+                split.threshold > kCompactModelHighestThreshold)
                 return at + "threshold " + std::to_string(split.threshold) + " is outside -256 to 255";
         }
-        for (std::size_t t = 0; t < level.leafScales.size(); ++t)
+        for (std::size_t t = 0; t < level.leafScales.size(); ++t) {
             if (!(level.leafScales[t] >= 0) || !std::isfinite(level.leafScales[t]))
                 return where + "tree " + std::to_string(t) + ": its leaf step is not a size";
+            reach += 127.0 * level.leafScales[t];
+        }
     }
+    if (reach > kCompactModelLargestReach)
+        return "the leaf offsets together move a point up to " + std::to_string(std::llround(reach)) +
+               " box widths, more than 1000";
     return "";
 }
 
@@ -188,10 +194,11 @@ Result<CompactLandmarkModel> DecodeCompactLandmarkModel(std::span<const std::uin
                                          std::to_string(low) + " to " + std::to_string(high)
                                    : std::string();
     };
-    for (const std::string& fault :
-         {range("point count", points, 2, kMostPoints), range("level count", levels, 1, kMostLevels),
-          range("trees per level", trees, 1, kMostTrees), range("tree depth", depth, 1, kMostDepth),
-          range("feature pixels per level", pixels, 1, kMostPixels)})
+    for (const std::string& fault : {range("point count", points, 2, kCompactModelMostPoints),
+                                     range("level count", levels, 1, kCompactModelMostLevels),
+                                     range("trees per level", trees, 1, kCompactModelMostTrees),
+                                     range("tree depth", depth, 1, kCompactModelMostDepth),
+                                     range("feature pixels per level", pixels, 1, kCompactModelMostPixels)})
         if (!fault.empty()) return fail(fault);
     if (const std::uint64_t expected = ExpectedBytes(points, levels, trees, depth, pixels);
         bytes.size() != expected)
@@ -247,129 +254,6 @@ bool IsCompactLandmarkModelFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::array<char, kCompactModelMagic.size()> start{};
     return in.read(start.data(), start.size()) && start == kCompactModelMagic;
-}
-
-Result<CompactLandmarkModel> CompactLandmarkModelFromFull(const std::string& fullModelPath) {
-    using R = Result<CompactLandmarkModel>;
-    const auto fail = [&](const std::string& what) { return R::Error(fullModelPath + ": " + what); };
-    std::ifstream in(fullModelPath, std::ios::binary);
-    if (!in) return fail("cannot be read");
-    // The full model's parts in the order its writer puts them (a version, the mean shape, the trees of
-    // each level, each level's anchors and offsets).
-    int version = 0;
-    Shape initial;
-    std::vector<std::vector<dlib::impl::regression_tree>> forests;
-    std::vector<std::vector<unsigned long>> anchors;
-    std::vector<std::vector<dlib::vector<float, 2>>> deltas;
-    try {
-        dlib::deserialize(version, in);
-        if (version != 1) return fail("not a landmark model of the known version");
-        dlib::deserialize(initial, in);
-        dlib::deserialize(forests, in);
-        dlib::deserialize(anchors, in);
-        dlib::deserialize(deltas, in);
-    } catch (const std::exception& e) {
-        return fail("not a landmark model (" + std::string(e.what()).substr(0, 120) + ")");
-    }
-    const std::size_t dims = std::size_t(initial.size());
-    if (dims < 4 || dims % 2 || dims / 2 > kMostPoints) return fail("its point count is out of range");
-    if (forests.empty() || forests.size() > kMostLevels || anchors.size() != forests.size() ||
-        deltas.size() != forests.size())
-        return fail("its levels do not match");
-    CompactLandmarkModel m;
-    m.pointCount = int(dims / 2);
-    m.treesPerLevel = int(forests[0].size());
-    m.pixelsPerLevel = int(anchors[0].size());
-    const std::size_t splitsPerTree = forests[0].empty() ? 0 : forests[0][0].splits.size();
-    m.treeDepth = std::bit_width(splitsPerTree);
-    if (m.treesPerLevel < 1 || std::size_t(m.treesPerLevel) > kMostTrees || m.treeDepth < 1 ||
-        std::size_t(m.treeDepth) > kMostDepth || splitsPerTree != std::size_t(m.SplitsPerTree()) ||
-        m.pixelsPerLevel < 1 || std::size_t(m.pixelsPerLevel) > kMostPixels)
-        return fail("its trees or feature pixels are out of range");
-    m.initialShape.assign(initial.begin(), initial.end());
-    for (std::size_t l = 0; l < forests.size(); ++l) {
-        const std::string where = "level " + std::to_string(l) + ": ";
-        if (forests[l].size() != std::size_t(m.treesPerLevel) ||
-            anchors[l].size() != std::size_t(m.pixelsPerLevel) || deltas[l].size() != anchors[l].size())
-            return fail(where + "its tree or feature pixel count differs from the first level's");
-        CompactLandmarkModel::Level& level = m.levels.emplace_back();
-        for (std::size_t i = 0; i < anchors[l].size(); ++i) {
-            if (anchors[l][i] >= dims / 2) return fail(where + "an anchor is not among the points");
-            level.anchors.push_back(std::uint8_t(anchors[l][i]));
-            level.deltas.push_back(deltas[l][i].x());
-            level.deltas.push_back(deltas[l][i].y());
-        }
-        for (const dlib::impl::regression_tree& tree : forests[l]) {
-            if (tree.splits.size() != splitsPerTree || tree.leaf_values.size() != splitsPerTree + 1)
-                return fail(where + "a tree differs in depth from the others");
-            for (const dlib::impl::split_feature& s : tree.splits) {
-                if (s.idx1 >= anchors[l].size() || s.idx2 >= anchors[l].size() || std::isnan(s.thresh))
-                    return fail(where + "a split is out of range");
-                const float floored =
-                    std::clamp(std::floor(s.thresh), float(kLowestThreshold), float(kHighestThreshold));
-                level.splits.push_back({std::uint16_t(s.idx1), std::uint16_t(s.idx2), std::int16_t(floored)});
-            }
-            float largest = 0;
-            for (const Shape& leaf : tree.leaf_values) {
-                if (std::size_t(leaf.size()) != dims) return fail(where + "a leaf has the wrong size");
-                for (const float v : leaf) {
-                    if (!std::isfinite(v)) return fail(where + "a leaf value is not a number");
-                    largest = std::max(largest, std::abs(v));
-                }
-            }
-            const float step = largest / kLeafSteps;
-            level.leafScales.push_back(step);
-            for (const Shape& leaf : tree.leaf_values)
-                for (const float v : leaf)
-                    level.leaves.push_back(step > 0
-                                               ? std::int8_t(std::clamp(std::lround(v / step), -127L, 127L))
-                                               : std::int8_t(0));
-        }
-    }
-    return m;
-}
-
-void FitCompactLandmarks(const CompactLandmarkModel& model, const cv::Mat& grey, const cv::Rect& box,
-                         std::span<cv::Point2f> out) {
-    CV_Assert(grey.type() == CV_8UC1 && out.size() == std::size_t(model.pointCount));
-    const long dims = 2L * model.pointCount;
-    Shape initial(dims);
-    std::copy(model.initialShape.begin(), model.initialShape.end(), initial.begin());
-    Shape current = initial;
-    const dlib::rectangle rect(box.x, box.y, box.x + box.width - 1L, box.y + box.height - 1L);
-    const dlib::point_transform_affine toImage = dlib::impl::unnormalizing_tform(rect);
-    const dlib::rectangle area(0, 0, grey.cols - 1L, grey.rows - 1L);
-    const int splitsPerTree = model.SplitsPerTree();
-    std::vector<int> values(std::size_t(model.pixelsPerLevel));
-    for (const CompactLandmarkModel::Level& level : model.levels) {
-        // The feature pixels placed on the current shape, exactly as the full model places them.
-        const dlib::matrix<float, 2, 2> tform =
-            dlib::matrix_cast<float>(dlib::impl::find_tform_between_shapes(initial, current).get_m());
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const dlib::vector<float, 2> delta(level.deltas[2 * i], level.deltas[2 * i + 1]);
-            const dlib::point p = toImage(tform * delta + dlib::impl::location(current, level.anchors[i]));
-            values[i] = area.contains(p) ? grey.at<std::uint8_t>(int(p.y()), int(p.x())) : 0;
-        }
-        float* shape = &current(0);
-        const CompactLandmarkModel::Split* split = level.splits.data();
-        const std::int8_t* leaves = level.leaves.data();
-        for (int t = 0; t < model.treesPerLevel; ++t, split += splitsPerTree) {
-            int node = 0;
-            while (node < splitsPerTree) {
-                const CompactLandmarkModel::Split& s = split[node];
-                node = values[s.first] - values[s.second] > s.threshold ? 2 * node + 1 : 2 * node + 2;
-            }
-            const std::int8_t* leaf = leaves + (std::size_t(t) * std::size_t(model.LeavesPerTree()) +
-                                                std::size_t(node - splitsPerTree)) *
-                                                   std::size_t(dims);
-            const float step = level.leafScales[std::size_t(t)];
-            for (long k = 0; k < dims; ++k) shape[k] += step * float(leaf[k]);
-        }
-    }
-    for (int i = 0; i < model.pointCount; ++i) {
-        const dlib::point p = toImage(dlib::impl::location(current, unsigned(i)));
-        out[std::size_t(i)] = cv::Point2f(float(p.x()), float(p.y()));
-    }
 }
 
 }  // namespace kivo::vision

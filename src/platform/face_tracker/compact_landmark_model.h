@@ -17,6 +17,21 @@ namespace kivo::vision {
 // The file's first bytes, which also tell it from the full model's file.
 inline constexpr std::array<char, 8> kCompactModelMagic = {'K', 'I', 'V', 'O', 'F', 'L', 'M', 0x1a};
 inline constexpr std::uint32_t kCompactModelVersion = 1;
+// What the format holds: an anchor is one byte, a split's pixel index two. The difference of two 8-bit grey
+// values lies in −255…255, so a threshold below −256 or above 255 decides nothing one at the bound would not.
+inline constexpr int kCompactModelMostPoints = 255;
+inline constexpr int kCompactModelMostLevels = 100;
+inline constexpr int kCompactModelMostTrees = 10000;
+inline constexpr int kCompactModelMostDepth = 12;
+inline constexpr int kCompactModelMostPixels = 65535;
+inline constexpr int kCompactModelLowestThreshold = -256, kCompactModelHighestThreshold = 255;
+// Bounds on the values, in box widths, that keep a fit's arithmetic in range: the mean shape's points and
+// the feature pixels' offsets lie within ±16, the mean shape's points spread over at least 0.01 (root mean
+// square from their centre), and all trees' largest offsets add up to at most 1000. The 68-point model:
+// −0.19…1.07, 0.35 and 46.
+inline constexpr float kCompactModelLargestPosition = 16;
+inline constexpr double kCompactModelLeastSpread = 1e-4;
+inline constexpr double kCompactModelLargestReach = 1000;
 
 struct CompactLandmarkModel {
     // A split sends a picture to the node's first child (2i + 1) when the grey value of feature pixel

@@ -315,7 +315,16 @@ TEST(CompactLandmarkModel, ADamagedFileIsANamedError) {
         {"negative leaf step", reencoded([](CompactLandmarkModel& m) { m.levels[0].leafScales[0] = -1; }),
          "tree 0: its leaf step is not a size"},
         {"mean shape not a number",
-         reencoded([](CompactLandmarkModel& m) { m.initialShape[2] = std::nanf(""); }), "mean shape"},
+         reencoded([](CompactLandmarkModel& m) { m.initialShape[2] = std::nanf(""); }),
+         "the mean shape has a value outside -16 to 16"},
+        {"mean shape on one spot", reencoded([](CompactLandmarkModel& m) {
+             m.initialShape = {0.5f, 0.5f, 0.5f, 0.5f};
+         }),
+         "the mean shape's points lie (almost) on one spot"},
+        {"offset far off", reencoded([](CompactLandmarkModel& m) { m.levels[0].deltas[3] = 40; }),
+         "level 0, a feature pixel's offset is outside -16 to 16"},
+        {"offsets beyond reach", reencoded([](CompactLandmarkModel& m) { m.levels[0].leafScales[0] = 100; }),
+         "move a point up to 12700 box widths, more than 1000"},
     };
     TempFolder dir;
     for (const auto& c : cases) {
