@@ -157,7 +157,7 @@ TEST(CompactLandmarkModel, FindsTheSameFaces) {
 }
 
 TEST(CompactLandmarkModel, TheBuiltFileIsTheConvertersBytes) {
-    auto model = CompactLandmarkModelFromFull(kDefaultFaceModelPath);
+    auto model = CompactLandmarkModelFromFull(KIVO_FULL_FACE_MODEL);
     ASSERT_TRUE(model.ok()) << model.message();
     std::ifstream in(KIVO_COMPACT_FACE_MODEL, std::ios::binary);
     const std::vector<std::uint8_t> built((std::istreambuf_iterator<char>(in)),
