@@ -1,23 +1,21 @@
-// The compact landmark model's file format: its writer and its reader, which checks every count and index
-// before it allocates or reads.
+// The compact landmark model's file format: its writer and its reader, which checks every count against
+// the file's length before it allocates, and every index before a fit can use it.
 #include "platform/face_tracker/compact_landmark_model.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
+#include <functional>
 
 namespace kivo::vision {
 
 namespace {
-
-// The reader takes a file whole; the 68-point model's is 17 MB.
-constexpr std::uintmax_t kMostFileBytes = std::uintmax_t(1) << 30;
 
 constexpr std::size_t kHeaderBytes = 8 + 6 * 4;
 constexpr std::size_t kSplitBytes = 6;
@@ -48,40 +46,52 @@ class Writer {
 
 // ---- Reading ----
 
-// Reads little-endian values at a moving offset; the caller has checked the length beforehand.
+// Reads little-endian values in order from a source (bytes in memory, or a file as it is read) and keeps
+// the checksum of what it read. The caller has checked the source's length against the counts before it
+// asks for more than the header; a source that fails after all leaves zeros and `ok()` false.
 class Reader {
   public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-    std::uint16_t U16() {
-        const std::uint16_t v = std::uint16_t(bytes_[at_] | bytes_[at_ + 1] << 8);
-        at_ += 2;
-        return v;
+    using Pull = std::function<bool(std::uint8_t* out, std::size_t count)>;
+    explicit Reader(Pull pull) : pull_(std::move(pull)) {}
+    void Bytes(void* out, std::size_t count) {
+        auto* bytes = static_cast<std::uint8_t*>(out);
+        ok_ = ok_ && pull_(bytes, count);
+        if (!ok_) std::memset(bytes, 0, count);
+        checksum_ = libdeflate_crc32(checksum_, bytes, count);
     }
     std::uint32_t U32() {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= std::uint32_t(bytes_[at_ + std::size_t(i)]) << (8 * i);
-        at_ += 4;
-        return v;
-    }
-    float F32() { return std::bit_cast<float>(U32()); }
-    void Bytes(void* out, std::size_t count) {
-        std::memcpy(out, bytes_.data() + at_, count);
-        at_ += count;
+        std::array<std::uint8_t, 4> b;
+        Bytes(b.data(), b.size());
+        return Le32(b.data());
     }
     void F32s(std::vector<float>& out, std::size_t count) {
+        std::vector<std::uint8_t> bytes(4 * count);
+        Bytes(bytes.data(), bytes.size());
         out.resize(count);
-        for (float& v : out) v = F32();
+        for (std::size_t i = 0; i < count; ++i) out[i] = std::bit_cast<float>(Le32(&bytes[4 * i]));
     }
-    std::size_t at() const { return at_; }
+    void Splits(std::vector<CompactLandmarkModel::Split>& out, std::size_t count) {
+        std::vector<std::uint8_t> bytes(kSplitBytes * count);
+        Bytes(bytes.data(), bytes.size());
+        out.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint8_t* b = &bytes[kSplitBytes * i];
+            out[i] = {Le16(b), Le16(b + 2), std::int16_t(Le16(b + 4))};
+        }
+    }
+    bool ok() const { return ok_; }
+    std::uint32_t checksum() const { return checksum_; }
 
   private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t at_ = 0;
+    static std::uint16_t Le16(const std::uint8_t* b) { return std::uint16_t(b[0] | b[1] << 8); }
+    static std::uint32_t Le32(const std::uint8_t* b) {
+        return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 |
+               std::uint32_t(b[3]) << 24;
+    }
+    Pull pull_;
+    bool ok_ = true;
+    std::uint32_t checksum_ = 0;
 };
-
-std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
-    return libdeflate_crc32(0, bytes.data(), bytes.size());
-}
 
 std::uint64_t ExpectedBytes(std::uint64_t points, std::uint64_t levels, std::uint64_t trees,
                             std::uint64_t depth, std::uint64_t pixels) {
@@ -169,21 +179,21 @@ std::vector<std::uint8_t> EncodeCompactLandmarkModel(const CompactLandmarkModel&
         w.F32s(level.leafScales);
         w.Bytes(std::span(reinterpret_cast<const std::uint8_t*>(level.leaves.data()), level.leaves.size()));
     }
-    w.U32(Checksum(w.bytes()));
+    w.U32(libdeflate_crc32(0, w.bytes().data(), w.bytes().size()));
     return w.Take();
 }
 
-Result<CompactLandmarkModel> DecodeCompactLandmarkModel(std::span<const std::uint8_t> bytes,
-                                                        const std::string& name) {
+namespace {
+
+// The reader behind both entry points: `size` is the source's whole length, `name` what errors name.
+Result<CompactLandmarkModel> Decode(Reader& in, std::uint64_t size, const std::string& name) {
     using R = Result<CompactLandmarkModel>;
     const auto fail = [&](const std::string& what) { return R::Error(name + ": " + what); };
-    if (bytes.size() < kCompactModelMagic.size() ||
-        !std::equal(kCompactModelMagic.begin(), kCompactModelMagic.end(), bytes.begin(),
-                    [](char a, std::uint8_t b) { return std::uint8_t(a) == b; }))
+    std::array<char, kCompactModelMagic.size()> magic{};
+    if (size >= magic.size()) in.Bytes(magic.data(), magic.size());
+    if (magic != kCompactModelMagic)
         return fail("not a compact landmark model (its first bytes are not the format's mark)");
-    if (bytes.size() < kHeaderBytes)
-        return fail(std::to_string(bytes.size()) + " bytes, cut short in its header");
-    Reader in(bytes.subspan(kCompactModelMagic.size()));
+    if (size < kHeaderBytes) return fail(std::to_string(size) + " bytes, cut short in its header");
     if (const std::uint32_t version = in.U32(); version != kCompactModelVersion)
         return fail("format version " + std::to_string(version) + ", this program reads version " +
                     std::to_string(kCompactModelVersion));
@@ -200,54 +210,60 @@ Result<CompactLandmarkModel> DecodeCompactLandmarkModel(std::span<const std::uin
                                      range("tree depth", depth, 1, kCompactModelMostDepth),
                                      range("feature pixels per level", pixels, 1, kCompactModelMostPixels)})
         if (!fault.empty()) return fail(fault);
-    if (const std::uint64_t expected = ExpectedBytes(points, levels, trees, depth, pixels);
-        bytes.size() != expected)
-        return fail(std::to_string(bytes.size()) + " bytes, " + std::to_string(expected) +
-                    " for its counts (" + (bytes.size() < expected ? "cut short)" : "more behind its end)"));
-    const std::span<const std::uint8_t> body = bytes.first(bytes.size() - kChecksumBytes);
-    if (Reader(bytes.subspan(body.size())).U32() != Checksum(body))
-        return fail("its checksum does not match its bytes (the file is damaged)");
+    if (const std::uint64_t expected = ExpectedBytes(points, levels, trees, depth, pixels); size != expected)
+        return fail(std::to_string(size) + " bytes, " + std::to_string(expected) + " for its counts (" +
+                    (size < expected ? "cut short)" : "more behind its end)"));
 
+    // From here every byte the counts ask for is there, so nothing is allocated beyond the source's size.
     CompactLandmarkModel m;
     m.pointCount = int(points);
     m.treeDepth = int(depth);
     m.treesPerLevel = int(trees);
     m.pixelsPerLevel = int(pixels);
-    Reader fields(body.subspan(kHeaderBytes));
-    fields.F32s(m.initialShape, std::size_t(2 * points));
+    in.F32s(m.initialShape, std::size_t(2 * points));
     m.levels.resize(levels);
-    const std::size_t splits = std::size_t(m.SplitsPerTree()) * trees;
-    const std::size_t leafBytes = std::size_t(m.LeavesPerTree()) * trees * 2 * points;
     for (CompactLandmarkModel::Level& level : m.levels) {
         level.anchors.resize(pixels);
-        fields.Bytes(level.anchors.data(), level.anchors.size());
-        fields.F32s(level.deltas, 2 * std::size_t(pixels));
-        level.splits.resize(splits);
-        for (CompactLandmarkModel::Split& s : level.splits) {
-            s.first = fields.U16();
-            s.second = fields.U16();
-            s.threshold = std::int16_t(fields.U16());
-        }
-        fields.F32s(level.leafScales, trees);
-        level.leaves.resize(leafBytes);
-        fields.Bytes(level.leaves.data(), level.leaves.size());
+        in.Bytes(level.anchors.data(), level.anchors.size());
+        in.F32s(level.deltas, 2 * std::size_t(pixels));
+        in.Splits(level.splits, std::size_t(m.SplitsPerTree()) * trees);
+        in.F32s(level.leafScales, trees);
+        level.leaves.resize(std::size_t(m.LeavesPerTree()) * trees * 2 * points);
+        in.Bytes(level.leaves.data(), level.leaves.size());
     }
+    const std::uint32_t computed = in.checksum();
+    const std::uint32_t stored = in.U32();
+    if (!in.ok()) return fail("cannot be read");
+    if (stored != computed) return fail("its checksum does not match its bytes (the file is damaged)");
     if (const std::string fault = FaultOf(m); !fault.empty()) return fail(fault);
     return m;
 }
 
+}  // namespace
+
+Result<CompactLandmarkModel> DecodeCompactLandmarkModel(std::span<const std::uint8_t> bytes,
+                                                        const std::string& name) {
+    Reader in([bytes, at = std::size_t(0)](std::uint8_t* out, std::size_t count) mutable {
+        if (count > bytes.size() - at) return false;
+        std::memcpy(out, bytes.data() + at, count);
+        at += count;
+        return true;
+    });
+    return Decode(in, bytes.size(), name);
+}
+
+// The file is read as it is decoded, so loading holds the model once, not the file beside it as well.
 Result<CompactLandmarkModel> ReadCompactLandmarkModel(const std::string& path) {
     using R = Result<CompactLandmarkModel>;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return R::Error(path + ": no such file");
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMostFileBytes)
-        return R::Error(path + ": " + std::to_string(size) + " bytes, more than any compact landmark model");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(ec ? 0 : std::size_t(size));
-    if (ec || !in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
-        return R::Error(path + ": cannot be read");
-    return DecodeCompactLandmarkModel(bytes, path);
+    std::ifstream file(path, std::ios::binary);
+    if (ec || !file) return R::Error(path + ": cannot be read");
+    Reader in([&file](std::uint8_t* out, std::size_t count) {
+        return bool(file.read(reinterpret_cast<char*>(out), std::streamsize(count)));
+    });
+    return Decode(in, size, path);
 }
 
 bool IsCompactLandmarkModelFile(const std::string& path) {
