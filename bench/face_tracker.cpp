@@ -1,6 +1,7 @@
 // The face tracker on one core at 640 × 480: a tracked frame (landmarks, mapping, smoothing, pose), a
-// re-detection frame, the whole-frame search with and without a face, the face check, and loading the
-// landmark model (time and memory), each beside the plainer method it was chosen against, with the ratio.
+// re-detection frame, the whole-frame search with and without a face and the face check, each beside the
+// plainer method it was chosen against, with the ratio; loading (time and memory) and one fit of the full
+// and of the compact landmark model.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/camera/face_demo_feed.h"
 #include "platform/face_tracker/face_landmarks.h"
@@ -160,19 +163,49 @@ long ResidentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// The landmark model files: the full one, and the compact one the build makes from it (when it does).
+std::vector<std::string> ModelPaths() {
+    std::vector<std::string> paths = {kDefaultFaceModelPath};
+#ifdef KIVO_COMPACT_FACE_MODEL
+    paths.push_back(KIVO_COMPACT_FACE_MODEL);
+#endif
+    return paths;
+}
+
 void BM_FaceModelLoad(benchmark::State& state) {
+    const std::vector<std::string> paths = ModelPaths();
+    if (std::size_t(state.range(0)) >= paths.size()) return state.SkipWithError("no compact model built");
+    const std::string& path = paths[std::size_t(state.range(0))];
     long grown = 0;
     for (auto _ : state) {
         const long before = ResidentKilobytes();
-        auto model = FaceLandmarker::Load(kDefaultFaceModelPath);
+        auto model = FaceLandmarker::Load(path);
         if (!model) state.SkipWithError(model.message().c_str());
         grown = std::max(grown, ResidentKilobytes() - before);
         benchmark::DoNotOptimize(model);
     }
-    std::ifstream file(kDefaultFaceModelPath, std::ios::binary | std::ios::ate);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    state.SetLabel(path);
     state.counters["resident_MB"] = double(grown) / 1024;
     state.counters["file_MB"] = double(file.tellg()) / (1024 * 1024);
 }
-BENCHMARK(BM_FaceModelLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FaceModelLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One landmark fit as the tracker makes it (the face upright, its box 131 pixels wide), with either model.
+void BM_FaceLandmarkFit(benchmark::State& state) {
+    const std::vector<std::string> paths = ModelPaths();
+    if (std::size_t(state.range(0)) >= paths.size()) return state.SkipWithError("no compact model built");
+    auto model = FaceLandmarker::Load(paths[std::size_t(state.range(0))]);
+    if (!model) return state.SkipWithError(model.message().c_str());
+    cv::Mat grey;
+    cv::cvtColor(Frames()[0], grey, cv::COLOR_BGR2GRAY);
+    const std::vector<cv::Rect> boxes = (*model)->Detect(grey);
+    if (boxes.empty()) return state.SkipWithError("the portrait was not found");
+    const cv::Rect2f box(boxes[0]);
+    const cv::Point2f centre(box.x + box.width / 2, box.y + box.height / 2);
+    for (auto _ : state) benchmark::DoNotOptimize((*model)->FitTurned(grey, centre, box.width, 0));
+    state.SetLabel(paths[std::size_t(state.range(0))]);
+}
+BENCHMARK(BM_FaceLandmarkFit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

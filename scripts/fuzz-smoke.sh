@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Short, bounded fuzz runs of the save file reader, the layout loader, the content readers (models, sprite
-# lists, atlases) and the recognition-data reader, part of the test command; each full log stays in
-# fuzz-build/ and is shown only when its run fails.
+# lists, atlases), the recognition-data reader and the compact landmark model reader, part of the test
+# command; each full log stays in fuzz-build/ and is shown only when its run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$root/fuzz-build"
@@ -26,6 +26,17 @@ if "$root/scripts/fuzz-recognition-data.sh" "${KIVO_FUZZ_RD_SECONDS:-15}" >"$log
 else
   tail -n 60 "$log"
   echo "fuzz: the recognition-data reader failed; the input is in fuzz-build/recognition-data/ (see $log)"
+  status=1
+fi
+
+# The compact landmark model's reader, as short.
+log=$root/fuzz-build/face-model-smoke.log
+echo "== fuzz (compact landmark model reader, ${KIVO_FUZZ_RD_SECONDS:-15} s)"
+if "$root/scripts/fuzz-face-model.sh" "${KIVO_FUZZ_RD_SECONDS:-15}" >"$log" 2>&1; then
+  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
+else
+  tail -n 60 "$log"
+  echo "fuzz: the compact landmark model reader failed; the input is in fuzz-build/face-model/ (see $log)"
   status=1
 fi
 exit $status

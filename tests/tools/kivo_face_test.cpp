@@ -75,6 +75,10 @@ TEST(KivoFace, ExitsOneWithoutAFaceAndTwoOnBadInput) {
          "no such file"},
         {"", 2, "no picture given"},
         {"--bogus x.png", 2, "unknown option --bogus"},
+        {"compact-model " + Quoted(dir / "none.dat"), 2, "compact-model needs the full model and the output"},
+        {"compact-model " + Quoted(dir / "none.dat") + " " + Quoted(dir / "out.kflm"), 2, "cannot be read"},
+        {"compact-model " + Quoted(TestDataPath("photos/coffee.png")) + " " + Quoted(dir / "out.kflm"), 2,
+         "not a landmark model"},
     };
     for (const auto& c : cases) {
         const ToolRun run = RunTool(kTool, c.args, dir.path());

@@ -1,10 +1,14 @@
 // kivo-face: prints every face of a picture, largest first, with its thirty landmark points; can draw them.
+// `kivo-face compact-model` writes the compact landmark model from the full one.
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <string>
 
+#include "platform/face_tracker/compact_landmark_model.h"
 #include "platform/face_tracker/face_landmarks.h"
 
 namespace {
@@ -20,7 +24,10 @@ constexpr const char* kUsage =
     "  --small            also finds faces down to 36 pixels wide (a group photo), looking at the picture\n"
     "                     enlarged up to 6000 pixels on its long side: slower and more memory\n"
     "  --draw OUT.png     also writes the picture with the boxes and the numbered points drawn\n"
-    "Exit status: 0 a face was found, 1 none, 2 bad input.\n";
+    "Exit status: 0 a face was found, 1 none, 2 bad input.\n"
+    "usage: kivo-face compact-model FULL_MODEL OUT\n"
+    "  Writes the compact landmark model (docs/face.md) made from the full 68-point model: the same bytes\n"
+    "  every time. --face-model takes either file.\n";
 
 // Small pictures are searched enlarged, so faces down to about 50 pixels are found; --small enlarges
 // further, for the detector's 80 pixels to meet faces of 36, as far as the enlarged picture stays a size
@@ -54,9 +61,32 @@ void Draw(cv::Mat& picture, const std::vector<FoundFace>& faces) {
     }
 }
 
+// Written beside the destination first, so a failed write never leaves a partial model under its name.
+int WriteCompactModel(const std::string& fullPath, const std::string& outPath) {
+    auto model = CompactLandmarkModelFromFull(fullPath);
+    if (!model) return Fail(model.message());
+    const std::vector<std::uint8_t> bytes = EncodeCompactLandmarkModel(*model);
+    const std::string partPath = outPath + ".part";
+    std::ofstream out(partPath, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    std::error_code ec;
+    if (out) std::filesystem::rename(partPath, outPath, ec);
+    if (!out || ec) {
+        std::filesystem::remove(partPath, ec);
+        return Fail(outPath + ": cannot write the compact model");
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "compact-model") {
+        if (argc != 4)
+            return Fail(std::string("compact-model needs the full model and the output\n") + kUsage);
+        return WriteCompactModel(argv[2], argv[3]);
+    }
     std::string picturePath, drawPath, modelPath = kDefaultFaceModelPath;
     bool small = false;
     for (int i = 1; i < argc; ++i) {

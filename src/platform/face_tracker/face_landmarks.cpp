@@ -13,6 +13,8 @@
 #include <numbers>
 #include <opencv2/imgproc.hpp>
 
+#include "platform/face_tracker/compact_landmark_model.h"
+
 namespace kivo::vision {
 
 namespace {
@@ -128,7 +130,9 @@ struct FaceLandmarker::Models {
     // dlib's detector keeps its feature pyramid inside itself, so two threads must not run it at once.
     mutable dlib::frontal_face_detector detector = dlib::get_frontal_face_detector();
     mutable std::mutex detectorLock;
+    // One of the two: the full model's file loaded by dlib, or the compact model with its own cascade.
     dlib::shape_predictor predictor;
+    std::optional<CompactLandmarkModel> compact;
 };
 
 FaceLandmarker::FaceLandmarker(std::unique_ptr<Models> models) : models_(std::move(models)) {}
@@ -142,15 +146,24 @@ Result<std::unique_ptr<FaceLandmarker>> FaceLandmarker::Load(const std::string& 
     std::ifstream in(modelPath, std::ios::binary);
     if (!in) return R::Error("face landmark model " + modelPath + ": cannot be read");
     auto models = std::make_unique<Models>();
-    try {
-        dlib::deserialize(models->predictor, in);
-    } catch (const std::exception& e) {
-        return R::Error("face landmark model " + modelPath + ": not a landmark model (" +
-                        std::string(e.what()).substr(0, 120) + ")");
+    int points = 0;
+    if (IsCompactLandmarkModelFile(modelPath)) {
+        auto compact = ReadCompactLandmarkModel(modelPath);
+        if (!compact) return R::Error("face landmark model " + compact.message());
+        points = compact->pointCount;
+        models->compact = std::move(*compact);
+    } else {
+        try {
+            dlib::deserialize(models->predictor, in);
+        } catch (const std::exception& e) {
+            return R::Error("face landmark model " + modelPath + ": not a landmark model (" +
+                            std::string(e.what()).substr(0, 120) + ")");
+        }
+        points = int(models->predictor.num_parts());
     }
-    if (models->predictor.num_parts() != kShapePointCount)
-        return R::Error("face landmark model " + modelPath + ": has " +
-                        std::to_string(models->predictor.num_parts()) + " points, 68 needed");
+    if (points != kShapePointCount)
+        return R::Error("face landmark model " + modelPath + ": has " + std::to_string(points) +
+                        " points, 68 needed");
     return R(std::unique_ptr<FaceLandmarker>(new FaceLandmarker(std::move(models))));
 }
 
@@ -175,10 +188,15 @@ std::vector<cv::Rect> FaceLandmarker::Detect(const cv::Mat& grey, double scale) 
 
 FaceShape FaceLandmarker::Fit(const cv::Mat& grey, const cv::Rect2f& box) const {
     CV_Assert(grey.type() == CV_8UC1);
-    const dlib::drectangle rect(box.x, box.y, box.x + box.width, box.y + box.height);
-    const dlib::full_object_detection fitted =
-        models_->predictor(dlib::cv_image<unsigned char>(grey), dlib::rectangle(rect));
+    const dlib::rectangle rect(dlib::drectangle(box.x, box.y, box.x + box.width, box.y + box.height));
     FaceShape shape;
+    if (models_->compact) {
+        FitCompactLandmarks(
+            *models_->compact, grey,
+            cv::Rect(int(rect.left()), int(rect.top()), int(rect.width()), int(rect.height())), shape);
+        return shape;
+    }
+    const dlib::full_object_detection fitted = models_->predictor(dlib::cv_image<unsigned char>(grey), rect);
     for (std::size_t i = 0; i < shape.size(); ++i)
         shape[i] = cv::Point2f(float(fitted.part(unsigned(i)).x()), float(fitted.part(unsigned(i)).y()));
     return shape;

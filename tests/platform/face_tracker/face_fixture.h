@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -11,9 +12,11 @@
 
 namespace kivo::vision::testing {
 
+// KIVO_FACE_MODEL names another model file for the whole test program (the compact one, say).
 inline const FaceLandmarker& SharedLandmarker() {
     static const std::unique_ptr<FaceLandmarker> model = [] {
-        auto loaded = FaceLandmarker::Load(kDefaultFaceModelPath);
+        const char* other = std::getenv("KIVO_FACE_MODEL");
+        auto loaded = FaceLandmarker::Load(other && *other ? other : kDefaultFaceModelPath);
         if (!loaded) throw std::runtime_error(loaded.message());
         return std::move(*loaded);
     }();
