@@ -159,7 +159,7 @@ struct SeventyTargetsOnACameraFrame {
 };
 
 // A detecting frame of the live tracker at 70 targets, nothing followed: the views it searches in turn
-// (the whole frame every third frame, a zoomed quarter between), averaged over a whole round. Argument: 0 a
+// (the whole frame every other frame, a zoomed tile between), averaged over a whole round. Argument: 0 a
 // far print, 1 a near one, 2 none. `vs_orb500` is its processor time against plain ORB's on the same
 // frame.
 void BM_DetectingFrameAgainstPlainOrb(benchmark::State& state) {
@@ -168,11 +168,9 @@ void BM_DetectingFrameAgainstPlainOrb(benchmark::State& state) {
     PrintDetector& detector = bench.detector;
     const cv::Mat& gray = bench.gray;
     std::vector<SearchView> views;
-    const std::vector<SearchView> quarters = ZoomedQuarters(gray.size());
-    for (std::size_t q = 0; q < quarters.size(); q += 2) {
+    for (const SearchView& tile : ZoomedTiles(gray.size())) {
         views.push_back({cv::Rect(0, 0, gray.cols, gray.rows), 1});
-        views.push_back(quarters[q]);
-        views.push_back(quarters[q + 1]);
+        views.push_back(tile);
     }
     kivo::TrackingHint hint;
     std::size_t n = 0;

@@ -198,15 +198,6 @@ std::vector<SearchView> ZoomedTiles(cv::Size frame) {
     return tiles;
 }
 
-std::vector<SearchView> ZoomedQuarters(cv::Size frame) {
-    const int w = frame.width * 2 / 3, h = frame.height * 2 / 3;
-    const cv::Point corner[4] = {
-        {0, 0}, {frame.width - w, frame.height - h}, {frame.width - w, 0}, {0, frame.height - h}};
-    std::vector<SearchView> views;
-    for (const cv::Point& at : corner) views.push_back({cv::Rect(at, cv::Size(w, h)), 1.5});
-    return views;
-}
-
 void PrintDetector::Add(const Target& target) {
     const std::vector<cv::KeyPoint>& k = target.data.keypoints;
     const int sharp = SharpKeypointCount(k);

@@ -51,11 +51,6 @@ struct SearchView {
 // quarter of it apart, at twice their size (a print over 2 % of the frame covers 8 % of its tile's
 // picture; one up to a quarter of the frame's width and height lies wholly inside a tile).
 std::vector<SearchView> ZoomedTiles(cv::Size frame);
-// The live tracker's zoomed search: four views two thirds of the frame's width and height, one in each
-// corner, at 1.5 times their size (a print over 2 % of the frame covers 4.5 % of its view's picture; one up
-// to a third of the frame's width and height lies wholly inside one of them). Diagonal ones follow each
-// other.
-std::vector<SearchView> ZoomedQuarters(cv::Size frame);
 
 // A keypoint of a print's reference and the frame keypoint matched to it.
 using KeypointPair = std::pair<const cv::KeyPoint*, const cv::KeyPoint*>;

@@ -75,10 +75,8 @@ class TrackingEngine {
     };
     static std::array<OneEuroFilter, 8> CornerFilters();
     bool WantsDetection(int frameIndex) const;
-    // The view the next detecting frame searches: the whole frame every third time, between them the
-    // zoomed quarters in turn, so a far print is searched for at 1.5 times its size within 6 detecting
-    // frames. (The whole frame every other time with the nine tiles at twice the size between reported
-    // 63 % of prints approaching from 60 cm by the time they filled 4 % of the frame, this 75 %.)
+    // The view the next detecting frame searches: the whole frame every other time, between them the
+    // zoomed tiles in turn, so a far print is searched for at twice its size within 18 detecting frames.
     SearchView NextSearchView(cv::Size frame);
     cv::Matx33d CameraMotion(const cv::Mat& gray) const;
 
