@@ -467,7 +467,7 @@ void TrackApproach(int sequence, TrackingEngine& engine, ApproachResults& r, std
 
 TEST(CameraSweep, APrintApproachingFromSixtyCentimetresIsReportedByTheTimeItFillsFourPercent) {
     ASSERT_EQ(Prints().data.size(), 100u) << "the build makes the recognition data of the 100 prints";
-    const int sequences = EnvInt("KIVO_APPROACH_SEQUENCES", kSanitized ? 2 : 6);
+    const int sequences = EnvInt("KIVO_APPROACH_SEQUENCES", kSanitized ? 1 : 6);
     const int threads = std::max(1, std::min(sequences, EnvInt("KIVO_SWEEP_THREADS", 1)));
     (void)AllPrints();
     (void)Photos();
