@@ -34,6 +34,33 @@ constexpr double kBlurred = 0.4;
 // Above this blur measure a frame is matched against the print's smeared views as well.
 constexpr double kSmearedFrame = 0.30;
 
+// A homography from the matches that agree on where the print lies (`members`), then refitted to every
+// match within 5 pixels of it; `inlierMask` marks those. Empty when fewer than a find needs are left.
+cv::Mat SeededHomography(const std::vector<cv::Point2f>& from, const std::vector<cv::Point2f>& to,
+                         const std::vector<int>& members, std::vector<unsigned char>& inlierMask) {
+    std::vector<cv::Point2f> a, b, projected;
+    for (const int i : members) {
+        a.push_back(from[std::size_t(i)]);
+        b.push_back(to[std::size_t(i)]);
+    }
+    cv::Mat h = cv::findHomography(a, b, cv::RANSAC, 5.0, cv::noArray(), 500, 0.995);
+    for (int round = 0; round < 2 && !h.empty(); ++round) {
+        cv::perspectiveTransform(from, projected, h);
+        inlierMask.assign(from.size(), 0);
+        a.clear();
+        b.clear();
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (cv::norm(projected[i] - to[i]) >= 5.0) continue;
+            inlierMask[i] = 1;
+            a.push_back(from[i]);
+            b.push_back(to[i]);
+        }
+        if (int(a.size()) < kMinInliers) return cv::Mat();
+        if (round == 0) h = cv::findHomography(a, b, 0);
+    }
+    return h;
+}
+
 bool InsideAny(const std::vector<Quad>& quads, cv::Point2f p) {
     for (const Quad& q : quads)
         if (Contains(q, p)) return true;
@@ -50,15 +77,16 @@ double Spread(const std::vector<cv::Point2f>& points, const Target& t) {
 }  // namespace
 
 int AgreeingMatches(const std::vector<KeypointPair>& pairs, cv::Point2f printCentre, cv::Size view,
-                    std::vector<int>& bins) {
+                    std::vector<int>& bins, std::vector<int>* members) {
     constexpr int kTurns = 12, kScales = 10;
     const float cell = view.width / 8.f;
     // Centres up to half a view beyond each edge: a print may lie partly outside.
     const int across = 16, down = std::max(1, int(std::ceil(2 * view.height / cell)));
     const int sizes[4] = {across, down, kTurns, kScales};
     bins.assign(std::size_t(across * down * kTurns * kScales), 0);
-    int most = 0;
-    for (const auto& [reference, frame] : pairs) {
+    // The bins of the 16 nearest to where a match says the print is (-1 outside).
+    auto vote = [&](const KeypointPair& pair, int(&index)[16]) {
+        const auto& [reference, frame] = pair;
         const float degrees = std::fmod(frame->angle - reference->angle + 720.f, 360.f);
         const float turn = degrees * float(CV_PI / 180), scale = frame->size / reference->size;
         const cv::Point2f toCentre = printCentre - reference->pt;
@@ -72,15 +100,34 @@ int AgreeingMatches(const std::vector<KeypointPair>& pairs, cv::Point2f printCen
         int low[4];
         for (int d = 0; d < 4; ++d) low[d] = int(std::floor(at[d]));
         for (int corner = 0; corner < 16; ++corner) {
-            int index = 0;
+            int bin = 0;
             bool inside = true;
             for (int d = 0; d < 4; ++d) {
                 int i = low[d] + ((corner >> d) & 1);
                 if (d == 2) i = (i + kTurns) % kTurns;  // turns wrap round
                 inside = inside && i >= 0 && i < sizes[d];
-                index = index * sizes[d] + i;
+                bin = bin * sizes[d] + i;
             }
-            if (inside) most = std::max(most, ++bins[std::size_t(index)]);
+            index[corner] = inside ? bin : -1;
+        }
+    };
+    int most = 0, fullest = -1;
+    int index[16];
+    for (const KeypointPair& pair : pairs) {
+        vote(pair, index);
+        for (const int bin : index) {
+            if (bin >= 0 && ++bins[std::size_t(bin)] > most) {
+                most = bins[std::size_t(bin)];
+                fullest = bin;
+            }
+        }
+    }
+    if (members) {
+        members->clear();
+        for (std::size_t p = 0; p < pairs.size() && most > 0; ++p) {
+            vote(pairs[p], index);
+            if (std::find(std::begin(index), std::end(index), fullest) != std::end(index))
+                members->push_back(int(p));
         }
     }
     return most;
@@ -260,7 +307,8 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
             pairs_.emplace_back(&reference, &seen);
         }
         const cv::Point2f printCentre(target.data.reference.cols / 2.f, target.data.reference.rows / 2.f);
-        if (AgreeingMatches(pairs_, printCentre, viewGray.size(), bins_) < kMinAgreeingMatches) continue;
+        if (AgreeingMatches(pairs_, printCentre, viewGray.size(), bins_, &agreeing_) < kMinAgreeingMatches)
+            continue;
         // One copy after another: each accepted copy takes its inliers out of the matches.
         for (int copy = 0; copy < (allowCopies ? maxResults : 1) && int(found.size()) < maxResults; ++copy) {
             if (int(from.size()) < kMinInliers) break;
@@ -271,6 +319,18 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
             cv::Mat h = cv::findHomography(from, to, cv::USAC_ACCURATE, 5.0, inlierMask, 500, 0.995);
             if (h.empty() || cv::countNonZero(inlierMask) < kMinInliers)
                 h = cv::findHomography(from, to, cv::RANSAC, 5.0, inlierMask, 500, 0.995);
+            // A steep or far print's true matches are few among many: where neither kept enough inliers in
+            // a plausible outline, the fit starts from the matches that agree on the print's place.
+            if (copy == 0 &&
+                (h.empty() || cv::countNonZero(inlierMask) < kMinInliers ||
+                 !IsPlausiblePrintOutline(ProjectOutline(target, fromView * cv::Matx33d(h)), gray.size()))) {
+                std::vector<unsigned char> seededMask;
+                const cv::Mat seeded = SeededHomography(from, to, agreeing_, seededMask);
+                if (!seeded.empty()) {
+                    h = seeded;
+                    inlierMask = std::move(seededMask);
+                }
+            }
             if (h.empty()) break;
             std::vector<cv::Point2f> inlierRef, restFrom, restTo;
             for (std::size_t i = 0; i < from.size(); ++i) {

@@ -58,9 +58,10 @@ using KeypointPair = std::pair<const cv::KeyPoint*, const cv::KeyPoint*>;
 // its two keypoints, says where in the view the print's centre is and at which turn and scale; each votes
 // for the two nearest bins in each of the four (cells an eighth of the view wide, 30 degrees, two pyramid
 // steps of 1.2), and the fullest bin counts. The true matches of a print fall together, within the spread
-// a tilt gives; chance matches scatter over thousands of bins. `bins` is scratch.
+// a tilt gives; chance matches scatter over thousands of bins. `bins` is scratch; `members`, when given,
+// gets the rows of `pairs` that voted for the fullest bin.
 int AgreeingMatches(const std::vector<KeypointPair>& pairs, cv::Point2f printCentre, cv::Size view,
-                    std::vector<int>& bins);
+                    std::vector<int>& bins, std::vector<int>* members = nullptr);
 // A shortlisted print gets a homography only when this many of its matches agree: fewer seldom make a
 // find, and most frames without a print then skip the costliest step.
 constexpr int kMinAgreeingMatches = 8;
@@ -99,6 +100,7 @@ class PrintDetector {
     std::vector<int> votes_, smearedVotes_;
     std::vector<KeypointPair> pairs_;  // a candidate's matches
     std::vector<int> bins_;            // their votes on its place
+    std::vector<int> agreeing_;        // the matches that agree on it
     PrintFollower aligner_;            // refines each found print against its reference
     cv::Mat zoomed_;                   // a zoomed view's picture, kept between frames
 };

@@ -39,9 +39,10 @@ void TrackingEngine::Reset() {
 
 SearchView TrackingEngine::NextSearchView(cv::Size frame) {
     const std::vector<SearchView> tiles = ZoomedTiles(frame);
-    const int turn = searchTurn_++ % (2 * int(tiles.size()));
-    if (turn % 2 == 0) return {cv::Rect(0, 0, frame.width, frame.height), 1};
-    return tiles[std::size_t(turn / 2)];
+    const int turn = searchTurn_++ % (3 * int(tiles.size()));
+    if (turn % 3 == 0) return {cv::Rect(0, 0, frame.width, frame.height), 1};
+    // The tiles' own count: two for each whole frame.
+    return tiles[std::size_t(turn / 3 * 2 + turn % 3 - 1) % tiles.size()];
 }
 
 void TrackingEngine::SetOption(TrackingOption option) {

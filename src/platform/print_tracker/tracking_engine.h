@@ -75,8 +75,11 @@ class TrackingEngine {
     };
     static std::array<OneEuroFilter, 8> CornerFilters();
     bool WantsDetection(int frameIndex) const;
-    // The view the next detecting frame searches: the whole frame every other time, between them the
-    // zoomed tiles in turn, so a far print is searched for at twice its size within 18 detecting frames.
+    // The view the next detecting frame searches: the whole frame every third time, between them two of
+    // the zoomed tiles in turn, so a far print is searched for at twice its size within 14 detecting
+    // frames. A tile costs about half a whole frame (its zoomed picture is smoother: fewer corners), so
+    // this costs less a frame than the whole frame every other time, and reported as many approaching
+    // prints.
     SearchView NextSearchView(cv::Size frame);
     cv::Matx33d CameraMotion(const cv::Mat& gray) const;
 

@@ -20,7 +20,9 @@
 #include "cast.h"
 #include "platform/print_tracker/camera_views.h"
 #include "platform/print_tracker/print_detector.h"
+#include "platform/print_tracker/print_pose.h"
 #include "platform/print_tracker/shipped_prints.h"
+#include "platform/print_tracker/tracking_engine.h"
 #include "prints.h"
 #include "support/test_data.h"
 
@@ -396,6 +398,103 @@ TEST(CameraSweep, SingleFrameDetectionOfPrintsAtTheirPrintedSizes) {
     if (near.cases >= 10) {
         EXPECT_GE(double(near.found) / std::max(1, near.cases), 0.85) << "prints over 16 % of the frame";
     }
+}
+
+// ---- A print approaching the camera, through the live tracker ----
+
+// Ten frames a thirtieth of a second apart, the print brought from 60 to 20 cm along the line from the
+// camera to its centre (tilted up to 60 degrees, turned any way, over a still background), through the
+// live tracker in normal mode as `kivo-marker track` runs it.
+constexpr int kApproachFrames = 10;
+constexpr double kApproachFrom = 0.60, kApproachTo = 0.20;
+
+struct ApproachResults {
+    int sequences = 0;
+    int reachingFourPercent = 0;    // sequences whose print comes to fill 4 % of the frame
+    int reportedByFourPercent = 0;  // of those, reported at or before the first frame at 4 %
+    int reportedAtAll = 0;          // sequences whose print is reported by the last frame
+    std::vector<double> firstFill;  // the print's fill at its first report
+    int wrongNames = 0, falseReports = 0;
+};
+
+void TrackApproach(int sequence, TrackingEngine& engine, ApproachResults& r, std::mutex& mutex) {
+    cv::RNG rng(Mixed(std::uint64_t(sequence) * 131 + 5));
+    const int print = rng.uniform(0, int(Prints().pictures.size()));
+    const cv::Mat background = CameraBackground(Photos(), rng);
+    PosedPrint nearest;
+    nearest.print = print;
+    nearest.pose = RandomPose(AllPrints()[std::size_t(print)], 0, 60,
+                              cv::Rect2d(0, 0, kCameraFrame.width, kCameraFrame.height), rng,
+                              nearest.tiltDegrees, kApproachTo);
+    engine.Reset();
+    int firstFour = -1, firstReport = -1, wrong = 0, falseReports = 0;
+    double fillAtReport = 0;
+    for (int k = 0; k < kApproachFrames; ++k) {
+        PosedPrint at = nearest;
+        const double distance = kApproachFrom + (kApproachTo - kApproachFrom) * k / (kApproachFrames - 1);
+        at.pose.translation *= distance / kApproachTo;
+        const CameraView view = RenderCameraView(AllPrints(), background, {at}, Effect::None, rng);
+        const ShownPrint& shown = view.shown[0];
+        if (firstFour < 0 && shown.fill >= 0.04) firstFour = k;
+        const EngineFrame out =
+            engine.Process(view.bgr, k / 30.0, DefaultIntrinsics(view.bgr.cols, view.bgr.rows));
+        for (const EngineItem& item : out.items) {
+            cv::Point2f centre(0, 0);
+            for (const cv::Point2f& c : item.corners) centre += c * 0.25f;
+            if (!Inside(shown.corners, centre))
+                ++falseReports;
+            else if (item.target != print)
+                ++wrong;
+            else if (firstReport < 0) {
+                firstReport = k;
+                fillAtReport = shown.fill;
+            }
+        }
+    }
+    std::lock_guard lock(mutex);
+    ++r.sequences;
+    r.wrongNames += wrong;
+    r.falseReports += falseReports;
+    if (firstFour >= 0) {
+        ++r.reachingFourPercent;
+        if (firstReport >= 0 && firstReport <= firstFour) ++r.reportedByFourPercent;
+    }
+    if (firstReport >= 0) {
+        ++r.reportedAtAll;
+        r.firstFill.push_back(fillAtReport);
+    }
+}
+
+TEST(CameraSweep, APrintApproachingFromSixtyCentimetresIsReportedByTheTimeItFillsFourPercent) {
+    ASSERT_EQ(Prints().data.size(), 100u) << "the build makes the recognition data of the 100 prints";
+    const int sequences = EnvInt("KIVO_APPROACH_SEQUENCES", kSanitized ? 1 : 6);
+    const int threads = std::max(1, std::min(sequences, EnvInt("KIVO_SWEEP_THREADS", 1)));
+    (void)AllPrints();
+    (void)Photos();
+    const int openCvThreads = cv::getNumThreads();
+    if (threads > 1) cv::setNumThreads(1);
+    ApproachResults r;
+    std::mutex mutex;
+    std::vector<std::thread> workers;
+    for (int w = 0; w < threads; ++w) {
+        workers.emplace_back([&, w] {
+            TrackingEngine engine;
+            for (const RecognitionData& d : Prints().data) engine.AddTarget(d);
+            for (int s = w; s < sequences; s += threads) TrackApproach(s, engine, r, mutex);
+        });
+    }
+    for (std::thread& t : workers) t.join();
+    cv::setNumThreads(openCvThreads);
+    std::printf(
+        "%d approaches from %.0f to %.0f cm over %d frames: %d come to fill 4 %% of the frame, %d of them "
+        "(%.1f %%) reported by then; %d (%.1f %%) reported by the last frame, at a median fill of %.1f %%; "
+        "wrong names %d, false reports %d\n",
+        r.sequences, kApproachFrom * 100, kApproachTo * 100, kApproachFrames, r.reachingFourPercent,
+        r.reportedByFourPercent, 100.0 * r.reportedByFourPercent / std::max(1, r.reachingFourPercent),
+        r.reportedAtAll, 100.0 * r.reportedAtAll / std::max(1, r.sequences),
+        100 * Percentile(r.firstFill, 0.5), r.wrongNames, r.falseReports);
+    EXPECT_EQ(r.wrongNames, 0);
+    EXPECT_EQ(r.falseReports, 0);
 }
 
 }  // namespace

@@ -189,10 +189,11 @@ inline double QuadAreaInFrame(const std::array<cv::Point2f, 4>& q) {
     return double(cv::intersectConvexConvex(quad, frameBox, inside, true));
 }
 
-// A pose showing the print over about `fill` of the frame (within 10-60 cm), tilted by up to
-// `maxTiltDegrees`, turned any way, its centre inside `region` of the frame (in frame pixels).
+// A pose showing the print over about `fill` of the frame (within 10-60 cm), or at `distanceMetres` when
+// that is given, tilted by up to `maxTiltDegrees`, turned any way, its centre inside `region` of the frame
+// (in frame pixels).
 inline PrintPose RandomPose(const PhysicalPrint& print, double fill, double maxTiltDegrees, cv::Rect2d region,
-                            cv::RNG& rng, double& tiltDegrees) {
+                            cv::RNG& rng, double& tiltDegrees, double distanceMetres = 0) {
     PrintPose pose;
     tiltDegrees = rng.uniform(0.0, maxTiltDegrees);
     const double axisAngle = rng.uniform(0.0, CV_2PI), roll = rng.uniform(0.0, CV_2PI);
@@ -211,7 +212,9 @@ inline PrintPose RandomPose(const PhysicalPrint& print, double fill, double maxT
     };
     const std::array<cv::Point2f, 4> atOne = quadOf(pose);
     const double areaAtOne = std::fabs(cv::contourArea(std::vector<cv::Point2f>(atOne.begin(), atOne.end())));
-    const double distance = std::clamp(std::sqrt(areaAtOne / (fill * kCameraFrame.area())), 0.10, 0.60);
+    const double distance = distanceMetres > 0
+                                ? distanceMetres
+                                : std::clamp(std::sqrt(areaAtOne / (fill * kCameraFrame.area())), 0.10, 0.60);
     pose.translation = {0, 0, distance};
     const std::array<cv::Point2f, 4> centred = quadOf(pose);
     const cv::Rect2f box = cv::boundingRect(std::vector<cv::Point2f>(centred.begin(), centred.end()));
@@ -337,34 +340,37 @@ inline void SensorNoise(cv::Mat& frame, double readSigma, double shotFactor, cv:
     wide.convertTo(frame, CV_8UC3);
 }
 
-// One frame showing `prints` (indices into `all`, each with a wanted fill and the part of the frame its
-// centre goes in), with `effect`. Cards bent round an arm are drawn flat: only tattoos bend.
+// Where a print goes: an index into the prints, a wanted fill and the part of the frame its centre goes in.
 struct Placement {
     int print = 0;
     double fill = 0.1;
     cv::Rect2d region{0, 0, double(kCameraFrame.width), double(kCameraFrame.height)};
 };
 
-inline CameraView MakeCameraView(const std::vector<PhysicalPrint>& all,
-                                 const std::vector<Placement>& placements, const std::vector<cv::Mat>& photos,
-                                 Effect effect, std::uint64_t seed) {
-    cv::RNG rng(Mixed(seed));
+// A print of `all` in its pose.
+struct PosedPrint {
+    int print = 0;
+    PrintPose pose;
+    double tiltDegrees = 0;
+};
+
+// The frame of `posed` over `background` through the camera, with `effect` (drawn with `rng`).
+inline CameraView RenderCameraView(const std::vector<PhysicalPrint>& all, const cv::Mat& background,
+                                   const std::vector<PosedPrint>& posed, Effect effect, cv::RNG& rng) {
     CameraView view;
-    view.bgr = CameraBackground(photos, rng);
+    view.bgr = background.clone();
     const bool several = effect == Effect::SeveralMild;
-    for (const Placement& place : placements) {
-        const PhysicalPrint& print = all[std::size_t(place.print)];
+    for (const PosedPrint& p : posed) {
+        const PhysicalPrint& print = all[std::size_t(p.print)];
+        DrawPrintAt(view.bgr, print, p.pose);
         ShownPrint shown;
-        shown.print = place.print;
-        PrintPose pose = RandomPose(print, place.fill, 60, place.region, rng, shown.tiltDegrees);
-        if (effect == Effect::BentRoundArm && print.widthMetres == print.heightMetres)
-            pose.bendRadius = rng.uniform(0.035, 0.06);
-        DrawPrintAt(view.bgr, print, pose);
+        shown.print = p.print;
+        shown.tiltDegrees = p.tiltDegrees;
         const double w = print.widthMetres / 2, h = print.heightMetres / 2;
-        const cv::Point2d c[4] = {pose.Project(-w, -h), pose.Project(w, -h), pose.Project(w, h),
-                                  pose.Project(-w, h)};
+        const cv::Point2d c[4] = {p.pose.Project(-w, -h), p.pose.Project(w, -h), p.pose.Project(w, h),
+                                  p.pose.Project(-w, h)};
         for (int i = 0; i < 4; ++i) shown.corners[std::size_t(i)] = cv::Point2f(c[i]);
-        shown.distanceMetres = pose.translation[2];
+        shown.distanceMetres = p.pose.translation[2];
         view.shown.push_back(shown);
     }
     // Effects in the scene, over the first print.
@@ -421,6 +427,26 @@ inline CameraView MakeCameraView(const std::vector<PhysicalPrint>& all,
     cv::imencode(".jpg", view.bgr, jpeg, {cv::IMWRITE_JPEG_QUALITY, rng.uniform(60, 91)});
     view.bgr = cv::imdecode(jpeg, cv::IMREAD_COLOR);
     return view;
+}
+
+// One frame showing the placed prints with `effect`, all of it from `seed`. Cards bent round an arm are
+// drawn flat: only tattoos bend.
+inline CameraView MakeCameraView(const std::vector<PhysicalPrint>& all,
+                                 const std::vector<Placement>& placements, const std::vector<cv::Mat>& photos,
+                                 Effect effect, std::uint64_t seed) {
+    cv::RNG rng(Mixed(seed));
+    const cv::Mat background = CameraBackground(photos, rng);
+    std::vector<PosedPrint> posed;
+    for (const Placement& place : placements) {
+        const PhysicalPrint& print = all[std::size_t(place.print)];
+        PosedPrint p;
+        p.print = place.print;
+        p.pose = RandomPose(print, place.fill, 60, place.region, rng, p.tiltDegrees);
+        if (effect == Effect::BentRoundArm && print.widthMetres == print.heightMetres)
+            p.pose.bendRadius = rng.uniform(0.035, 0.06);
+        posed.push_back(p);
+    }
+    return RenderCameraView(all, background, posed, effect, rng);
 }
 
 }  // namespace kivo::vision::testing

@@ -1,9 +1,11 @@
-// The vote on where a shortlisted print lies, which decides whether it gets a homography: the true matches
-// of a print at any turn and steep tilt agree, chance matches of frames without a print do not.
+// The vote on where a shortlisted print lies, which decides whether it gets a homography and which matches
+// a fit may start from: the true matches of a print at any turn and steep tilt agree, chance matches of
+// frames without a print do not.
 #include "platform/print_tracker/print_detector.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <numeric>
 #include <opencv2/imgcodecs.hpp>
@@ -79,19 +81,26 @@ TEST(PrintDetector, TheTrueMatchesOfATurnedAndTiltedPrintAgreeOnItsPlace) {
         const cv::Mat& reference = Prints().data[std::size_t(v.print)].reference;
         const double toPrint = double(print.cols) / reference.cols;
         const std::vector<KeypointPair> pairs = PairsOf(m, v.print);
-        int trueMatches = 0;
+        std::vector<bool> isTrue;
         for (const auto& [ref, seen] : pairs) {
             const cv::Vec3d p = h * cv::Vec3d(ref->pt.x * toPrint, ref->pt.y * toPrint, 1);
-            trueMatches += cv::norm(cv::Point2f(float(p[0] / p[2]), float(p[1] / p[2])) - seen->pt) < 5;
+            isTrue.push_back(cv::norm(cv::Point2f(float(p[0] / p[2]), float(p[1] / p[2])) - seen->pt) < 5);
         }
-        const int agreeing = AgreeingMatches(pairs, CentreOf(v.print), frame.size(), bins);
+        const int trueMatches = int(std::count(isTrue.begin(), isTrue.end(), true));
+        std::vector<int> members;
+        const int agreeing = AgreeingMatches(pairs, CentreOf(v.print), frame.size(), bins, &members);
+        int trueMembers = 0;
+        for (const int i : members) trueMembers += isTrue[std::size_t(i)];
         SCOPED_TRACE(::testing::Message()
                      << "print " << v.print << " tilted " << v.tilt << " along " << v.axis << ", turned "
                      << v.roll << ": " << trueMatches << " true matches of " << pairs.size() << ", "
-                     << agreeing << " agreeing");
+                     << agreeing << " agreeing, " << trueMembers << " of them true");
         ASSERT_GE(trueMatches, 3 * kMinAgreeingMatches) << "the view shows the print well";
         // Most of them agree: the stored turns of the squeezed views' keypoints are the print's own.
         EXPECT_GE(agreeing, trueMatches / 2);
+        // The matches that agree are the print's own, so a homography may start from them alone.
+        EXPECT_EQ(int(members.size()), agreeing);
+        EXPECT_GE(trueMembers, agreeing * 9 / 10);
     }
 }
 

@@ -275,9 +275,9 @@ TEST(Tracking, AFarPrintIsFoundByTheZoomedSearchAndThenKept) {
         EXPECT_LT(error, 2.0) << "frame " << f;
         errors += cv::format(" %.2f", error);
     }
-    // The zoomed tiles take turns with the whole frame: each is searched within 18 frames.
+    // Two zoomed tiles take turns with each search of the whole frame: each is searched within 14 frames.
     ASSERT_GE(firstSeen, 0) << "never found";
-    EXPECT_LE(firstSeen, 19);
+    EXPECT_LE(firstSeen, 15);
     std::printf("far print reported from frame %d, corner error (px):%s\n", firstSeen, errors.c_str());
 }
 
