@@ -4,8 +4,6 @@
 # window, the headless context and the desktop's sound.
 set(KIVO_NATIVE_BUILD "${CMAKE_SOURCE_DIR}/build" CACHE PATH
   "A desktop build folder: its content tool makes the roster's rows and its content is packed into the page")
-set(KIVO_WEB_FACE_MODEL "" CACHE FILEPATH
-  "The face landmark model packed into the page (its face-tracking package); empty: none, face mode says so")
 
 # Emscripten's libc++ 13 lacks <coroutine>, std::compare_three_way and std::ranges::find.
 set(KIVO_WEB_COMPAT ${CMAKE_SOURCE_DIR}/cmake/web-compat)

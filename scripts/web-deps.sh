@@ -64,7 +64,7 @@ configure_build_install() {
       return ;;
     opus)  # this version's CMake files are incomplete in its release
       cp -a "$src" "$prefix.build" && cd "$prefix.build" &&
-        emconfigure ./configure --prefix="$prefix" --disable-shared --enable-static --disable-doc \
+        emconfigure ./configure --host=wasm32-unknown-linux --prefix="$prefix" --disable-shared --enable-static --disable-doc \
           --disable-extra-programs --disable-stack-protector && emmake make -j "$jobs" && make install
       return ;;
     libdeflate)  # a plain Makefile in this version

@@ -30,7 +30,7 @@ content=$native/content
 
 began=$SECONDS
 cmake "${web_cmake[@]}" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_NATIVE_BUILD="$native" \
-  -DCMAKE_FIND_ROOT_PATH="$prefixes" -DKIVO_WEB_FACE_MODEL="${KIVO_WEB_FACE_MODEL:-}" \
+  -DCMAKE_FIND_ROOT_PATH="$prefixes" \
   -DCMAKE_CXX_FLAGS=-msimd128 -DCMAKE_C_FLAGS=-msimd128 >"$out.configure.log" 2>&1 ||
   { tail -30 "$out.configure.log"; exit 1; }
 taskset -c "$cores" cmake --build "$out" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-6}" --target kivo
@@ -59,12 +59,14 @@ pack first --preload "$stage/first@/content" \
   --preload "/usr/share/fonts/truetype/dejavu@/usr/share/fonts/truetype/dejavu"
 pack cards --preload "$stage/cards@/content"
 pack tattoos --preload "$stage/tattoos@/content"
-listed='"cards", "tattoos"'
+# The face landmark model: one file, packed from the one variable; without it face mode says it has none.
+listed='"cards", "tattoos"' model=null
 if [ -n "${KIVO_WEB_FACE_MODEL:-}" ]; then
-  pack face --preload "$KIVO_WEB_FACE_MODEL@/content/faces/$(basename "$KIVO_WEB_FACE_MODEL")"
-  listed="$listed, \"face\""
+  model=/content/faces/$(basename "$KIVO_WEB_FACE_MODEL")
+  pack face --preload "$KIVO_WEB_FACE_MODEL@$model"
+  listed="$listed, \"face\"" model="\"$model\""
 fi
-echo "[$listed]" >"$out/packages.json"
+echo "{\"packages\": [$listed], \"faceModel\": $model}" >"$out/packages.json"
 rm -rf "$stage"
 
 gz() { gzip -9c "$1" | wc -c; }

@@ -58,8 +58,8 @@
   // scan screen's, and face mode's landmark model, when that screen opens.
   const packageOf = { KivoScanMarker: 'cards', KivoScanTatoo: 'tattoos', KivoFotoFaceAR: 'face' };
   const packages = {};  // name: 'loading' | 'ready'
-  let packagesListed = null;
-  fetch('packages.json').then(r => r.json()).then(list => { packagesListed = list; }, () => { packagesListed = []; });
+  // packages.json (written by scripts/web.sh): {"packages": [names], "faceModel": path or null}.
+  let listed = { packages: [], faceModel: null };
 
   function loadPackage(name) {
     packages[name] = 'loading';
@@ -82,7 +82,6 @@
 
   const Module = window.Module = {
     canvas: canvas,
-    arguments: argumentsFromAddress(),
     print: text => console.log(text),
     printErr: text => (/^error: /.test(text) ? console.error : /^warning: /.test(text) ? console.warn : console.log)(text),
     setStatus: text => {
@@ -112,7 +111,7 @@
     // Asked by the program before it changes to a screen: 1 when that screen's data is here.
     kivoPackageReady: screen => {
       const name = packageOf[screen];
-      if (!name || (packagesListed && !packagesListed.includes(name))) return 1;
+      if (!name || !listed.packages.includes(name)) return 1;
       if (packages[name] === 'ready') return 1;
       if (!packages[name]) { show('Loading ' + screen + '...'); loadPackage(name); }
       return 0;
@@ -160,13 +159,19 @@
     });
   });
 
-  const first = document.createElement('script');
-  first.src = 'kivo-first.js';
-  first.onload = () => {
-    const program = document.createElement('script');
-    program.src = 'kivo.js';
-    document.body.appendChild(program);
-  };
-  first.onerror = () => show('Could not load the page\'s content (kivo-first.js).', true);
-  document.body.appendChild(first);
+  function start() {
+    Module.arguments = argumentsFromAddress();
+    if (listed.faceModel && !Module.arguments.includes('--face-model'))
+      Module.arguments.push('--face-model', listed.faceModel);
+    const first = document.createElement('script');
+    first.src = 'kivo-first.js';
+    first.onload = () => {
+      const program = document.createElement('script');
+      program.src = 'kivo.js';
+      document.body.appendChild(program);
+    };
+    first.onerror = () => show('Could not load the page\'s content (kivo-first.js).', true);
+    document.body.appendChild(first);
+  }
+  fetch('packages.json').then(r => r.json()).then(list => { listed = list; start(); }, start);
 })();

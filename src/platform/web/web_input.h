@@ -1,55 +1,12 @@
-// The page's input: mouse buttons and touches on the canvas as the host's touches (each real finger a touch,
-// so two fingers pinch and turn; the mouse is the primary pointer and one touch), Escape as the back key,
-// and the page hidden as the program in the background. Positions are CSS pixels of the canvas, mapped
-// through the frame's letterbox to screen pixels with their lower-left origin.
+// The page's input: the canvas's mouse and touch events, the page's keys and visibility, through
+// emscripten's html5 API into a WebInputTranslator.
 #pragma once
 
-#include <map>
 #include <string>
 
-#include "host/services/input.h"
+#include "platform/web/web_input_translator.h"
 
 namespace kivo {
-
-// Turns the browser's events into the host's frame input; apart from the event registration, so that a
-// test can feed it made-up events.
-class WebInputTranslator {
-  public:
-    WebInputTranslator(int frameWidth, int frameHeight)
-        : frameWidth_(frameWidth), frameHeight_(frameHeight) {}
-
-    // The canvas's size in CSS pixels, which event positions are in.
-    void SetCanvasSize(float width, float height);
-    void MouseDown(float x, float y);
-    void MouseMove(float x, float y);
-    void MouseUp(float x, float y);
-    // One changed finger of a touch event, by the browser's identifier.
-    void TouchDown(long id, float x, float y);
-    void TouchMove(long id, float x, float y);
-    void TouchUp(long id, float x, float y);
-    void Escape(bool down);
-    void SetHidden(bool hidden) { hidden_ = hidden; }
-
-    // The input of the frame that begins now, from the events since the last call.
-    InputState Frame();
-    bool hidden() const { return hidden_; }
-
-  private:
-    struct Finger {
-        int id = 0;
-        Vec2 position, previous;
-        bool began = true, ended = false;
-    };
-    Vec2 ToScreen(float x, float y) const;
-
-    int frameWidth_, frameHeight_;
-    float canvasWidth_ = 1, canvasHeight_ = 1;
-    // The mouse is finger 0 while its button is held; real fingers count from 1.
-    std::map<long, Finger> fingers_;
-    int nextFingerId_ = 1;
-    bool escapeHeld_ = false, escapeReleasePending_ = false;
-    bool hidden_ = false;
-};
 
 class WebInput : public InputSource {
   public:
