@@ -165,19 +165,27 @@
     });
   });
 
+  // The first screen's package, the package of the screen the address starts on, then the program.
   function start() {
     Module.arguments = argumentsFromAddress();
     if (listed.faceModel && !Module.arguments.includes('--face-model'))
       Module.arguments.push('--face-model', listed.faceModel);
-    const first = document.createElement('script');
-    first.src = 'kivo-first.js';
-    first.onload = () => {
-      const program = document.createElement('script');
-      program.src = 'kivo.js';
-      document.body.appendChild(program);
+    const screen = Module.arguments[Module.arguments.indexOf('--screen') + 1];
+    const scripts = ['kivo-first.js'];
+    const name = Module.arguments.includes('--screen') && packageOf[screen];
+    if (name && listed.packages.includes(name)) {
+      packages[name] = 'loading';
+      scripts.push('kivo-' + name + '.js');
+    }
+    scripts.push('kivo.js');
+    const next = () => {
+      const script = document.createElement('script');
+      script.src = scripts.shift();
+      script.onload = () => { if (scripts.length) next(); };
+      script.onerror = () => show('Could not load ' + script.src + ': check the connection and reload.', true);
+      document.body.appendChild(script);
     };
-    first.onerror = () => show('Could not load the page\'s content (kivo-first.js).', true);
-    document.body.appendChild(first);
+    next();
   }
   fetch('packages.json').then(r => r.json()).then(list => { listed = list; start(); }, start);
 })();
