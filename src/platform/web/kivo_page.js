@@ -18,7 +18,9 @@
   }
 
   // The options of the page address, "#screen=KivoScanMarker&language=en": each NAME=VALUE is --NAME VALUE,
-  // a NAME alone is --NAME, as the desktop program takes them.
+  // a NAME alone is --NAME, as the desktop program takes them; KIVO_* names set that environment variable
+  // (KIVO_FRAME_TIMES=1: where a frame's time went, on the console when a timed run ends).
+  const environment = {};
   function argumentsFromAddress() {
     const args = ['--content', '/content'];
     let size = false;
@@ -26,6 +28,10 @@
       if (!part) continue;
       const eq = part.indexOf('=');
       const name = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
+      if (name.startsWith('KIVO_')) {
+        environment[name] = eq < 0 ? '1' : decodeURIComponent(part.slice(eq + 1));
+        continue;
+      }
       args.push('--' + name);
       if (eq >= 0) args.push(decodeURIComponent(part.slice(eq + 1)));
       size = size || name === 'size';
@@ -98,6 +104,7 @@
       if (text && !m) show(text);
     },
     preRun: [() => {
+      Object.assign(ENV, environment);
       FS.mkdirTree(home);
       FS.mount(IDBFS, {}, home);
       Module.addRunDependency('kivo-storage');
