@@ -6,7 +6,7 @@
 'use strict';
 (function () {
   const home = '/home/web_user';
-  const saveFile = home + '/.local/share/kivo/save.dat';
+  const dataFolder = home + '/.local/share/kivo';
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
   const bar = document.getElementById('progress');
@@ -149,13 +149,17 @@
     packages: () => Object.assign({}, packages),
   };
 
-  // The save file out of and into the browser's storage: the same bytes as the desktop's save.dat.
+  // The save file out of and into the browser's storage: the same bytes as the desktop's save.dat (the
+  // demo feed's collection, demo-save.dat, when there is no real one yet).
   document.getElementById('export').addEventListener('click', () => {
-    let bytes;
-    try { bytes = FS.readFile(saveFile); } catch (e) { show('There is no collection to export yet.', true); return; }
+    let bytes = null, name = null;
+    for (const candidate of ['save.dat', 'demo-save.dat']) {
+      try { bytes = FS.readFile(dataFolder + '/' + candidate); name = candidate; break; } catch (e) { /* none */ }
+    }
+    if (!bytes) { show('There is no collection to export yet.', true); return; }
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = 'save.dat';
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   });
@@ -163,8 +167,8 @@
     const file = event.target.files[0];
     if (!file) return;
     file.arrayBuffer().then(buffer => {
-      FS.mkdirTree(saveFile.replace(/\/[^/]*$/, ''));
-      FS.writeFile(saveFile, new Uint8Array(buffer));
+      FS.mkdirTree(dataFolder);
+      FS.writeFile(dataFolder + '/save.dat', new Uint8Array(buffer));
       FS.syncfs(false, error => {
         if (error) { show('The imported file could not be stored: ' + error, true); return; }
         location.reload();  // the program reads its collection at the start
