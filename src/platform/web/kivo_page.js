@@ -67,8 +67,17 @@
   window.addEventListener('resize', fitCanvas);
 
   // The content packages: the first screen's (everything but the recognition data) before the start; each
-  // scan screen's, and face mode's landmark model, when that screen opens.
+  // scan screen's, and face mode's landmark model, when that screen opens. A scan screen on the demo feed
+  // (no camera named, or demo) also needs its prints, which the feed lays on its table.
   const packageOf = { KivoScanMarker: 'cards', KivoScanTatoo: 'tattoos', KivoFotoFaceAR: 'face' };
+  function packagesOf(screen) {
+    const name = packageOf[screen];
+    if (!name || !listed.packages.includes(name)) return [];
+    const camera = Module.arguments[Module.arguments.indexOf('--camera') + 1];
+    const demo = !Module.arguments.includes('--camera') || /^demo/.test(camera);
+    const prints = name + '-prints';
+    return demo && name !== 'face' && listed.packages.includes(prints) ? [name, prints] : [name];
+  }
   const packages = {};  // name: 'loading' | 'ready'
   // packages.json (written by scripts/web.sh): {"packages": [names], "faceModel": path or null}.
   let listed = { packages: [], faceModel: null };
@@ -123,10 +132,9 @@
     kivoStorageChanged: () => setTimeout(writeStorage, 0),
     // Asked by the program before it changes to a screen: 1 when that screen's data is here.
     kivoPackageReady: screen => {
-      const name = packageOf[screen];
-      if (!name || !listed.packages.includes(name)) return 1;
-      if (packages[name] === 'ready') return 1;
-      if (!packages[name]) { show('Loading ' + screen + '...'); loadPackage(name); }
+      const names = packagesOf(screen);
+      if (names.every(name => packages[name] === 'ready')) return 1;
+      for (const name of names) if (!packages[name]) { show('Loading ' + screen + '...'); loadPackage(name); }
       return 0;
     },
     kivoRunEnded: code => console.log('kivo: the run ended with ' + code),
@@ -181,13 +189,12 @@
     Module.arguments = argumentsFromAddress();
     if (listed.faceModel && !Module.arguments.includes('--face-model'))
       Module.arguments.push('--face-model', listed.faceModel);
-    const screen = Module.arguments[Module.arguments.indexOf('--screen') + 1];
     const scripts = ['kivo-first.js'];
-    const name = Module.arguments.includes('--screen') && packageOf[screen];
-    if (name && listed.packages.includes(name)) {
-      packages[name] = 'loading';
-      scripts.push('kivo-' + name + '.js');
-    }
+    if (Module.arguments.includes('--screen'))
+      for (const name of packagesOf(Module.arguments[Module.arguments.indexOf('--screen') + 1])) {
+        packages[name] = 'loading';
+        scripts.push('kivo-' + name + '.js');
+      }
     scripts.push('kivo.js');
     const next = () => {
       const script = document.createElement('script');
