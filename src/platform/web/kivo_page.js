@@ -36,10 +36,12 @@
       if (eq >= 0) args.push(decodeURIComponent(part.slice(eq + 1)));
       size = size || name === 'size';
     }
-    // The screen is the canvas in device pixels, at most 1920 on its long side.
+    // The screen is the canvas in device pixels, at most 1920 on its long side; the screens are a phone's,
+    // upright, so a wide window (a desktop browser's) shows a 9:16 screen between bars.
     if (!size) {
       const ratio = window.devicePixelRatio || 1;
       let w = canvas.clientWidth * ratio, h = canvas.clientHeight * ratio;
+      if (w > h * 3 / 4) w = h * 9 / 16;
       const scale = Math.min(1, 1920 / Math.max(w, h));
       args.push('--size', Math.round(w * scale) + 'x' + Math.round(h * scale));
     }
