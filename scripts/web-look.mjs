@@ -1,12 +1,13 @@
 // Opens the web page in headless Chromium and reports what it shows, through the DevTools protocol
 // (node --experimental-websocket; no npm package):
 //   node --experimental-websocket scripts/web-look.mjs URL [--size WxH] [--scale R] [--wait JS]
-//        [--timeout S] [--eval JS | --click NODE | --then-wait JS | --shot FILE.png]...
+//        [--timeout S] [--throttle KB/S] [--eval JS | --click NODE | --then-wait JS | --shot FILE.png]...
 // --wait polls a JavaScript condition in the page (default: the main menu's home panel is visible) and
 // fails with the page's last state after the time-out. Then the steps, in order: --eval prints a value
 // (a promise is awaited), --click presses and releases the mouse at the centre of a node
 // (window.kivo.nodeRect), --then-wait polls another condition, --shot writes the page as a PNG. The page's
-// console lines go to standard error.
+// console lines go to standard error. --throttle limits downloads to that many kilobytes a second once the
+// first wait is over (a phone's network, to see a package's progress).
 import { spawn } from 'node:child_process';
 import { writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -14,7 +15,7 @@ import { join } from 'node:path';
 
 const args = process.argv.slice(2);
 const url = args.shift();
-let size = [390, 844], scale = 1, wait = "kivo.state().activePanels.includes('Home')", timeout = 120;
+let size = [390, 844], scale = 1, wait = "kivo.state().activePanels.includes('Home')", timeout = 120, throttle = 0;
 const steps = [];
 while (args.length) {
   const a = args.shift(), v = args.shift();
@@ -22,6 +23,7 @@ while (args.length) {
   else if (a === '--scale') scale = Number(v);
   else if (a === '--wait') wait = v;
   else if (a === '--timeout') timeout = Number(v);
+  else if (a === '--throttle') throttle = Number(v);
   else if (['--eval', '--click', '--then-wait', '--shot'].includes(a)) steps.push([a, v]);
   else { console.error(`web-look: unknown argument ${a}`); process.exit(2); }
 }
@@ -80,6 +82,11 @@ async function waitFor(condition) {
   console.log(`web-look: ${condition} after ${((Date.now() - start) / 1000).toFixed(1)} s`);
 }
 await waitFor(wait);
+if (throttle) {
+  await send('Network.enable');
+  await send('Network.emulateNetworkConditions',
+    { offline: false, latency: 50, downloadThroughput: throttle * 1024, uploadThroughput: throttle * 1024 });
+}
 for (const [kind, value] of steps) {
   if (kind === '--eval') console.log(`${value} = ${JSON.stringify(await evaluate(value))}`);
   if (kind === '--then-wait') await waitFor(value);

@@ -72,6 +72,7 @@
   // scan screen's, and face mode's landmark model, when that screen opens. A scan screen on the demo feed
   // (no camera named, or demo) also needs its prints, which the feed lays on its table.
   const packageOf = { KivoScanMarker: 'cards', KivoScanTatoo: 'tattoos', KivoFotoFaceAR: 'face' };
+  const screenTitle = { KivoScanMarker: 'the card scanner', KivoScanTatoo: 'the tattoo scanner', KivoFotoFaceAR: 'face mode' };
   function packagesOf(screen) {
     const name = packageOf[screen];
     if (!name || !listed.packages.includes(name)) return [];
@@ -136,7 +137,7 @@
     kivoPackageReady: screen => {
       const names = packagesOf(screen);
       if (names.every(name => packages[name] === 'ready')) return 1;
-      for (const name of names) if (!packages[name]) { show('Loading ' + screen + '...'); loadPackage(name); }
+      for (const name of names) if (!packages[name]) { show('Loading ' + screenTitle[screen] + '...'); loadPackage(name); }
       return 0;
     },
     kivoRunEnded: code => console.log('kivo: the run ended with ' + code),
