@@ -45,10 +45,12 @@ packager=/usr/share/emscripten/tools/file_packager
 pack() {
   local name=$1
   shift
+  # The packager's reminder about -sFORCE_FILESYSTEM is kept by cmake/web.cmake already.
   (cd "$out" && "$packager" "kivo-$name.data" --js-output="kivo-$name.js" \
-    --no-heap-copy "$@" >/dev/null)
+    --no-heap-copy "$@" 2>&1 >/dev/null | { grep -v 'FORCE_FILESYSTEM' || true; } >&2)
 }
 stage=$out/stage
+rm -f "$out"/kivo-*.data "$out"/kivo-*.js
 rm -rf "$stage" && mkdir -p "$stage/first" "$stage/cards/markers" "$stage/cards-prints/prints" \
   "$stage/tattoos/markers" "$stage/tattoos-prints/prints"
 for f in "$content"/*; do
