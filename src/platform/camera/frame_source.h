@@ -39,7 +39,9 @@ class FrameSource {
     virtual ~FrameSource() = default;
     // The next frame. An error when the source has failed for good (a device unplugged, a file gone); a
     // looping source never ends. `dtSeconds` is the time since the previous Read: live sources ignore it,
-    // generated and file sources advance their own clock by it, so a fixed-step run is deterministic.
+    // generated and file sources advance their own clock by it, so a fixed-step run is deterministic. A live
+    // source whose first picture has not arrived yet (a browser's camera starting) succeeds with `frame.bgr`
+    // empty; readers skip such a read.
     virtual Status Read(CameraFrame& frame, double dtSeconds) = 0;
     // The size of the frames it delivers, in pixels.
     virtual cv::Size frameSize() const = 0;

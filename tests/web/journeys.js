@@ -1,0 +1,180 @@
+// The browser journeys: what a user does on the page, each in a headless Chromium of its own whose every
+// camera is a fake one playing a video made from the generated prints or the shared portrait.
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const { meanColour, hex, near, countNear, readPng } = require('./lib');
+
+// The interface is laid out for 1080 x 1920 pixels; at 360 x 640 CSS pixels and a pixel ratio of 3 the page
+// draws exactly that, so the desktop journeys' points (from the lower-left corner) carry over.
+function at(x, y) {
+  return { x: x / 3, y: (1920 - y) / 3 };
+}
+
+async function firstStart(run) {
+  const j = await run.journey({});
+  await j.open(run.url);
+  await j.waitForScreen('KivoMainMenu');
+  await j.waitForShown('Canvas/MainMenu/Home');
+  await j.waitForHidden('Canvas/SplashScreen');
+  await j.screenshot(run.shot('first-start-menu.png'));
+  await j.tap('Canvas/MainMenu/Home/CollectionButton');
+  await j.waitForShown('Canvas/MainMenu/Collection/Cards');
+  await j.screenshot(run.shot('first-start-collection.png'));
+  run.expectNoPageErrors(j);
+}
+
+// The collection's two looks of a card's picture: owned in full colour, not owned dimmed to under a third.
+async function ownedLook(j, run, file, owned, notOwned) {
+  const picture = await j.screenshot(run.shot(file));
+  const scale = picture.width / j.options.viewport.width;
+  const brightness = async (node) => {
+    const r = await j.rect(node);
+    const c = meanColour(picture, r.x * scale, r.y * scale, r.width * scale, r.height * scale);
+    return (c[0] + c[1] + c[2]) / 3;
+  };
+  const ownedBrightness = await brightness(owned), otherBrightness = await brightness(notOwned);
+  if (!(ownedBrightness > 1.8 * otherBrightness))
+    throw new Error(`${owned} is not in the owned look beside ${notOwned}: brightness ${ownedBrightness.toFixed(1)} ` +
+                    `against ${otherBrightness.toFixed(1)} in ${file}`);
+}
+
+async function cardCounted(run) {
+  const j = await run.journey({ camera: run.fake('card.y4m'), viewport: { width: 360, height: 640 } });
+  await j.open(run.url);
+  await j.waitForShown('Canvas/MainMenu/Home');
+  await j.tap('Canvas/MainMenu/Home/ScanCardButton');
+  await j.waitForScreen('KivoScanMarker');
+  await j.waitForLine(/camera rear live/);
+  // The reveal names the card on the console, then the collection's size.
+  await j.waitForLine(/Kartu_Zephra_1/, 120000);
+  await j.waitForShown('Canvas/CharacterInformation');
+  await j.frames(20);
+  await j.screenshot(run.shot('card-revealed.png'));
+  await j.tap('Canvas/BackButton');
+  await j.waitForScreen('KivoMainMenu');
+
+  await j.page.reload();
+  await j.waitFor('the page\'s test hooks after the reload', () => !!(window.kivo && window.kivo.state));
+  await j.waitForScreen('KivoMainMenu');
+  await j.waitForShown('Canvas/MainMenu/Home');
+  await j.tap('Canvas/MainMenu/Home/CollectionButton');
+  await j.waitForShown('Canvas/MainMenu/Collection/Cards');
+  await j.frames(10);
+  await ownedLook(j, run, 'card-collection-after-reload.png', 'Canvas/MainMenu/Collection/Cards/Pictures/CD_Zephra_1',
+                  'Canvas/MainMenu/Collection/Cards/Pictures/CD_Zephra_2');
+  run.expectNoPageErrors(j);
+}
+
+async function photoSticker(run) {
+  const j = await run.journey({ camera: run.fake('portrait.y4m') });
+  await j.open(run.url + '#screen=KivoFotoKarakter');
+  await j.waitForScreen('KivoFotoKarakter');
+  await j.waitForLine(/camera front live/);
+  await j.waitForShown('Canvas/Controls/ShutterButton');
+  await j.frames(10);
+  await j.screenshot(run.shot('photo-live.png'));
+  await j.tap('Canvas/Controls/ShutterButton');
+  await j.waitForShown('Canvas/StickerEditor');
+  await j.tap('Canvas/StickerEditor/AddStickerChoice/AddStickerButton');
+  await j.waitForShown('Canvas/StickerEditor/ListSticker');
+  await j.frames(40);  // the palette fills half a second after the screen starts
+  const star = at(336, 710);
+  await j.tapAt(star.x, star.y);
+  await j.drag(at(540, 1200), at(300, 1500));
+  await j.screenshot(run.shot('photo-sticker.png'));
+  const beside = at(540, 1750);
+  await j.tapAt(beside.x, beside.y);
+  await j.waitForHidden('Canvas/StickerEditor/ListSticker');
+  await j.tap('Canvas/StickerEditor/FinishEditButton');
+  await j.waitForShown('Canvas/FinalFoto');
+  await j.tap('Canvas/FinalFoto/SaveButton');
+  await j.waitForShown('Canvas/PopUpSave');
+  const downloads = j.downloads.length;
+  await j.tap('Canvas/PopUpSave/YesButton');
+  await j.waitForShown('Canvas/PopUpSaved');
+  const giveUp = Date.now() + 60000;
+  while (j.downloads.length === downloads) {
+    if (Date.now() > giveUp) throw new Error('the saved photo was never downloaded; ' + await j.seen());
+    await j.page.waitForTimeout(100);
+  }
+  const download = j.downloads[downloads];
+  const name = download.suggestedFilename();
+  if (!/My img 1\.png$/.test(name)) throw new Error(`the download is named '${name}'`);
+  const saved = run.shot('photo-saved.png');
+  await download.saveAs(saved);
+  const picture = readPng(fs.readFileSync(saved));
+  // The star's yellow where it was dropped; the portrait's own dark neck where new stickers come up.
+  const scale = picture.width / 1080;
+  const colourAt = (x, y) => meanColour(picture, x * scale - 2, (1920 - y) * scale - 2, 5, 5);
+  const starColour = colourAt(300, 1500), middle = colourAt(540, 1200);
+  if (!near(starColour, 'FFD126', 40))
+    throw new Error(`the saved photo shows ${hex(starColour)} where the star was dropped, not its yellow FFD126`);
+  if (near(middle, 'FFD126', 80))
+    throw new Error(`the saved photo shows a sticker's yellow in the middle, where none was left`);
+  run.expectNoPageErrors(j);
+}
+
+async function faceMask(run) {
+  // A tattoo scanned first with the rear camera, so that face mode has one to put on.
+  const scan = await run.journey({ camera: run.fake('tattoo.y4m') });
+  await scan.open(run.url + '#screen=KivoScanTatoo');
+  await scan.waitForScreen('KivoScanTatoo');
+  await scan.waitForLine(/Tattoo_Zephra_2/, 120000);
+  await scan.waitForShown('Canvas/CharacterInformation');
+  await scan.frames(10);
+  await scan.screenshot(run.shot('face-tattoo-scanned.png'));
+  run.expectNoPageErrors(scan);
+  await scan.close();
+
+  const j = await run.journey({ camera: run.fake('portrait.y4m'), profile: scan.options.profile });
+  await j.open(run.url + '#screen=KivoFotoFaceAR');
+  await j.waitForScreen('KivoFotoFaceAR');
+  await j.waitForHidden('Canvas/LoadingPanel', 120000);
+  await j.tap('Canvas/warningPilihanTattoo/CloseButton');
+  await j.tap('Canvas/Controls/ChooseTattooButton');
+  await j.waitForShown('Canvas/Controls/TattooPicker');
+  await j.frames(40);  // the buttons learn their tattoo 0.6 s after the drawer shows them
+  await j.tap('Canvas/Controls/TattooPicker/Rows/Grid/PilihanFaceAR');
+  await j.waitForHidden('Canvas/Controls/TattooPicker');
+  await j.waitForShown('ARCamera/HeadAnchor/FaceARManager/Zephra_2');
+  await j.frames(30);
+  const file = 'face-mask.png';
+  const picture = await j.screenshot(run.shot(file));
+  // Zephra's green wash over the skin: thousands of pixels at 1080 x 1920, which the portrait hardly has.
+  const green = countNear(picture, '84A076', 16);
+  if (green < 5000) throw new Error(`${file} has ${green} pixels of the mask's green, wanted at least 5000`);
+  run.expectNoPageErrors(j);
+}
+
+async function collectionOnAPhone(run) {
+  const viewport = { width: 390, height: 844 };
+  const j = await run.journey({ viewport, scale: 3 });
+  await j.open(run.url);
+  await j.waitForShown('Canvas/MainMenu/Home');
+  await j.tap('Canvas/MainMenu/Home/CollectionButton');
+  await j.waitForShown('Canvas/MainMenu/Collection/Cards');
+  await j.frames(10);
+  const picture = await j.screenshot(run.shot('collection-390x844.png'));
+  if (picture.width !== 1170 || picture.height !== 2532)
+    throw new Error(`the page drew ${picture.width}x${picture.height} pixels at 390x844 and a ratio of 3`);
+  // Every part of the panel a user reads or taps lies on the screen.
+  for (const node of ['Canvas/MainMenu/Collection/Cards/Total', 'Canvas/MainMenu/Collection/TattooTab',
+                      'Canvas/MainMenu/Collection/Cards/Pictures/CD_Zephra_1']) {
+    const r = await j.rect(node);
+    if (r.x < 0 || r.y < 0 || r.x + r.width > viewport.width + 0.5 || r.y + r.height > viewport.height + 0.5)
+      throw new Error(`${node} lies at ${JSON.stringify(r)}, outside the 390x844 page`);
+  }
+  await j.tap('Canvas/MainMenu/Collection/TattooTab');
+  await j.waitForShown('Canvas/MainMenu/Collection/Tattoos');
+  await j.screenshot(run.shot('collection-390x844-tattoos.png'));
+  run.expectNoPageErrors(j);
+}
+
+module.exports = [
+  ['first start to the main menu', firstStart],
+  ['a card revealed and counted, still counted after a reload', cardCounted],
+  ['a photo with a sticker saved as a download', photoSticker],
+  ['face mode with the mask on the portrait', faceMask],
+  ['the collection panel at 390 x 844, ratio 3', collectionOnAPhone]
+];
