@@ -4,8 +4,9 @@ mergeInto(LibraryManager.library, {
   $KivoAudio: {
     context: null,
     missing: false,
-    buffers: new Map(),
-    voices: new Map(),
+    // By the clip's and the voice's numbers.
+    buffers: {},
+    voices: {},
     paused: false,
 
     // The context is made on the first play; a browser keeps it suspended until a touch or a key.
@@ -29,9 +30,9 @@ mergeInto(LibraryManager.library, {
     },
 
     end: function(voice) {
-      var playing = KivoAudio.voices.get(voice);
+      var playing = KivoAudio.voices[voice];
       if (!playing) return;
-      KivoAudio.voices.delete(voice);
+      delete KivoAudio.voices[voice];
       playing.source.onended = null;
       try { playing.source.stop(); } catch (e) {}
       playing.source.disconnect();
@@ -44,11 +45,11 @@ mergeInto(LibraryManager.library, {
     var context = KivoAudio.get();
     if (!context) return;
     KivoAudio.end(voice);
-    var buffer = KivoAudio.buffers.get(clip);
+    var buffer = KivoAudio.buffers[clip];
     if (!buffer) {
       buffer = context.createBuffer(1, count, rate);
       buffer.copyToChannel(HEAPF32.subarray(samples >> 2, (samples >> 2) + count), 0);
-      KivoAudio.buffers.set(clip, buffer);
+      KivoAudio.buffers[clip] = buffer;
     }
     var source = context.createBufferSource();
     source.buffer = buffer;
@@ -59,15 +60,15 @@ mergeInto(LibraryManager.library, {
     gain.connect(context.destination);
     var playing = {source: source, gain: gain};
     source.onended = function() {
-      if (KivoAudio.voices.get(voice) === playing) KivoAudio.end(voice);
+      if (KivoAudio.voices[voice] === playing) KivoAudio.end(voice);
     };
-    KivoAudio.voices.set(voice, playing);
+    KivoAudio.voices[voice] = playing;
     source.start();
   },
 
   kivo_audio_volume__deps: ['$KivoAudio'],
   kivo_audio_volume: function(voice, volume) {
-    var playing = KivoAudio.voices.get(voice);
+    var playing = KivoAudio.voices[voice];
     if (playing) playing.gain.gain.value = volume;
   },
 
