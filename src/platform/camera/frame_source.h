@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
@@ -72,6 +73,12 @@ bool IsDemoSource(std::string_view sourceName);
 // "auto" is the first webcam (v4l2:/dev/video0) when the machine has one, else "demo"; any other source
 // stands as given.
 std::string ResolveCameraSource(const std::string& sourceName);
+
+// A platform's own form of source ("web:" for the web page's cameras): names that start with `prefix` open
+// through `open`, given the whole name, before the forms below. Added at start, before any source opens, on
+// the thread that opens them; a later form with the same prefix replaces the earlier one.
+using SourceForm = std::function<Result<std::unique_ptr<FrameSource>>(std::string_view sourceName)>;
+void AddSourceForm(std::string prefix, SourceForm open);
 
 // Opens every form but the demo forms, which the caller resolves to its own feed. An error names the source,
 // the path and what is wrong: missing, not a regular file (a folder, a FIFO, ...), not a folder, not a camera

@@ -98,49 +98,16 @@ std::unique_ptr<vision::FrameSource> OpenWebCamera(CameraRole role, cv::Size req
     return std::make_unique<WebCameraSource>(role, requested);
 }
 
-Result<std::unique_ptr<vision::FrameSource>> OpenCameraSource(const std::string& sourceName,
-                                                              cv::Size requested) {
-    if (const auto role = WebCameraRole(sourceName))
-        return std::unique_ptr<vision::FrameSource>(OpenWebCamera(*role, requested));
-    return vision::OpenFrameSource(sourceName);
-}
-
-std::vector<CameraDevice> WebDeviceCameras::devices() const {
-    return {{std::string(kFrontCameraSource), true}, {std::string(kRearCameraSource), false}};
-}
-
-Result<std::shared_ptr<CameraPicture>> WebDeviceCameras::Open(const std::string& deviceName,
-                                                              int requestedWidth, int requestedHeight) {
-    using R = Result<std::shared_ptr<CameraPicture>>;
-    const auto role = WebCameraRole(deviceName);
-    if (!role) return R::Error("camera '" + deviceName + "': no such device");
-    const cv::Size requested(requestedWidth > 0 ? requestedWidth : 640,
-                             requestedHeight > 0 ? requestedHeight : 480);
-    vision::CameraPictureSettings settings;
-    settings.deviceName = deviceName;
-    settings.mirror = *role == CameraRole::Front;
-    // The page has one thread: the frame loop reads each picture in its Poll.
-    settings.stepMode = true;
-    auto picture = std::make_shared<vision::DesktopCameraPicture>(
-        settings, OpenWebCamera(*role, requested),
-        [role = *role, requested]() -> Result<std::unique_ptr<vision::FrameSource>> {
-            return OpenWebCamera(role, requested);
+void AddWebCameraForms() {
+    vision::AddSourceForm(
+        "web:", [](std::string_view sourceName) -> Result<std::unique_ptr<vision::FrameSource>> {
+            const auto role = WebCameraRole(sourceName);
+            if (!role)
+                return Result<std::unique_ptr<vision::FrameSource>>::Error(
+                    "camera source '" + std::string(sourceName) +
+                    "': the page's cameras are web:rear and web:front");
+            return std::unique_ptr<vision::FrameSource>(OpenWebCamera(*role));
         });
-    if (*role == CameraRole::Front) front_ = picture;
-    std::erase_if(pictures_, [](const auto& held) { return held.expired(); });
-    pictures_.push_back(picture);
-    return std::shared_ptr<CameraPicture>(picture);
-}
-
-void WebDeviceCameras::Poll() {
-    std::erase_if(pictures_, [](const auto& held) { return held.expired(); });
-    for (const auto& held : pictures_)
-        if (auto picture = held.lock()) picture->Poll();
-}
-
-bool WebDeviceCameras::frontUnavailable() const {
-    const auto picture = front_.lock();
-    return picture && picture->failed();
 }
 
 }  // namespace kivo::web
