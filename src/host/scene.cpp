@@ -422,7 +422,7 @@ void Scene::Frame(float dt) {
     inEndOfFrame_ = false;
     FlushDestroys();
     inFrame_ = false;
-    if (screenRequested_) {
+    if (screenRequested_ && (!screenGate_ || screenGate_(requestedScreen_))) {
         screenRequested_ = false;
         if (Status s = LoadScreenNow(requestedScreen_); !s) Debug::LogError(s.message());
     }

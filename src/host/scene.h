@@ -73,6 +73,10 @@ class Scene {
     void LoadScreen(const std::string& name);
     // Replaces the current screen now; on failure nothing changes and the error says why.
     Status LoadScreenNow(const std::string& name);
+    // Holds asked-for screen changes while `ready(name)` says no (a web page fetching that screen's data):
+    // the change waits, asked again at the end of each frame, while the current screen runs on. Without a
+    // gate every change goes ahead at the end of its frame.
+    void SetScreenGate(std::function<bool(const std::string&)> ready) { screenGate_ = std::move(ready); }
 
     // ---- frame loop
     void Frame(float dt);
@@ -160,6 +164,7 @@ class Scene {
     std::string activeScreen_;
     std::string requestedScreen_;
     bool screenRequested_ = false;
+    std::function<bool(const std::string&)> screenGate_;
     bool inFrame_ = false;
     bool inEndOfFrame_ = false;
     bool destroyedSinceSweep_ = false;

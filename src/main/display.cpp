@@ -1,46 +1,10 @@
-// Opening the window or the headless context and the renderer on it.
+// The display's parts every platform shares: the renderer, its capture, presenting and screenshots.
 #include "main/display.h"
 
-#include "host/services/debug_log.h"
-#include "main/program.h"
-#include "platform/desktop/sdl_input.h"
-#include "platform/gfx/egl_headless_surface.h"
 #include "platform/gfx/gl_scene_renderer.h"
-#include "platform/gfx/sdl_window_surface.h"
+#include "platform/gfx/gl_surface.h"
 
 namespace kivo {
-
-Result<std::unique_ptr<ProgramDisplay>> ProgramDisplay::Open(DisplayMode mode, int width, int height,
-                                                             int samples) {
-    std::unique_ptr<ProgramDisplay> d(new ProgramDisplay(width, height));
-    if (mode == DisplayMode::Window || (mode == DisplayMode::Auto && DisplayAvailable())) {
-        auto window = SdlWindowSurface::Create("Kivo " + ProgramVersion(), width, height);
-        if (window) {
-            d->input_ = std::make_unique<SdlInput>((*window)->window(), width, height);
-            d->surface_ = std::move(*window);
-        } else if (mode == DisplayMode::Window) {
-            return window.status();
-        } else {
-            Debug::LogWarning(window.message() + "; running headless");
-        }
-    }
-    if (!d->surface_) {
-        auto headless = EglHeadlessSurface::Create();
-        if (!headless) {
-            Debug::LogWarning(headless.message() + "; nothing is drawn and photos stay black");
-            return d;
-        }
-        d->surface_ = std::move(*headless);
-    }
-    auto renderer = GlSceneRenderer::Create(width, height, DefaultFontFolder(), samples);
-    if (!renderer) {
-        if (mode == DisplayMode::Window) return renderer.status();
-        Debug::LogWarning(renderer.message() + "; nothing is drawn and photos stay black");
-        return d;
-    }
-    d->renderer_ = std::move(*renderer);
-    return d;
-}
 
 ProgramDisplay::ProgramDisplay(int width, int height) : screen_(width, height) {}
 

@@ -1,11 +1,16 @@
-// The program's display: a window when there is a display (or when asked for), else a headless GL context;
-// the renderer drawing into it, the screen capture, the input it gives, presenting and screenshots.
+// The program's display: a window when there is a display (or when asked for), else a headless GL context
+// (on the web page, its canvas); the renderer drawing into it, the screen capture, the input it gives,
+// presenting and screenshots; and the program's sound output. Each platform's file opens them
+// (desktop_display.cpp, web/web_display.cpp); the rest is shared (display.cpp).
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/result.h"
+#include "host/services/audio_output.h"
 #include "host/services/file_system.h"
 #include "host/services/input.h"
 #include "host/services/png_encoder.h"
@@ -19,7 +24,46 @@ enum class DisplayMode { Auto, Window, Headless };
 
 class GlSurface;
 class GlSceneRenderer;
-class SdlInput;
+class Scene;
+
+// The input of a window (or a page): the host's input, and the window's own state.
+class WindowInput : public InputSource {
+  public:
+    // True once the window was asked to close.
+    virtual bool closeRequested() const = 0;
+    // True while the window is minimised, hidden or not focused.
+    virtual bool inBackground() const = 0;
+    // Waits up to `milliseconds` for the window's next event (a paused program draws no frames).
+    virtual void WaitForEvents(int milliseconds) = 0;
+};
+
+// The program's sound: the players' output, held where it is while the program is paused.
+class ProgramAudio : public AudioOutput {
+  public:
+    virtual void SetPaused(bool paused) = 0;
+};
+// What one pass of a run did: drew a frame or waited while the program is paused, or ended the run.
+struct RunPass {
+    std::optional<int> exitCode;  // set once the run is over
+    bool drewFrame = false;
+};
+// Plays a run's passes until one gives the exit code. The desktop plays them in a loop, a window's frames
+// at most one each `period` seconds, and returns the code; a web page plays one on each of the browser's
+// animation frames and never returns (the page ends the run).
+int DriveFrames(const std::function<RunPass()>& pass, double period, bool windowed);
+
+// False on a web page without threads: cameras and trackers step on the frame loop.
+bool PlatformHasThreads();
+// The platform's files: the desktop's as they are; a web page's keep the data and preferences folders in
+// the browser's storage, written through after each change.
+std::unique_ptr<FileSystem> OpenProgramFiles();
+// Called once the first screen is loaded: a web page answers its test hooks from the scene (the screen,
+// the frame, `visiblePanels()`, nodes' rectangles) and holds screen changes until that screen's data package
+// has arrived. The desktop does nothing.
+void AttachPlatform(Scene& scene, std::function<std::string()> visiblePanels);
+
+// The platform's sound device; a machine without one gets a silent output (and a warning).
+std::unique_ptr<ProgramAudio> OpenProgramAudio();
 
 // A portrait screen of a fixed size in pixels.
 class FixedScreen : public Screen {
@@ -75,7 +119,7 @@ class ProgramDisplay {
     FixedScreen screen_;
     std::unique_ptr<GlSurface> surface_;
     std::unique_ptr<GlSceneRenderer> renderer_;
-    std::unique_ptr<SdlInput> input_;
+    std::unique_ptr<WindowInput> input_;
     NoInput noInput_;
 };
 

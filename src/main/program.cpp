@@ -10,7 +10,6 @@
 #include <iomanip>
 #include <ostream>
 #include <sstream>
-#include <thread>
 
 #include "app/manager_scene.h"
 #include "host/assets.h"
@@ -30,13 +29,11 @@
 #include "platform/camera/desktop_device_cameras.h"
 #include "platform/camera/frame_source.h"
 #include "platform/content/content_loader.h"
-#include "platform/desktop/desktop_file_system.h"
 #include "platform/desktop/desktop_folders.h"
 #include "platform/desktop/desktop_gallery.h"
 #include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/desktop_preferences.h"
 #include "platform/desktop/desktop_share_sheet.h"
-#include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/face_tracker/face_camera_tracker.h"
 #include "platform/gfx/gl_scene_renderer.h"
@@ -507,20 +504,27 @@ void PrintFrameLine(const FrameLoop& loop, std::ostream& out) {
 // Runs for `seconds` of program time (0: until the window closes), with `frames` printing a line a frame.
 // A window runs in real time: at most --fps frames a second, each stepping the time since the last, and
 // none while it is in the background (paused). Headless runs seconds x fps fixed steps as fast as it draws.
+// The platform drives the passes (DriveFrames): the desktop in a loop, a web page on the browser's frames.
 int PlayTimed(double seconds, int fps, FrameLoop& loop, ApplicationPause& pause, std::ostream* frames) {
     const bool windowed = loop.display.windowed();
     const long frameCount = long(seconds * fps + 0.5);
     using Clock = FrameClock::Clock;
     FrameClock clock(loop.dt, windowed);
-    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(loop.dt));
-    auto nextFrame = Clock::now();
-    for (long f = 0; seconds <= 0 || (windowed ? loop.scene.time() < seconds : f < frameCount);) {
+    long f = 0;
+    auto finished = [&loop] {
+        loop.screenshots.AtEnd(loop.scene);
+        if (loop.reportTimes) loop.ReportTimes();
+        return RunPass{0};
+    };
+    // One pass: a frame, or a paused wait; the exit code once the run is over.
+    auto pass = [&]() -> RunPass {
+        if (!(seconds <= 0 || (windowed ? loop.scene.time() < seconds : f < frameCount))) return finished();
         // A close asked for while paused is played as a frame: closing presses the back key first.
         if (windowed && pause.Follow(loop.display.inBackground() && !loop.display.closeRequested())) {
             loop.display.WaitForEvents(100);
             clock.Restart();
-            if (StopSignal()) return loop.Stopped();
-            continue;
+            if (StopSignal()) return RunPass{loop.Stopped()};
+            return RunPass{};
         }
         loop.Step(clock.Step(Clock::now()));
         ++f;
@@ -529,17 +533,11 @@ int PlayTimed(double seconds, int fps, FrameLoop& loop, ApplicationPause& pause,
             // Whoever asked for the lines may be waiting on them (scripts/window-check.sh).
             frames->flush();
         }
-        if (loop.display.closeRequested()) break;
-        if (StopSignal()) return loop.Stopped();
-        if (windowed) {
-            // A machine slower than --fps draws as fast as it can, never catching up in a burst.
-            nextFrame = std::max(nextFrame + period, Clock::now());
-            std::this_thread::sleep_until(nextFrame);
-        }
-    }
-    loop.screenshots.AtEnd(loop.scene);
-    if (loop.reportTimes) loop.ReportTimes();
-    return 0;
+        if (loop.display.closeRequested()) return finished();
+        if (StopSignal()) return RunPass{loop.Stopped()};
+        return RunPass{std::nullopt, true};
+    };
+    return DriveFrames(pass, loop.dt, windowed);
 }
 
 }  // namespace
@@ -552,7 +550,8 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         return 1;
     };
 
-    DesktopFileSystem files;
+    const std::unique_ptr<FileSystem> programFiles = OpenProgramFiles();
+    FileSystem& files = *programFiles;
     // The installed tree's content, or the build tree's when the program runs from there.
     const std::string besideProgram =
         ContentBesideProgram(RunningProgram(), {KIVO_CONTENT_FROM_PROGRAM, "content"});
@@ -575,7 +574,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     DesktopPermissions permissions;
     auto display = ProgramDisplay::Open(options.display, options.width, options.height, options.samples);
     if (!display) return failed(display.message());
-    SdlAudioOutput audio;
+    std::unique_ptr<ProgramAudio> audio = OpenProgramAudio();
     // Before the scene, so that it outlives the scene when a script has made it the scene's input.
     ScriptInput scriptInput;
     Assets assets;
@@ -590,7 +589,9 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     // trackers on their workers, beside the drawing, each frame taking the newest tracking finished (so the
     // tracking keeps its own rate), but for screenshots and frame lines, where each frame's tracking is taken
     // a frame later, the same on every run; scripts step them in place.
-    const bool stepCameras = !(*display)->windowed() || !options.script.empty();
+    // A platform without threads (a web page) steps every camera and tracker in place, on the frame loop.
+    const bool threads = PlatformHasThreads();
+    const bool stepCameras = !threads || !(*display)->windowed() || !options.script.empty();
     vision::FaceTrackerSettings faceSettings;
     faceSettings.frontCamera = options.faceCamera;
     faceSettings.rearCamera = options.camera;
@@ -598,7 +599,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     faceSettings.demoPortrait = folders.streamingAssetsPath + "/faces/astronaut.png";
     faceSettings.stepMode = stepCameras;
     faceSettings.stepSeconds = 1.0 / options.fps;
-    faceSettings.stepOnWorker = options.script.empty();
+    faceSettings.stepOnWorker = threads && options.script.empty();
     faceSettings.waitForStep = !options.screenshots.empty() || options.frames;
     vision::CameraFaceTracker faceTracker(faceSettings);
     // The scan screens' tracker.
@@ -606,7 +607,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     trackerOptions.cameraSource = vision::ResolveCameraSource(options.camera);
     trackerOptions.stepMode = stepCameras;
     trackerOptions.stepSeconds = 1.0 / options.fps;
-    trackerOptions.stepOnWorker = options.script.empty();
+    trackerOptions.stepOnWorker = threads && options.script.empty();
     trackerOptions.waitForStep = faceSettings.waitForStep;
     vision::PrintTracker imageTracker(trackerOptions);
     // The device cameras a screen's camera background opens: the face camera as the front-facing device,
@@ -626,7 +627,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.preferences = &preferences;
     services.permissions = &permissions;
     services.input = &(*display)->input();
-    services.audio = &audio;
+    services.audio = audio.get();
     services.assets = &assets;
     services.screen = &(*display)->screen();
     services.screenCapture = (*display)->capture();
@@ -653,6 +654,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         return failed(s.message());
     if (Status s = CheckScreenName(options.screen, layouts); !s) return failed(s.message());
     if (Status s = scene.LoadScreenNow(options.screen); !s) return failed(s.message());
+    AttachPlatform(scene, [&scene] { return VisiblePanels(scene); });
 
     Screenshots screenshots(options.screenshots, **display, png, files);
     if (Status s = screenshots.Prepare(); !s) return failed(s.message());
@@ -679,7 +681,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     // Away from the window, the music holds and the face tracker's camera closes (the scene's pause call
     // stops the scan screens' tracker and camera).
     ApplicationPause pause(scene, [&](bool paused) {
-        audio.SetPaused(paused);
+        audio->SetPaused(paused);
         faceTracker.SetPaused(paused);
     });
     return PlayTimed(seconds, options.fps, loop, pause, options.frames ? &out : nullptr);

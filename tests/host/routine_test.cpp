@@ -107,6 +107,33 @@ TEST_F(Routines, AScreenChangeEndsTheRoutinesOfTheOldScreen) {
     EXPECT_EQ(host.scene->activeScreen(), "B");
 }
 
+TEST_F(Routines, AGatedScreenChangeWaitsWhileTheOldScreenRunsOnAndHappensOnceTheGateOpens) {
+    host.AddScreen("A", R"({"nodes":[{"name":"holder"}]})");
+    host.AddScreen("B", R"({"nodes":[]})");
+    host.Open("A");
+    auto* holderStepper = host.At("holder")->AddComponent<Stepper>();
+    holderStepper->log = &log;
+    holderStepper->StartRoutine(holderStepper->Forever());
+    std::vector<std::string> asked;
+    bool ready = false;
+    host.scene->SetScreenGate([&](const std::string& name) {
+        asked.push_back(name);
+        return ready;
+    });
+    host.scene->LoadScreen("B");
+    host.Step(2);
+    EXPECT_EQ(host.scene->activeScreen(), "A");
+    EXPECT_EQ(log, (std::vector<std::string>{"tick@0", "tick@1", "draw@1", "tick@2", "draw@2"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"B", "B"}));
+    ready = true;
+    log.clear();
+    host.Step(2);
+    // The old screen's routine runs in the frame the gate opens and ends with the change after it.
+    EXPECT_EQ(host.scene->activeScreen(), "B");
+    EXPECT_EQ(log, (std::vector<std::string>{"tick@3", "draw@3", "draw@4"}));
+    EXPECT_EQ(asked.size(), 3u);
+}
+
 class Thrower : public Component {
   public:
     Routine Fails() {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/gfx/letterbox.h"
+#include "platform/gfx/present_frame.h"
 
 namespace kivo {
 
@@ -72,14 +72,7 @@ int SdlWindowSurface::windowHeight() const {
 
 void SdlWindowSurface::Present(const RenderTarget& frame) {
     const int w = windowWidth(), h = windowHeight();
-    const Rect box = Letterbox(frame.width(), frame.height(), w, h);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame.framebuffer());
-    glBlitFramebuffer(0, 0, frame.width(), frame.height(), GLint(box.x), GLint(box.y),
-                      GLint(box.x + box.width), GLint(box.y + box.height), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    PresentLetterboxed(frame, w, h);
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer());
 }

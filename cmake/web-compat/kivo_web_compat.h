@@ -1,0 +1,33 @@
+// Included first in every web build file: the two C++20 library pieces emscripten's libc++ 13 lacks and
+// the program uses. The desktop's standard library has them and never sees this file.
+#pragma once
+
+#if defined(__cplusplus) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+#include <algorithm>
+#include <compare>
+#include <iterator>
+#include <utility>
+
+namespace std {
+
+struct compare_three_way {
+    template <class T, class U>
+    constexpr auto operator()(T&& t, U&& u) const {
+        return std::forward<T>(t) <=> std::forward<U>(u);
+    }
+    using is_transparent = void;
+};
+
+namespace ranges {
+// find over a whole range, as the program calls it.
+struct FindOverRange {
+    template <class Range, class T>
+    constexpr auto operator()(Range&& r, const T& value) const {
+        return std::find(std::begin(r), std::end(r), value);
+    }
+};
+inline constexpr FindOverRange find{};
+}  // namespace ranges
+
+}  // namespace std
+#endif

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Builds Kivo as a web page into build-web/: web.sh [--serve [PORT]]
+#   index.html, kivo_page.js, kivo.js + kivo.wasm (the program), and the content as data packages:
+#   kivo-first (every asset but the recognition data and the prints, and the fonts: the first screen),
+#   kivo-cards and kivo-tattoos (each scan screen's recognition data and prints, fetched when it opens),
+#   kivo-face (the face landmark model of KIVO_WEB_FACE_MODEL, when one is named).
+# The libraries come from scripts/web-deps.sh (built once per machine); the content from the desktop build
+# in build/ (built first when missing). --serve serves the page on http://localhost:PORT/ (8000).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$root/build-web
+native=$root/build
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+cores=${KIVO_WEB_CORES:-0-11}
+
+"$root/scripts/setup-web.sh"
+began=$SECONDS
+prefixes=$(taskset -c "$cores" "$root/scripts/web-deps.sh")
+deps_took=$((SECONDS - began))
+
+# emcmake's way, with a node that runs emscripten 3.1.6's programs (see web-deps.sh).
+web_cmake=(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch")
+
+# The desktop build's content tool and content.
+if [ ! -x "$native/tools/kivo-content/kivo-content" ] || [ ! -e "$native/content/markers/.made" ]; then
+  taskset -c "$cores" "$root/scripts/build.sh" build
+fi
+content=$native/content
+
+began=$SECONDS
+cmake "${web_cmake[@]}" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_NATIVE_BUILD="$native" \
+  -DCMAKE_FIND_ROOT_PATH="$prefixes" \
+  -DCMAKE_CXX_FLAGS=-msimd128 -DCMAKE_C_FLAGS=-msimd128 >"$out.configure.log" 2>&1 ||
+  { tail -30 "$out.configure.log"; exit 1; }
+taskset -c "$cores" cmake --build "$out" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-6}" --target kivo
+build_took=$((SECONDS - began))
+
+# The data packages, each a .data file and the .js that loads it into the program's files.
+packager=/usr/share/emscripten/tools/file_packager
+pack() {
+  local name=$1
+  shift
+  (cd "$out" && "$packager" "kivo-$name.data" --js-output="kivo-$name.js" --use-preload-cache=false \
+    --no-heap-copy "$@" >/dev/null)
+}
+stage=$out/stage
+rm -rf "$stage" && mkdir -p "$stage/first" "$stage/cards/markers" "$stage/cards/prints" \
+  "$stage/tattoos/markers" "$stage/tattoos/prints"
+for f in "$content"/*; do
+  case $(basename "$f") in markers | prints | contact-sheet.png) ;; *) cp -a "$f" "$stage/first/" ;; esac
+done
+for kind in cards:Kartu tattoos:Tattoo; do
+  dir=${kind%%:*} prefix=${kind#*:}
+  cp "$content/markers/$prefix"_* "$stage/$dir/markers/"
+  cp "$content/prints/$prefix"_*.png "$stage/$dir/prints/"
+done
+pack first --preload "$stage/first@/content" \
+  --preload "/usr/share/fonts/truetype/dejavu@/usr/share/fonts/truetype/dejavu"
+pack cards --preload "$stage/cards@/content"
+pack tattoos --preload "$stage/tattoos@/content"
+# The face landmark model: one file, packed from the one variable; without it face mode says it has none.
+listed='"cards", "tattoos"' model=null
+if [ -n "${KIVO_WEB_FACE_MODEL:-}" ]; then
+  model=/content/faces/$(basename "$KIVO_WEB_FACE_MODEL")
+  pack face --preload "$KIVO_WEB_FACE_MODEL@$model"
+  listed="$listed, \"face\"" model="\"$model\""
+fi
+echo "{\"packages\": [$listed], \"faceModel\": $model}" >"$out/packages.json"
+rm -rf "$stage"
+
+gz() { gzip -9c "$1" | wc -c; }
+mb() { awk -v b="$1" 'BEGIN { printf "%.1f MB", b / 1e6 }'; }
+first=0
+for f in index.html kivo_page.js kivo.js kivo.wasm kivo-first.js kivo-first.data; do
+  first=$((first + $(gz "$out/$f")))
+done
+echo "web: the libraries took ${deps_took} s (0 when cached), the program ${build_took} s"
+echo "web: the first screen transfers $(mb "$first") gzipped"
+for name in cards tattoos face; do
+  [ -e "$out/kivo-$name.data" ] || continue
+  echo "web: kivo-$name transfers $(mb $(($(gz "$out/kivo-$name.data") + $(gz "$out/kivo-$name.js")))) gzipped"
+done
+echo "web: the page is $out/index.html"
+
+if [ "${1:-}" = --serve ]; then
+  port=${2:-8000}
+  echo "web: serving http://localhost:$port/"
+  cd "$out" && exec python3 -m http.server "$port" --bind 127.0.0.1
+fi

@@ -1,0 +1,177 @@
+// The page around the program (index.html): it checks for WebGL2, turns the page address's options into
+// the program's command line, keeps the program's home folder in the browser's storage (IDBFS), loads the
+// content packages (the first screen's before the start, a scan screen's when it opens, with its progress
+// on the page), exports and imports the save file, and offers the test hooks window.kivo.state() and
+// window.kivo.nodeRect(path) (docs/web.md).
+'use strict';
+(function () {
+  const home = '/home/web_user';
+  const saveFile = home + '/.local/share/kivo/save.dat';
+  const canvas = document.getElementById('canvas');
+  const status = document.getElementById('status');
+  const bar = document.getElementById('progress');
+
+  function show(text, failed) {
+    status.textContent = text;
+    status.hidden = !text;
+    status.className = failed ? 'failed' : '';
+  }
+
+  // The options of the page address, "#screen=KivoScanMarker&language=en": each NAME=VALUE is --NAME VALUE,
+  // a NAME alone is --NAME, as the desktop program takes them.
+  function argumentsFromAddress() {
+    const args = ['--content', '/content'];
+    let size = false;
+    for (const part of location.hash.replace(/^#/, '').split('&')) {
+      if (!part) continue;
+      const eq = part.indexOf('=');
+      const name = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
+      args.push('--' + name);
+      if (eq >= 0) args.push(decodeURIComponent(part.slice(eq + 1)));
+      size = size || name === 'size';
+    }
+    // The screen is the canvas in device pixels, at most 1920 on its long side.
+    if (!size) {
+      const ratio = window.devicePixelRatio || 1;
+      let w = canvas.clientWidth * ratio, h = canvas.clientHeight * ratio;
+      const scale = Math.min(1, 1920 / Math.max(w, h));
+      args.push('--size', Math.round(w * scale) + 'x' + Math.round(h * scale));
+    }
+    return args;
+  }
+
+  function fitCanvas() {
+    const ratio = window.devicePixelRatio || 1;
+    canvas.width = Math.round(canvas.clientWidth * ratio);
+    canvas.height = Math.round(canvas.clientHeight * ratio);
+  }
+
+  if (!document.createElement('canvas').getContext('webgl2')) {
+    show('Kivo needs WebGL2, which this browser does not offer (or has switched off). ' +
+         'Try a current Chrome, Firefox or Safari, or switch on hardware acceleration.', true);
+    return;
+  }
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
+
+  // The content packages: the first screen's (everything but the recognition data) before the start; each
+  // scan screen's, and face mode's landmark model, when that screen opens.
+  const packageOf = { KivoScanMarker: 'cards', KivoScanTatoo: 'tattoos', KivoFotoFaceAR: 'face' };
+  const packages = {};  // name: 'loading' | 'ready'
+  // packages.json (written by scripts/web.sh): {"packages": [names], "faceModel": path or null}.
+  let listed = { packages: [], faceModel: null };
+
+  function loadPackage(name) {
+    packages[name] = 'loading';
+    const script = document.createElement('script');
+    script.src = 'kivo-' + name + '.js';
+    script.onerror = () => show('Could not load kivo-' + name + '.js: check the connection and reload.', true);
+    document.body.appendChild(script);
+  }
+
+  let syncing = false, again = false;
+  function writeStorage() {
+    if (syncing) { again = true; return; }
+    syncing = true;
+    FS.syncfs(false, error => {
+      syncing = false;
+      if (error) console.error('kivo: the browser storage could not be written: ' + error);
+      if (again) { again = false; writeStorage(); }
+    });
+  }
+
+  const Module = window.Module = {
+    canvas: canvas,
+    print: text => console.log(text),
+    printErr: text => (/^error: /.test(text) ? console.error : /^warning: /.test(text) ? console.warn : console.log)(text),
+    setStatus: text => {
+      // file_packager reports "Downloading data... (done/total)".
+      const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      bar.hidden = !m;
+      if (m) bar.value = Number(m[1]) / Math.max(1, Number(m[2]));
+      if (text && !m) show(text);
+    },
+    preRun: [() => {
+      FS.mkdirTree(home);
+      FS.mount(IDBFS, {}, home);
+      Module.addRunDependency('kivo-storage');
+      FS.syncfs(true, error => {
+        if (error) console.error('kivo: the browser storage could not be read: ' + error);
+        Module.removeRunDependency('kivo-storage');
+      });
+    }],
+    onRuntimeInitialized: () => show(''),
+    // A package's script holds a run dependency until its files are in place.
+    monitorRunDependencies: left => {
+      if (left) return;
+      for (const name in packages) if (packages[name] === 'loading') packages[name] = 'ready';
+      if (Module.calledRun) { show(''); bar.hidden = true; }
+    },
+    kivoStorageChanged: () => setTimeout(writeStorage, 0),
+    // Asked by the program before it changes to a screen: 1 when that screen's data is here.
+    kivoPackageReady: screen => {
+      const name = packageOf[screen];
+      if (!name || !listed.packages.includes(name)) return 1;
+      if (packages[name] === 'ready') return 1;
+      if (!packages[name]) { show('Loading ' + screen + '...'); loadPackage(name); }
+      return 0;
+    },
+    kivoRunEnded: code => console.log('kivo: the run ended with ' + code),
+  };
+
+  window.kivo = {
+    state: () => JSON.parse(Module.UTF8ToString(Module._kivo_state_json())),
+    // The node's rectangle in CSS pixels of the page, {x, y, width, height} from its top-left corner.
+    nodeRect: path => {
+      const text = Module.ccall('kivo_node_rect_json', 'number', ['string'], [path]);
+      const r = JSON.parse(Module.UTF8ToString(text));
+      if (!r) return null;
+      const box = canvas.getBoundingClientRect();
+      const scale = Math.min(box.width / r.screenWidth, box.height / r.screenHeight);
+      const left = box.left + (box.width - r.screenWidth * scale) / 2;
+      const top = box.top + (box.height - r.screenHeight * scale) / 2;
+      return { x: left + r.x * scale, y: top + (r.screenHeight - r.y - r.height) * scale,
+               width: r.width * scale, height: r.height * scale };
+    },
+    packages: () => Object.assign({}, packages),
+  };
+
+  // The save file out of and into the browser's storage: the same bytes as the desktop's save.dat.
+  document.getElementById('export').addEventListener('click', () => {
+    let bytes;
+    try { bytes = FS.readFile(saveFile); } catch (e) { show('There is no collection to export yet.', true); return; }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = 'save.dat';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+  });
+  document.getElementById('import').addEventListener('change', event => {
+    const file = event.target.files[0];
+    if (!file) return;
+    file.arrayBuffer().then(buffer => {
+      FS.mkdirTree(saveFile.replace(/\/[^/]*$/, ''));
+      FS.writeFile(saveFile, new Uint8Array(buffer));
+      FS.syncfs(false, error => {
+        if (error) { show('The imported file could not be stored: ' + error, true); return; }
+        location.reload();  // the program reads its collection at the start
+      });
+    });
+  });
+
+  function start() {
+    Module.arguments = argumentsFromAddress();
+    if (listed.faceModel && !Module.arguments.includes('--face-model'))
+      Module.arguments.push('--face-model', listed.faceModel);
+    const first = document.createElement('script');
+    first.src = 'kivo-first.js';
+    first.onload = () => {
+      const program = document.createElement('script');
+      program.src = 'kivo.js';
+      document.body.appendChild(program);
+    };
+    first.onerror = () => show('Could not load the page\'s content (kivo-first.js).', true);
+    document.body.appendChild(first);
+  }
+  fetch('packages.json').then(r => r.json()).then(list => { listed = list; start(); }, start);
+})();
