@@ -163,6 +163,9 @@
     Module.arguments = argumentsFromAddress();
     if (listed.faceModel && !Module.arguments.includes('--face-model'))
       Module.arguments.push('--face-model', listed.faceModel);
+    // The browser's cameras, unless the address names others (a still picture in the page's files).
+    if (!Module.arguments.includes('--camera')) Module.arguments.push('--camera', 'web:rear');
+    if (!Module.arguments.includes('--face-camera')) Module.arguments.push('--face-camera', 'web:front');
     const first = document.createElement('script');
     first.src = 'kivo-first.js';
     first.onload = () => {
