@@ -35,27 +35,32 @@ if [ ! -e "$modules/node_modules/playwright-core/package.json" ]; then
 fi
 
 if [ -z "$page" ]; then
-  taskset -c 0-11 "$root/scripts/web.sh"
+  # Face mode needs a landmark model in the page: the desktop's unless one is named.
+  KIVO_WEB_FACE_MODEL=${KIVO_WEB_FACE_MODEL:-/usr/share/dlib/shape_predictor_68_face_landmarks.dat} \
+    taskset -c 0-11 "$root/scripts/web.sh"
   page=$root/build-web
 fi
 
 # The fake cameras come from the native build's picture tool and generated prints.
 picture=$root/build/tools/kivo-picture/kivo-picture
+save=$root/build/tools/kivo-save/kivo-save
 prints=$root/build/content/prints
-if [ ! -x "$picture" ] || [ ! -e "$prints/Kartu_Zephra_1.png" ]; then
+if [ ! -x "$picture" ] || [ ! -x "$save" ] || [ ! -e "$prints/Kartu_Zephra_1.png" ]; then
   [ -e build/build.ninja ] || "$root/scripts/build.sh" build >/dev/null
-  taskset -c 0-11 cmake --build build --target kivo-picture kivo_content -j "${CMAKE_BUILD_PARALLEL_LEVEL:-3}" >/dev/null
+  taskset -c 0-11 cmake --build build --target kivo-picture kivo-save kivo_content \
+    -j "${CMAKE_BUILD_PARALLEL_LEVEL:-3}" >/dev/null
 fi
 portrait=$testdata/faces/astronaut.png
 [ -e "$portrait" ] || { echo "test-web.sh: no portrait at $portrait (set KIVO_TESTDATA)" >&2; exit 2; }
 fakes=$out/fakes
 mkdir -p "$fakes"
-# A card and a tattoo lying on white paper in a landscape camera's picture, and the portrait as a front camera.
+# A card lying on white paper in a landscape camera's picture, and the portrait as a front camera.
 "$picture" place "$prints/Kartu_Zephra_1.png" "$fakes/card.png" 1280x720 640 360 380
-"$picture" place "$prints/Tattoo_Zephra_2.png" "$fakes/tattoo.png" 1280x720 640 360 380
 "$picture" y4m "$fakes/card.y4m" 1280x720 1 "$fakes/card.png"
-"$picture" y4m "$fakes/tattoo.y4m" 1280x720 1 "$fakes/tattoo.png"
 "$picture" y4m "$fakes/portrait.y4m" 512x512 1 "$portrait"
+# The collection face mode imports: two of Zephra's tattoos and a card, in the app's own save format.
+rm -f "$fakes/face-save.dat"
+"$save" write "$fakes/face-save.dat" Tattoo_Zephra_2 Kartu_Zephra_1 Tattoo_Zephra_5 >/dev/null
 
 KIVO_PLAYWRIGHT=$modules/node_modules/playwright-core KIVO_CHROMIUM=$chromium \
   taskset -c 0-11 node tests/web/run.js "$page" "$fakes" "$shots" "$only"

@@ -55,7 +55,7 @@ async function cardCounted(run) {
   await j.waitForScreen('KivoMainMenu');
 
   await j.page.reload();
-  await j.waitFor('the page\'s test hooks after the reload', () => !!(window.kivo && window.kivo.state));
+  await j.waitForProgram();
   await j.waitForScreen('KivoMainMenu');
   await j.waitForShown('Canvas/MainMenu/Home');
   await j.tap('Canvas/MainMenu/Home/CollectionButton');
@@ -116,20 +116,14 @@ async function photoSticker(run) {
 }
 
 async function faceMask(run) {
-  // A tattoo scanned first with the rear camera, so that face mode has one to put on.
-  const scan = await run.journey({ camera: run.fake('tattoo.y4m') });
-  await scan.open(run.url + '#screen=KivoScanTatoo');
-  await scan.waitForScreen('KivoScanTatoo');
-  await scan.waitForLine(/Tattoo_Zephra_2/, 120000);
-  await scan.waitForShown('Canvas/CharacterInformation');
-  await scan.frames(10);
-  await scan.screenshot(run.shot('face-tattoo-scanned.png'));
-  run.expectNoPageErrors(scan);
-  await scan.close();
-
-  const j = await run.journey({ camera: run.fake('portrait.y4m'), profile: scan.options.profile });
+  const j = await run.journey({ camera: run.fake('portrait.y4m') });
   await j.open(run.url + '#screen=KivoFotoFaceAR');
+  // The collection, with two of Zephra's tattoos, imported through the page; the page starts again with it.
+  await j.page.setInputFiles('#import', run.fake('face-save.dat'));
+  await j.waitForLine(/PlayerData/);
+  await j.waitForProgram();
   await j.waitForScreen('KivoFotoFaceAR');
+  await j.waitForLine(/camera front live/);
   await j.waitForHidden('Canvas/LoadingPanel', 120000);
   await j.tap('Canvas/warningPilihanTattoo/CloseButton');
   await j.tap('Canvas/Controls/ChooseTattooButton');

@@ -71,7 +71,18 @@ class Journey {
 
   async open(url) {
     await this.page.goto(url, { timeout: kStartLimit });
-    await this.waitFor('the page\'s test hooks', () => !!(window.kivo && window.kivo.state), kStartLimit);
+    await this.waitForProgram();
+  }
+
+  // The program runs and answers the test hooks (before its start they throw).
+  waitForProgram() {
+    return this.waitFor('the program to answer the page\'s test hooks', () => {
+      try {
+        return !!window.kivo.state().screen;
+      } catch (error) {
+        return false;
+      }
+    }, kStartLimit);
   }
 
   async close() {
