@@ -72,7 +72,7 @@ function(kivo_web_page)
   target_link_libraries(kivo PRIVATE kivo_wiring)
   set_target_properties(kivo PROPERTIES SUFFIX ".js")
   target_link_options(kivo PRIVATE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-    -sINITIAL_MEMORY=128MB -sSTACK_SIZE=1MB -sFORCE_FILESYSTEM=1 -lidbfs.js -sMODULARIZE=0
+    -sINITIAL_MEMORY=128MB -sTOTAL_STACK=8MB -sFORCE_FILESYSTEM=1 -lidbfs.js -sMODULARIZE=0
     -sEXPORTED_FUNCTIONS=_main,_kivo_state_json,_kivo_node_rect_json
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
     -sEXIT_RUNTIME=0 -sINVOKE_RUN=1)

@@ -41,7 +41,7 @@ packager=/usr/share/emscripten/tools/file_packager
 pack() {
   local name=$1
   shift
-  (cd "$out" && "$packager" "kivo-$name.data" --js-output="kivo-$name.js" --use-preload-cache=false \
+  (cd "$out" && "$packager" "kivo-$name.data" --js-output="kivo-$name.js" \
     --no-heap-copy "$@" >/dev/null)
 }
 stage=$out/stage

@@ -2,6 +2,9 @@
 // the program uses. The desktop's standard library has them and never sees this file.
 #pragma once
 
+#ifdef __cplusplus
+#include <version>
+#endif
 #if defined(__cplusplus) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #include <algorithm>
 #include <compare>

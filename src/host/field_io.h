@@ -102,7 +102,7 @@ requires std::is_enum_v<E> Status ReadField(const Json& j, E& out, LoadContext& 
 
 template <typename T>
 requires std::derived_from<T, Component> Status ReadField(const Json& j, Ref<T>& out, LoadContext& ctx) {
-    return ReadNodePath(j, ctx, [&out, &ctx](Node* n) {
+    return ReadNodePath(j, ctx, [&out](Node* n) {
         if (!n) {
             out = nullptr;
             return Status::Ok();

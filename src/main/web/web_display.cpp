@@ -2,6 +2,7 @@
 // storage, the browser's animation frames driving the run, and the page's test hooks (docs/web.md).
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <emscripten/stack.h>
 
 #include <cstdio>
 #include <string>
@@ -132,8 +133,20 @@ ProgramOutlets OpenProgramOutlets(const FileSystem& files) {
 
 int DriveFrames(const std::function<RunPass()>& pass, double, bool) {
     runPass = pass;
-    // The browser's animation frames pace the run; the call never returns, and what the caller holds on
-    // its stack stays (emscripten does not unwind it).
+    // The browser's animation frames pace the run. The call below never returns: it leaves main by a
+    // JavaScript exception, after which the stack pointer is back at the top, and the program's run (its
+    // scene, services and loop, on the stack of RunProgram and its callers) would be written over by the
+    // next call into the program. So before the first pass the stack pointer is moved below this frame for
+    // good: every later call (passes, events, hooks) runs beneath the run, which stays as it is.
+    const uintptr_t below = emscripten_stack_get_current() - 256;
+    EM_ASM(
+        {
+            Module.preMainLoop = () = > {
+                stackRestore($0);
+                Module.preMainLoop = null;
+            };
+        },
+        below);
     emscripten_set_main_loop(PlayOnePass, 0, true);
     return 0;
 }

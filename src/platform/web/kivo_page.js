@@ -46,6 +46,12 @@
     canvas.height = Math.round(canvas.clientHeight * ratio);
   }
 
+  // A failure inside the program ends it: the page says so, and the console has where it happened.
+  window.addEventListener('error', event => {
+    console.error('kivo: ' + event.message + (event.error && event.error.stack ? '\n' + event.error.stack : ''));
+    show('Kivo stopped: ' + event.message + '. Reload the page to start again.', true);
+  });
+
   if (!document.createElement('canvas').getContext('webgl2')) {
     show('Kivo needs WebGL2, which this browser does not offer (or has switched off). ' +
          'Try a current Chrome, Firefox or Safari, or switch on hardware acceleration.', true);
