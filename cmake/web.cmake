@@ -66,7 +66,7 @@ function(kivo_web_native_tools)
   set_target_properties(kivo-content PROPERTIES IMPORTED_LOCATION ${tool})
 endfunction()
 
-# The page: kivo.js and kivo.wasm, index.html around them, and the content as data packages.
+# The program of the page: kivo.js and kivo.wasm (scripts/web.sh adds the page around it and the content).
 function(kivo_web_page)
   add_executable(kivo src/main/main.cpp)
   target_link_libraries(kivo PRIVATE kivo_wiring)
@@ -81,8 +81,4 @@ function(kivo_web_page)
     target_link_options(kivo PRIVATE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/${library}.js")
     set_property(TARGET kivo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/${library}.js)
   endforeach()
-  add_custom_command(TARGET kivo POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/platform/web/kivo_page.js ${CMAKE_BINARY_DIR}/kivo_page.js
-    VERBATIM)
 endfunction()

@@ -35,6 +35,7 @@ cmake "${web_cmake[@]}" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release
   { tail -30 "$out.configure.log"; exit 1; }
 taskset -c "$cores" cmake --build "$out" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-6}" --target kivo
 build_took=$((SECONDS - began))
+cp "$root/src/platform/web/index.html" "$root/src/platform/web/kivo_page.js" "$out/"
 
 # The data packages, each a .data file and the .js that loads it into the program's files.
 packager=/usr/share/emscripten/tools/file_packager
@@ -55,8 +56,10 @@ for kind in cards:Kartu tattoos:Tattoo; do
   cp "$content/markers/$prefix"_* "$stage/$dir/markers/"
   cp "$content/prints/$prefix"_*.png "$stage/$dir/prints/"
 done
-pack first --preload "$stage/first@/content" \
-  --preload "/usr/share/fonts/truetype/dejavu@/usr/share/fonts/truetype/dejavu"
+# The interface draws with DejaVu Sans and its bold face only.
+fonts=/usr/share/fonts/truetype/dejavu
+pack first --preload "$stage/first@/content" --preload "$fonts/DejaVuSans.ttf@$fonts/DejaVuSans.ttf" \
+  --preload "$fonts/DejaVuSans-Bold.ttf@$fonts/DejaVuSans-Bold.ttf"
 pack cards --preload "$stage/cards@/content"
 pack tattoos --preload "$stage/tattoos@/content"
 # The face landmark model: one file, packed from the one variable; without it face mode says it has none.

@@ -141,7 +141,7 @@ int DriveFrames(const std::function<RunPass()>& pass, double, bool) {
     const uintptr_t below = emscripten_stack_get_current() - 256;
     EM_ASM(
         {
-            Module.preMainLoop = () = > {
+            Module.preMainLoop = function() {
                 stackRestore($0);
                 Module.preMainLoop = null;
             };

@@ -18,7 +18,9 @@
   }
 
   // The options of the page address, "#screen=KivoScanMarker&language=en": each NAME=VALUE is --NAME VALUE,
-  // a NAME alone is --NAME, as the desktop program takes them.
+  // a NAME alone is --NAME, as the desktop program takes them; KIVO_* names set that environment variable
+  // (KIVO_FRAME_TIMES=1: where a frame's time went, on the console when a timed run ends).
+  const environment = {};
   function argumentsFromAddress() {
     const args = ['--content', '/content'];
     let size = false;
@@ -26,6 +28,10 @@
       if (!part) continue;
       const eq = part.indexOf('=');
       const name = decodeURIComponent(eq < 0 ? part : part.slice(0, eq));
+      if (name.startsWith('KIVO_')) {
+        environment[name] = eq < 0 ? '1' : decodeURIComponent(part.slice(eq + 1));
+        continue;
+      }
       args.push('--' + name);
       if (eq >= 0) args.push(decodeURIComponent(part.slice(eq + 1)));
       size = size || name === 'size';
@@ -98,6 +104,7 @@
       if (text && !m) show(text);
     },
     preRun: [() => {
+      Object.assign(ENV, environment);
       FS.mkdirTree(home);
       FS.mount(IDBFS, {}, home);
       Module.addRunDependency('kivo-storage');
@@ -165,6 +172,7 @@
     });
   });
 
+  // The first screen's package, the package of the screen the address starts on, then the program.
   function start() {
     Module.arguments = argumentsFromAddress();
     if (listed.faceModel && !Module.arguments.includes('--face-model'))
@@ -172,15 +180,22 @@
     // The browser's cameras, unless the address names others (a still picture in the page's files).
     if (!Module.arguments.includes('--camera')) Module.arguments.push('--camera', 'web:rear');
     if (!Module.arguments.includes('--face-camera')) Module.arguments.push('--face-camera', 'web:front');
-    const first = document.createElement('script');
-    first.src = 'kivo-first.js';
-    first.onload = () => {
-      const program = document.createElement('script');
-      program.src = 'kivo.js';
-      document.body.appendChild(program);
+    const screen = Module.arguments[Module.arguments.indexOf('--screen') + 1];
+    const scripts = ['kivo-first.js'];
+    const name = Module.arguments.includes('--screen') && packageOf[screen];
+    if (name && listed.packages.includes(name)) {
+      packages[name] = 'loading';
+      scripts.push('kivo-' + name + '.js');
+    }
+    scripts.push('kivo.js');
+    const next = () => {
+      const script = document.createElement('script');
+      script.src = scripts.shift();
+      script.onload = () => { if (scripts.length) next(); };
+      script.onerror = () => show('Could not load ' + script.src + ': check the connection and reload.', true);
+      document.body.appendChild(script);
     };
-    first.onerror = () => show('Could not load the page\'s content (kivo-first.js).', true);
-    document.body.appendChild(first);
+    next();
   }
   fetch('packages.json').then(r => r.json()).then(list => { listed = list; start(); }, start);
 })();
