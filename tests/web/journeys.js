@@ -3,7 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { meanColour, hex, near, countNear, readPng } = require('./lib');
+const { meanColour, spread, hex, near, countNear, readPng } = require('./lib');
 
 // The interface is laid out for 1080 x 1920 pixels; at 360 x 640 CSS pixels and a pixel ratio of 3 the page
 // draws exactly that, so the desktop journeys' points (from the lower-left corner) carry over.
@@ -24,19 +24,22 @@ async function firstStart(run) {
   run.expectNoPageErrors(j);
 }
 
-// The collection's two looks of a card's picture: owned in full colour, not owned dimmed to under a third.
+// The collection's two looks of a card's picture: owned in full colour, not owned dimmed and half
+// see-through, which leaves it a fraction of its contrast: compared with the same character's next card,
+// drawn alike.
 async function ownedLook(j, run, file, owned, notOwned) {
   const picture = await j.screenshot(run.shot(file));
   const scale = picture.width / j.options.viewport.width;
-  const brightness = async (node) => {
+  const contrast = async (node) => {
+    // The middle of the picture, away from the frame drawn round it.
     const r = await j.rect(node);
-    const c = meanColour(picture, r.x * scale, r.y * scale, r.width * scale, r.height * scale);
-    return (c[0] + c[1] + c[2]) / 3;
+    return spread(picture, (r.x + r.width / 4) * scale, (r.y + r.height / 4) * scale, r.width / 2 * scale,
+                  r.height / 2 * scale);
   };
-  const ownedBrightness = await brightness(owned), otherBrightness = await brightness(notOwned);
-  if (!(ownedBrightness > 1.8 * otherBrightness))
-    throw new Error(`${owned} is not in the owned look beside ${notOwned}: brightness ${ownedBrightness.toFixed(1)} ` +
-                    `against ${otherBrightness.toFixed(1)} in ${file}`);
+  const ownedSpread = await contrast(owned), otherSpread = await contrast(notOwned);
+  if (!(ownedSpread > 2 * otherSpread))
+    throw new Error(`${owned} is not in the owned look beside ${notOwned}: a spread of ${ownedSpread.toFixed(1)} ` +
+                    `against ${otherSpread.toFixed(1)} in ${file}`);
 }
 
 async function cardCounted(run) {

@@ -258,6 +258,24 @@ function meanColour(picture, x, y, width, height) {
   return sum.map((s) => (n ? s / n : 0));
 }
 
+// The spread of the pixels in a rectangle: the mean of the three channels' standard deviations. A picture
+// drawn dimmed, half see-through over a plain background, loses most of it.
+function spread(picture, x, y, width, height) {
+  const sum = [0, 0, 0], squares = [0, 0, 0];
+  let n = 0;
+  for (let row = Math.max(0, Math.round(y)); row < Math.min(picture.height, Math.round(y + height)); ++row)
+    for (let col = Math.max(0, Math.round(x)); col < Math.min(picture.width, Math.round(x + width)); ++col) {
+      const d = (row * picture.width + col) * 4;
+      for (let c = 0; c < 3; ++c) {
+        sum[c] += picture.rgba[d + c];
+        squares[c] += picture.rgba[d + c] * picture.rgba[d + c];
+      }
+      ++n;
+    }
+  if (!n) return 0;
+  return sum.reduce((total, s, c) => total + Math.sqrt(Math.max(0, squares[c] / n - (s / n) * (s / n))), 0) / 3;
+}
+
 function hex(colour) {
   return colour.map((c) => Math.round(c).toString(16).padStart(2, '0')).join('').toUpperCase();
 }
@@ -277,4 +295,4 @@ function countNear(picture, rrggbb, tolerance) {
   return count;
 }
 
-module.exports = { serve, Journey, readPng, meanColour, hex, near, countNear, kStartLimit, kStepLimit };
+module.exports = { serve, Journey, readPng, meanColour, spread, hex, near, countNear, kStartLimit, kStepLimit };
