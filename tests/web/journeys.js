@@ -3,7 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { meanColour, spread, hex, near, countNear, readPng } = require('./lib');
+const { meanColour, spread, hex, near, countGreen, readPng } = require('./lib');
 
 // The interface is laid out for 1080 x 1920 pixels; at 360 x 640 CSS pixels and a pixel ratio of 3 the page
 // draws exactly that, so the desktop journeys' points (from the lower-left corner) carry over.
@@ -129,18 +129,23 @@ async function faceMask(run) {
   await j.waitForLine(/camera front live/);
   await j.waitForHidden('Canvas/LoadingPanel', 120000);
   await j.tap('Canvas/warningPilihanTattoo/CloseButton');
+  await j.frames(30);
+  // Zephra's paint is a green wash over the skin; the portrait has no pixel where green leads (nor the
+  // mask's paint before a choice), the chosen tattoo's thousands of them at 1080 x 1920, however the
+  // camera's light falls on it.
+  const unpainted = countGreen(await j.screenshot(run.shot('face-before.png')), 15);
+  if (unpainted > 500) throw new Error(`face-before.png has ${unpainted} green pixels before a tattoo is chosen`);
   await j.tap('Canvas/Controls/ChooseTattooButton');
   await j.waitForShown('Canvas/Controls/TattooPicker');
   await j.frames(40);  // the buttons learn their tattoo 0.6 s after the drawer shows them
+  const before = j.lines.length;
   await j.tap('Canvas/Controls/TattooPicker/Rows/Grid/PilihanFaceAR');
   await j.waitForHidden('Canvas/Controls/TattooPicker');
-  await j.waitForShown('ARCamera/HeadAnchor/FaceARManager/Zephra_2');
+  // The face's mask is no panel: the face manager names the item it puts on.
+  await j.waitForLine(/^Zephra_2$/, 60000, before);
   await j.frames(30);
-  const file = 'face-mask.png';
-  const picture = await j.screenshot(run.shot(file));
-  // Zephra's green wash over the skin: thousands of pixels at 1080 x 1920, which the portrait hardly has.
-  const green = countNear(picture, '84A076', 16);
-  if (green < 5000) throw new Error(`${file} has ${green} pixels of the mask's green, wanted at least 5000`);
+  const green = countGreen(await j.screenshot(run.shot('face-mask.png')), 15);
+  if (green < 5000) throw new Error(`face-mask.png has ${green} green pixels of the mask, wanted at least 5000`);
   run.expectNoPageErrors(j);
 }
 

@@ -153,9 +153,10 @@ class Journey {
     await this.waitFor(`${count} frames`, (f) => window.kivo.state().frame >= f, kStepLimit, from + count);
   }
 
+  // A grid's cells are placed by their grid and may have no size of their own, only a centre.
   async rect(nodePath) {
     const r = await this.page.evaluate((p) => window.kivo.nodeRect(p), nodePath);
-    if (!r || !(r.width > 0)) throw new Error(`${nodePath} has no place on the page; ${await this.seen()}`);
+    if (!r) throw new Error(`${nodePath} has no place on the page; ${await this.seen()}`);
     return r;
   }
 
@@ -295,4 +296,14 @@ function countNear(picture, rrggbb, tolerance) {
   return count;
 }
 
-module.exports = { serve, Journey, readPng, meanColour, spread, hex, near, countNear, kStartLimit, kStepLimit };
+// How many pixels are green first: green above both red and blue by `margin`, whatever the light on them.
+function countGreen(picture, margin) {
+  let count = 0;
+  for (let d = 0; d < picture.rgba.length; d += 4) {
+    const r = picture.rgba[d], g = picture.rgba[d + 1], b = picture.rgba[d + 2];
+    if (g - r >= margin && g - b >= margin) ++count;
+  }
+  return count;
+}
+
+module.exports = { serve, Journey, readPng, meanColour, spread, hex, near, countNear, countGreen, kStartLimit, kStepLimit };
