@@ -3,7 +3,7 @@
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const { meanColour, spread, hex, near, countGreen, readPng } = require('./lib');
+const { meanColour, spread, hex, near, countGreen, blackShare, readPng } = require('./lib');
 
 // The interface is laid out for 1080 x 1920 pixels; at 360 x 640 CSS pixels and a pixel ratio of 3 the page
 // draws exactly that, so the desktop journeys' points (from the lower-left corner) carry over.
@@ -160,6 +160,11 @@ async function collectionOnAPhone(run) {
   const picture = await j.screenshot(run.shot('collection-390x844.png'));
   if (picture.width !== 1170 || picture.height !== 2532)
     throw new Error(`the page drew ${picture.width}x${picture.height} pixels at 390x844 and a ratio of 3`);
+  // The panel's background fills the page: the interface is as wide as the screen and grows in height, so
+  // no band of the page stays black.
+  const black = blackShare(picture);
+  if (black > 0.01)
+    throw new Error(`${(black * 100).toFixed(1)} % of collection-390x844.png is black: the drawing does not fill the page`);
   // Every part of the panel a user reads or taps lies on the screen.
   for (const node of ['Canvas/MainMenu/Collection/Cards/Total', 'Canvas/MainMenu/Collection/TattooTab',
                       'Canvas/MainMenu/Collection/Cards/Pictures/CD_Zephra_1']) {

@@ -306,4 +306,13 @@ function countGreen(picture, margin) {
   return count;
 }
 
-module.exports = { serve, Journey, readPng, meanColour, spread, hex, near, countNear, countGreen, kStartLimit, kStepLimit };
+// The share of the picture's pixels that are black (every channel under 8): what a drawing that does not
+// fill the page leaves.
+function blackShare(picture) {
+  let count = 0;
+  for (let d = 0; d < picture.rgba.length; d += 4)
+    if (picture.rgba[d] < 8 && picture.rgba[d + 1] < 8 && picture.rgba[d + 2] < 8) ++count;
+  return count / (picture.width * picture.height);
+}
+
+module.exports = { serve, Journey, readPng, meanColour, spread, hex, near, countNear, countGreen, blackShare, kStartLimit, kStepLimit };
