@@ -149,6 +149,28 @@ async function faceMask(run) {
   run.expectNoPageErrors(j);
 }
 
+// A refused camera goes through the program's permission step: the page says how to allow it again, and the
+// card scanner shows its camera notice over a screen that still works.
+async function cameraRefused(run) {
+  const j = await run.journey({ camera: run.fake('card.y4m'), refuseCamera: true });
+  await j.open(run.url + '#screen=KivoScanMarker');
+  await j.waitForScreen('KivoScanMarker');
+  await j.waitForLine(/camera rear: the camera permission was refused/);
+  await j.waitFor('the page\'s message about the camera', () => {
+    const box = document.getElementById('kivo-message');
+    return !!box && box.style.display !== 'none' && /may not use the camera/.test(box.textContent);
+  });
+  await j.waitForShown('Canvas/CameraNotice/CameraMissing');
+  await j.frames(5);
+  await j.screenshot(run.shot('camera-refused.png'));
+  // The message lies over the top of the screen until a tap closes it.
+  await j.page.click('#kivo-message');
+  await j.waitFor('the page\'s message closed', () => document.getElementById('kivo-message').style.display === 'none');
+  await j.tap('Canvas/BackButton');
+  await j.waitForScreen('KivoMainMenu');
+  run.expectNoPageErrors(j);
+}
+
 async function collectionOnAPhone(run) {
   const viewport = { width: 390, height: 844 };
   const j = await run.journey({ viewport, scale: 3 });
@@ -183,5 +205,6 @@ module.exports = [
   ['a card revealed and counted, still counted after a reload', cardCounted],
   ['a photo with a sticker saved as a download', photoSticker],
   ['face mode with the mask on the portrait', faceMask],
+  ['a refused camera: the page says so and the scanner shows its notice', cameraRefused],
   ['the collection panel at 390 x 844, ratio 3', collectionOnAPhone]
 ];
