@@ -2,10 +2,13 @@
 # Builds Kivo as a web page into build-web/: web.sh [--serve [PORT]]
 #   index.html, kivo_page.js, kivo.js + kivo.wasm (the program), and the content as data packages:
 #   kivo-first (every asset but the recognition data and the prints, and the fonts: the first screen),
-#   kivo-cards and kivo-tattoos (each scan screen's recognition data and prints, fetched when it opens),
+#   kivo-cards and kivo-tattoos (each scan screen's recognition data, fetched when it opens), with
+#   kivo-cards-prints and kivo-tattoos-prints (their prints, for the demo feed only),
 #   kivo-face (the face landmark model of KIVO_WEB_FACE_MODEL, when one is named).
 # The libraries come from scripts/web-deps.sh (built once per machine); the content from the desktop build
 # in build/ (built first when missing). --serve serves the page on http://localhost:PORT/ (8000).
+# KIVO_WEB_FACE_MODEL=FILE packs a face landmark model; KIVO_WEB_LINK_FLAGS=--profiling-funcs keeps the
+# functions' names for the console's stack traces.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/build-web
@@ -31,7 +34,7 @@ content=$native/content
 began=$SECONDS
 cmake "${web_cmake[@]}" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_NATIVE_BUILD="$native" \
   -DCMAKE_FIND_ROOT_PATH="$prefixes" \
-  -DCMAKE_CXX_FLAGS=-msimd128 -DCMAKE_C_FLAGS=-msimd128 >"$out.configure.log" 2>&1 ||
+  -DCMAKE_CXX_FLAGS=-msimd128 -DCMAKE_C_FLAGS=-msimd128 -DCMAKE_EXE_LINKER_FLAGS="${KIVO_WEB_LINK_FLAGS:-}" >"$out.configure.log" 2>&1 ||
   { tail -30 "$out.configure.log"; exit 1; }
 taskset -c "$cores" cmake --build "$out" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-6}" --target kivo
 build_took=$((SECONDS - began))
@@ -42,28 +45,30 @@ packager=/usr/share/emscripten/tools/file_packager
 pack() {
   local name=$1
   shift
+  # The packager's reminder about -sFORCE_FILESYSTEM is kept by cmake/web.cmake already.
   (cd "$out" && "$packager" "kivo-$name.data" --js-output="kivo-$name.js" \
-    --no-heap-copy "$@" >/dev/null)
+    --no-heap-copy "$@" 2>&1 >/dev/null | { grep -v 'FORCE_FILESYSTEM' || true; } >&2)
 }
 stage=$out/stage
-rm -rf "$stage" && mkdir -p "$stage/first" "$stage/cards/markers" "$stage/cards/prints" \
-  "$stage/tattoos/markers" "$stage/tattoos/prints"
+rm -f "$out"/kivo-*.data "$out"/kivo-*.js
+rm -rf "$stage" && mkdir -p "$stage/first" "$stage/cards/markers" "$stage/cards-prints/prints" \
+  "$stage/tattoos/markers" "$stage/tattoos-prints/prints"
 for f in "$content"/*; do
   case $(basename "$f") in markers | prints | contact-sheet.png) ;; *) cp -a "$f" "$stage/first/" ;; esac
 done
 for kind in cards:Kartu tattoos:Tattoo; do
   dir=${kind%%:*} prefix=${kind#*:}
   cp "$content/markers/$prefix"_* "$stage/$dir/markers/"
-  cp "$content/prints/$prefix"_*.png "$stage/$dir/prints/"
+  cp "$content/prints/$prefix"_*.png "$stage/$dir-prints/prints/"
 done
 # The interface draws with DejaVu Sans and its bold face only.
 fonts=/usr/share/fonts/truetype/dejavu
 pack first --preload "$stage/first@/content" --preload "$fonts/DejaVuSans.ttf@$fonts/DejaVuSans.ttf" \
   --preload "$fonts/DejaVuSans-Bold.ttf@$fonts/DejaVuSans-Bold.ttf"
-pack cards --preload "$stage/cards@/content"
-pack tattoos --preload "$stage/tattoos@/content"
+# The recognition data apart from the prints, which only the demo feed shows.
+for name in cards cards-prints tattoos tattoos-prints; do pack "$name" --preload "$stage/$name@/content"; done
 # The face landmark model: one file, packed from the one variable; without it face mode says it has none.
-listed='"cards", "tattoos"' model=null
+listed='"cards", "cards-prints", "tattoos", "tattoos-prints"' model=null
 if [ -n "${KIVO_WEB_FACE_MODEL:-}" ]; then
   model=/content/faces/$(basename "$KIVO_WEB_FACE_MODEL")
   pack face --preload "$KIVO_WEB_FACE_MODEL@$model"
@@ -80,7 +85,7 @@ for f in index.html kivo_page.js kivo.js kivo.wasm kivo-first.js kivo-first.data
 done
 echo "web: the libraries took ${deps_took} s (0 when cached), the program ${build_took} s"
 echo "web: the first screen transfers $(mb "$first") gzipped"
-for name in cards tattoos face; do
+for name in cards cards-prints tattoos tattoos-prints face; do
   [ -e "$out/kivo-$name.data" ] || continue
   echo "web: kivo-$name transfers $(mb $(($(gz "$out/kivo-$name.data") + $(gz "$out/kivo-$name.js")))) gzipped"
 done

@@ -72,7 +72,7 @@ int SdlWindowSurface::windowHeight() const {
 
 void SdlWindowSurface::Present(const RenderTarget& frame) {
     const int w = windowWidth(), h = windowHeight();
-    PresentLetterboxed(frame, w, h);
+    PresentLetterboxed(frame, 0, w, h);
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer());
 }

@@ -6,7 +6,7 @@
 'use strict';
 (function () {
   const home = '/home/web_user';
-  const saveFile = home + '/.local/share/kivo/save.dat';
+  const dataFolder = home + '/.local/share/kivo';
   const canvas = document.getElementById('canvas');
   const status = document.getElementById('status');
   const bar = document.getElementById('progress');
@@ -36,10 +36,12 @@
       if (eq >= 0) args.push(decodeURIComponent(part.slice(eq + 1)));
       size = size || name === 'size';
     }
-    // The screen is the canvas in device pixels, at most 1920 on its long side.
+    // The screen is the canvas in device pixels, at most 1920 on its long side; the screens are a phone's,
+    // upright, so a wide window (a desktop browser's) shows a 9:16 screen between bars.
     if (!size) {
       const ratio = window.devicePixelRatio || 1;
       let w = canvas.clientWidth * ratio, h = canvas.clientHeight * ratio;
+      if (w > h * 3 / 4) w = h * 9 / 16;
       const scale = Math.min(1, 1920 / Math.max(w, h));
       args.push('--size', Math.round(w * scale) + 'x' + Math.round(h * scale));
     }
@@ -67,8 +69,18 @@
   window.addEventListener('resize', fitCanvas);
 
   // The content packages: the first screen's (everything but the recognition data) before the start; each
-  // scan screen's, and face mode's landmark model, when that screen opens.
+  // scan screen's, and face mode's landmark model, when that screen opens. A scan screen on the demo feed
+  // (no camera named, or demo) also needs its prints, which the feed lays on its table.
   const packageOf = { KivoScanMarker: 'cards', KivoScanTatoo: 'tattoos', KivoFotoFaceAR: 'face' };
+  const screenTitle = { KivoScanMarker: 'the card scanner', KivoScanTatoo: 'the tattoo scanner', KivoFotoFaceAR: 'face mode' };
+  function packagesOf(screen) {
+    const name = packageOf[screen];
+    if (!name || !listed.packages.includes(name)) return [];
+    const camera = Module.arguments[Module.arguments.indexOf('--camera') + 1];
+    const demo = !Module.arguments.includes('--camera') || /^demo/.test(camera);
+    const prints = name + '-prints';
+    return demo && name !== 'face' && listed.packages.includes(prints) ? [name, prints] : [name];
+  }
   const packages = {};  // name: 'loading' | 'ready'
   // packages.json (written by scripts/web.sh): {"packages": [names], "faceModel": path or null}.
   let listed = { packages: [], faceModel: null };
@@ -123,10 +135,9 @@
     kivoStorageChanged: () => setTimeout(writeStorage, 0),
     // Asked by the program before it changes to a screen: 1 when that screen's data is here.
     kivoPackageReady: screen => {
-      const name = packageOf[screen];
-      if (!name || !listed.packages.includes(name)) return 1;
-      if (packages[name] === 'ready') return 1;
-      if (!packages[name]) { show('Loading ' + screen + '...'); loadPackage(name); }
+      const names = packagesOf(screen);
+      if (names.every(name => packages[name] === 'ready')) return 1;
+      for (const name of names) if (!packages[name]) { show('Loading ' + screenTitle[screen] + '...'); loadPackage(name); }
       return 0;
     },
     kivoRunEnded: code => console.log('kivo: the run ended with ' + code),
@@ -149,13 +160,17 @@
     packages: () => Object.assign({}, packages),
   };
 
-  // The save file out of and into the browser's storage: the same bytes as the desktop's save.dat.
+  // The save file out of and into the browser's storage: the same bytes as the desktop's save.dat (the
+  // demo feed's collection, demo-save.dat, when there is no real one yet).
   document.getElementById('export').addEventListener('click', () => {
-    let bytes;
-    try { bytes = FS.readFile(saveFile); } catch (e) { show('There is no collection to export yet.', true); return; }
+    let bytes = null, name = null;
+    for (const candidate of ['save.dat', 'demo-save.dat']) {
+      try { bytes = FS.readFile(dataFolder + '/' + candidate); name = candidate; break; } catch (e) { /* none */ }
+    }
+    if (!bytes) { show('There is no collection to export yet.', true); return; }
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = 'save.dat';
+    link.download = name;
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   });
@@ -163,8 +178,8 @@
     const file = event.target.files[0];
     if (!file) return;
     file.arrayBuffer().then(buffer => {
-      FS.mkdirTree(saveFile.replace(/\/[^/]*$/, ''));
-      FS.writeFile(saveFile, new Uint8Array(buffer));
+      FS.mkdirTree(dataFolder);
+      FS.writeFile(dataFolder + '/save.dat', new Uint8Array(buffer));
       FS.syncfs(false, error => {
         if (error) { show('The imported file could not be stored: ' + error, true); return; }
         location.reload();  // the program reads its collection at the start
@@ -180,13 +195,12 @@
     // The browser's cameras, unless the address names others (a still picture in the page's files).
     if (!Module.arguments.includes('--camera')) Module.arguments.push('--camera', 'web:rear');
     if (!Module.arguments.includes('--face-camera')) Module.arguments.push('--face-camera', 'web:front');
-    const screen = Module.arguments[Module.arguments.indexOf('--screen') + 1];
     const scripts = ['kivo-first.js'];
-    const name = Module.arguments.includes('--screen') && packageOf[screen];
-    if (name && listed.packages.includes(name)) {
-      packages[name] = 'loading';
-      scripts.push('kivo-' + name + '.js');
-    }
+    if (Module.arguments.includes('--screen'))
+      for (const name of packagesOf(Module.arguments[Module.arguments.indexOf('--screen') + 1])) {
+        packages[name] = 'loading';
+        scripts.push('kivo-' + name + '.js');
+      }
     scripts.push('kivo.js');
     const next = () => {
       const script = document.createElement('script');

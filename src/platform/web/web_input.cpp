@@ -42,6 +42,13 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     return EM_TRUE;
 }
 
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
+    // One notch is 100 pixels, or 3 lines, of the browser's delta.
+    const double notch = e->deltaMode == DOM_DELTA_PIXEL ? 100 : e->deltaMode == DOM_DELTA_LINE ? 3 : 1;
+    Of(data).Wheel(float(-e->deltaY / notch));
+    return EM_TRUE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     Of(data).SetHidden(e->hidden);
     return EM_FALSE;
@@ -60,6 +67,7 @@ WebInput::WebInput(const std::string& canvas, int frameWidth, int frameHeight)
     emscripten_set_touchmove_callback(c, t, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback(c, t, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(c, t, EM_TRUE, OnTouch);
+    emscripten_set_wheel_callback(c, t, EM_TRUE, OnWheel);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, t, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, t, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(t, EM_TRUE, OnVisibility);

@@ -57,6 +57,8 @@ void WebInputTranslator::Escape(bool down) {
 InputState WebInputTranslator::Frame() {
     InputState state;
     if (escapeHeld_) state.keysHeld.push_back(KeyCode::Escape);
+    state.scrollSteps = scrollSteps_;
+    scrollSteps_ = 0;
     // A finger that went down and up between two frames is held for one frame, then ends in the next.
     for (auto& [key, f] : fingers_) {
         const TouchPhase phase = f.began                    ? TouchPhase::Began

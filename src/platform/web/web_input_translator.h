@@ -1,8 +1,9 @@
 // The browser's pointer events as the host's frame input: mouse buttons and touches on the canvas as the
 // host's touches (each real finger a touch, so two fingers pinch and turn; the mouse is the primary pointer
-// and one touch), Escape as the back key, and the page hidden as the program in the background. Positions
-// are CSS pixels of the canvas, mapped through the frame's letterbox to screen pixels with their lower-left
-// origin. Plain C++, apart from the event registration (web_input.h), so that tests feed it made-up events.
+// and one touch), the wheel as scroll steps, Escape as the back key, and the page hidden as the program in
+// the background. Positions are CSS pixels of the canvas, mapped through the frame's letterbox to screen
+// pixels with their lower-left origin. Plain C++, apart from the event registration (web_input.h), so that
+// tests feed it made-up events.
 #pragma once
 
 #include <map>
@@ -26,6 +27,8 @@ class WebInputTranslator {
     void TouchMove(long id, float x, float y);
     void TouchUp(long id, float x, float y);
     void Escape(bool down);
+    // Wheel steps, positive rolled away from the user (the browser's deltaY counts the other way).
+    void Wheel(float steps) { scrollSteps_ += steps; }
     void SetHidden(bool hidden) { hidden_ = hidden; }
 
     // The input of the frame that begins now, from the events since the last call.
@@ -46,6 +49,7 @@ class WebInputTranslator {
     std::map<long, Finger> fingers_;
     int nextFingerId_ = 1;
     bool escapeHeld_ = false, escapeReleasePending_ = false;
+    float scrollSteps_ = 0;
     bool hidden_ = false;
 };
 

@@ -41,7 +41,7 @@ WebGlSurface::~WebGlSurface() {
 void WebGlSurface::Present(const RenderTarget& frame) {
     int w = 0, h = 0;
     emscripten_webgl_get_drawing_buffer_size(context_, &w, &h);
-    PresentLetterboxed(frame, w, h);
+    PresentLetterboxed(frame, 0, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer());
 }
 

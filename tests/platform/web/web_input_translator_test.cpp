@@ -58,12 +58,17 @@ TEST_F(WebInput, TwoFingersAreTwoTouchesWithTheirOwnMovesAndTheFirstIsThePointer
     EXPECT_EQ(input.Frame().touches.at(0).fingerId, 1);
 }
 
-TEST_F(WebInput, EscapeIsTheBackKeyForAtLeastOneFrameAndTheHiddenPageIsInTheBackground) {
+TEST_F(WebInput, EscapeIsTheBackKeyForAtLeastOneFrameWheelStepsAddUpAndTheHiddenPageIsInTheBackground) {
     input.Escape(true);
     input.Escape(false);
-    const auto& held = input.Frame().keysHeld;
-    EXPECT_EQ(held, (std::vector<KeyCode>{KeyCode::Escape}));
-    EXPECT_TRUE(input.Frame().keysHeld.empty());
+    input.Wheel(1);
+    input.Wheel(0.5f);
+    const InputState first = input.Frame();
+    EXPECT_EQ(first.keysHeld, (std::vector<KeyCode>{KeyCode::Escape}));
+    EXPECT_EQ(first.scrollSteps, 1.5f);
+    const InputState second = input.Frame();
+    EXPECT_TRUE(second.keysHeld.empty());
+    EXPECT_EQ(second.scrollSteps, 0);
     input.SetHidden(true);
     EXPECT_TRUE(input.hidden());
 }
