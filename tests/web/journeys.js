@@ -52,6 +52,10 @@ async function cardCounted(run) {
   // The reveal names the card on the console, then the collection's size.
   await j.waitForLine(/Kartu_Zephra_1/, 120000);
   await j.waitForShown('Canvas/CharacterInformation');
+  // The reveal's sound among the voices Web Audio plays (the page's sound output keeps them by player).
+  await j.waitFor('sounds playing through Web Audio', () =>
+    typeof KivoAudio !== 'undefined' && !!KivoAudio.context && KivoAudio.context.state === 'running' &&
+    Object.keys(KivoAudio.voices).length > 0);
   await j.frames(20);
   await j.screenshot(run.shot('card-revealed.png'));
   await j.tap('Canvas/BackButton');
