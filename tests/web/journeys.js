@@ -119,6 +119,46 @@ async function photoSticker(run) {
     throw new Error(`the saved photo shows ${hex(starColour)} where the star was dropped, not its yellow FFD126`);
   if (near(middle, 'FFD126', 80))
     throw new Error(`the saved photo shows a sticker's yellow in the middle, where none was left`);
+
+  // Shared: a browser that cannot share files gives the photo as a download, one that can gets the file
+  // with the subject and the text. Both are the saved photo's bytes.
+  await j.tap('Canvas/PopUpSaved/OKButton');
+  const share = async () => {
+    await j.tap('Canvas/FinalFoto/ShareButton');
+    await j.waitForShown('Canvas/PopUpShare');
+    await j.tap('Canvas/PopUpShare/YesButton');
+    await j.waitForShown('Canvas/PopUpShared');
+    await j.tap('Canvas/PopUpShared/OKButton');
+  };
+  const before = j.downloads.length;
+  await share();
+  const giveUpShare = Date.now() + 60000;
+  while (j.downloads.length === before) {
+    if (Date.now() > giveUpShare) throw new Error('the share without a share sheet gave no download; ' + await j.seen());
+    await j.page.waitForTimeout(100);
+  }
+  const sharedFile = run.shot('photo-shared.png');
+  await j.downloads[before].saveAs(sharedFile);
+  if (!fs.readFileSync(sharedFile).equals(fs.readFileSync(saved)))
+    throw new Error('the photo shared as a download is not the saved photo');
+  await j.page.evaluate(() => {
+    navigator.canShare = (data) => !!(data && data.files && data.files.length);
+    navigator.share = (data) => {
+      window.sharedWith = data;
+      return Promise.resolve();
+    };
+  });
+  await share();
+  await j.waitFor('the share sheet given the photo', () => !!window.sharedWith);
+  const sheet = await j.page.evaluate(async () => {
+    const file = window.sharedWith.files[0];
+    return { name: file.name, type: file.type, title: window.sharedWith.title, text: window.sharedWith.text,
+             bytes: Array.from(new Uint8Array(await file.arrayBuffer())) };
+  });
+  if (sheet.type !== 'image/png' || !sheet.title || !sheet.text ||
+      !Buffer.from(sheet.bytes).equals(fs.readFileSync(saved)))
+    throw new Error(`the share sheet got ${sheet.name} (${sheet.type}, ${sheet.bytes.length} bytes, ` +
+                    `title '${sheet.title}', text '${sheet.text}'), not the saved photo with a subject and a text`);
   run.expectNoPageErrors(j);
 }
 
