@@ -76,4 +76,9 @@ function(kivo_web_page)
     -sEXPORTED_FUNCTIONS=_main,_kivo_state_json,_kivo_node_rect_json
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS,IDBFS,UTF8ToString,addRunDependency,removeRunDependency
     -sEXIT_RUNTIME=0 -sINVOKE_RUN=1)
+  # The browser's side of the page's cameras, sound, downloads and share sheet.
+  foreach(library web_camera web_audio web_share)
+    target_link_options(kivo PRIVATE "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/platform/web/${library}.js")
+    set_property(TARGET kivo APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/${library}.js)
+  endforeach()
 endfunction()

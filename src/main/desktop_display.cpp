@@ -9,6 +9,9 @@
 #include "main/display.h"
 #include "main/program.h"
 #include "platform/desktop/desktop_file_system.h"
+#include "platform/desktop/desktop_gallery.h"
+#include "platform/desktop/desktop_permissions.h"
+#include "platform/desktop/desktop_share_sheet.h"
 #include "platform/desktop/sdl_audio_output.h"
 #include "platform/desktop/sdl_input.h"
 #include "platform/gfx/egl_headless_surface.h"
@@ -73,6 +76,11 @@ void AttachPlatform(Scene&, std::function<std::string()>) {}
 
 std::unique_ptr<ProgramAudio> OpenProgramAudio() {
     return std::make_unique<SdlProgramAudio>();
+}
+
+ProgramOutlets OpenProgramOutlets(const FileSystem&) {
+    return {std::make_unique<DesktopPermissions>(), std::make_unique<DesktopGallery>(),
+            std::make_unique<DesktopShareSheet>()};
 }
 
 Result<std::unique_ptr<ProgramDisplay>> ProgramDisplay::Open(DisplayMode mode, int width, int height,

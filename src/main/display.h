@@ -12,11 +12,14 @@
 #include "host/result.h"
 #include "host/services/audio_output.h"
 #include "host/services/file_system.h"
+#include "host/services/gallery.h"
 #include "host/services/input.h"
+#include "host/services/permissions.h"
 #include "host/services/png_encoder.h"
 #include "host/services/scene_renderer.h"
 #include "host/services/screen.h"
 #include "host/services/screen_capture.h"
+#include "host/services/share_sheet.h"
 
 namespace kivo {
 
@@ -65,6 +68,16 @@ void AttachPlatform(Scene& scene, std::function<std::string()> visiblePanels);
 
 // The platform's sound device; a machine without one gets a silent output (and a warning).
 std::unique_ptr<ProgramAudio> OpenProgramAudio();
+
+// Where the user's photos go and who grants the camera: the desktop's folders and opener, or the browser's
+// downloads, share sheet and prompt. A web page also adds its cameras as camera sources ("web:rear",
+// "web:front"), which its page options name.
+struct ProgramOutlets {
+    std::unique_ptr<Permissions> permissions;
+    std::unique_ptr<Gallery> gallery;
+    std::unique_ptr<ShareSheet> shareSheet;
+};
+ProgramOutlets OpenProgramOutlets(const FileSystem& files);
 
 // A portrait screen of a fixed size in pixels.
 class FixedScreen : public Screen {

@@ -30,10 +30,7 @@
 #include "platform/camera/frame_source.h"
 #include "platform/content/content_loader.h"
 #include "platform/desktop/desktop_folders.h"
-#include "platform/desktop/desktop_gallery.h"
-#include "platform/desktop/desktop_permissions.h"
 #include "platform/desktop/desktop_preferences.h"
-#include "platform/desktop/desktop_share_sheet.h"
 #include "platform/desktop/terminal_log.h"
 #include "platform/face_tracker/face_camera_tracker.h"
 #include "platform/gfx/gl_scene_renderer.h"
@@ -577,7 +574,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
         !moved)
         Debug::LogWarning(moved.message());
     DesktopPreferences preferences(files, preferencesFile);
-    DesktopPermissions permissions;
+    const ProgramOutlets outlets = OpenProgramOutlets(files);
     auto display = ProgramDisplay::Open(options.display, options.width, options.height, options.samples);
     if (!display) return failed(display.message());
     std::unique_ptr<ProgramAudio> audio = OpenProgramAudio();
@@ -586,8 +583,6 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     Assets assets;
     AddBuiltInAssets(assets);
     PngWriter png;
-    DesktopGallery gallery;
-    DesktopShareSheet shareSheet;
 
     // Headless runs and scripts step the cameras and their trackers: each frame takes one camera frame, the
     // same on every run. (A script's program time runs as fast as frames are drawn, in a window too, so a
@@ -631,7 +626,7 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     services.files = &files;
     services.folders = folders;
     services.preferences = &preferences;
-    services.permissions = &permissions;
+    services.permissions = outlets.permissions.get();
     services.input = &(*display)->input();
     services.audio = audio.get();
     services.assets = &assets;
@@ -642,8 +637,8 @@ int RunProgram(const ProgramOptions& options, std::ostream& out, std::ostream& e
     if ((*display)->renderer()) timedRenderer.emplace(*(*display)->renderer(), drawSeconds);
     services.renderer = timedRenderer ? &*timedRenderer : nullptr;
     services.png = &png;
-    services.gallery = &gallery;
-    services.shareSheet = &shareSheet;
+    services.gallery = outlets.gallery.get();
+    services.shareSheet = outlets.shareSheet.get();
     services.faceTracker = &faceTracker;
     services.imageTracker = &imageTracker;
     services.cameras = &cameras;

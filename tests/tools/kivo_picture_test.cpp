@@ -1,8 +1,11 @@
 // The kivo-picture tool as a program: a face sequence's frame count is checked before anything is read or
-// written, and a placed print lands where it is asked to on white paper.
+// written, a placed print lands where it is asked to on white paper, and a fake camera's video holds the
+// pictures in turn, upright and in video-range colours.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
 
@@ -60,6 +63,49 @@ TEST(KivoPicture, PlacePutsThePrintWhereAskedOnWhitePaper) {
             dir.path());
         EXPECT_EQ(bad.exit, 2) << size;
         EXPECT_FALSE(fs::exists(dir / "bad.png")) << size;
+    }
+}
+
+TEST(KivoPicture, Y4mHoldsEachPictureForItsFramesUprightInVideoRange) {
+    ASSERT_TRUE(fs::exists(kTool)) << kTool << " is not built";
+    TempFolder dir;
+    // Red over blue, twice as wide as the video: covering it cuts the sides, never the rows.
+    cv::Mat redOverBlue(16, 32, CV_8UC3, cv::Scalar(255, 0, 0));
+    redOverBlue(cv::Rect(0, 0, 32, 8)).setTo(cv::Scalar(0, 0, 255));
+    const cv::Mat white(4, 4, CV_8UC3, cv::Scalar(255, 255, 255));
+    ASSERT_TRUE(cv::imwrite(dir / "a.png", redOverBlue));
+    ASSERT_TRUE(cv::imwrite(dir / "b.png", white));
+    const std::string out = dir / "fake.y4m";
+    const ToolRun run = RunTool(
+        kTool, "y4m '" + out + "' 16x16 2 '" + dir / "a.png" + "' '" + dir / "b.png" + "'", dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err;
+    std::ifstream in(out, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string header = "YUV4MPEG2 W16 H16 F30:1 Ip A1:1 C420\n";
+    const std::size_t frame = 6 + 16 * 16 * 3 / 2;
+    ASSERT_EQ(bytes.size(), header.size() + 4 * frame);
+    EXPECT_EQ(bytes.substr(0, header.size()), header);
+    const auto luma = [&](int index, int x, int y) {
+        EXPECT_EQ(bytes.substr(header.size() + index * frame, 6), "FRAME\n") << index;
+        return int(std::uint8_t(bytes[header.size() + index * frame + 6 + y * 16 + x]));
+    };
+    // BT.601 video range: red 82, blue 41, white 235.
+    for (int index : {0, 1}) {
+        EXPECT_NEAR(luma(index, 8, 2), 82, 2) << "frame " << index << " top";
+        EXPECT_NEAR(luma(index, 8, 13), 41, 2) << "frame " << index << " bottom";
+    }
+    EXPECT_NEAR(luma(2, 8, 8), 235, 2);
+    EXPECT_NEAR(luma(3, 0, 0), 235, 2);
+
+    for (const std::string& bad :
+         {"y4m '" + out + "' 15x16 2 '" + dir / "a.png" + "'",
+          "y4m '" + out + "' 16x16 0 '" + dir / "a.png" + "'",
+          "y4m '" + out + "' 16x16 2 '" + dir / "missing.png" + "'", "y4m '" + out + "' 16x16 2"}) {
+        fs::remove(out);
+        const ToolRun refused = RunTool(kTool, bad, dir.path());
+        EXPECT_EQ(refused.exit, 2) << bad;
+        EXPECT_FALSE(fs::exists(out)) << bad;
+        EXPECT_FALSE(fs::exists(out + ".part")) << bad;
     }
 }
 

@@ -1,11 +1,13 @@
 // kivo-picture: checks the colour of a saved picture around a point, makes a face sequence whose mouth
 // opens (the portrait's jaw and lower lip warped downward through their landmarks) for the face journeys,
-// and a camera picture of a print lying flat on white paper for the scan journeys.
+// a camera picture of a print lying flat on white paper for the scan journeys, and a video file of pictures
+// for a browser's fake camera.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -46,6 +48,9 @@ const std::string kUsage =
     "         writes OUT: a WIDTHxHEIGHT camera picture of white paper with PRINT on it, PRINTWIDTH pixels\n"
     "         wide, its centre at X Y (from the lower-left corner, y up); the print may reach past the "
     "edges\n"
+    "       kivo-picture y4m OUT WIDTHxHEIGHT FRAMES PICTURE...\n"
+    "         writes OUT: a YUV4MPEG2 video (4:2:0, 30 frames a second) of the pictures in turn, each\n"
+    "         scaled to cover WIDTHxHEIGHT (even sides) around its centre and shown for FRAMES frames\n"
     "Exit status: 0 yes / written, 1 no, 2 bad input.\n";
 
 int Fail(const std::string& message) {
@@ -172,11 +177,16 @@ cv::Mat OpenMouth(const cv::Mat& portrait, const FaceShape& shape, double drop) 
     return opened;
 }
 
-// A whole number of frames from 2 to kMaxMouthFrames, written as nothing else.
-bool ParseFrameCount(const std::string& text, int& frames) {
+// A whole number from `low` to `high`, written as nothing else.
+bool ParseWhole(const std::string& text, int low, int high, int& value) {
     const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, frames);
-    return error == std::errc() && end == last && frames >= 2 && frames <= kMaxMouthFrames;
+    const auto [end, error] = std::from_chars(text.data(), last, value);
+    return error == std::errc() && end == last && value >= low && value <= high;
+}
+
+// A whole number of frames from 2 to kMaxMouthFrames.
+bool ParseFrameCount(const std::string& text, int& frames) {
+    return ParseWhole(text, 2, kMaxMouthFrames, frames);
 }
 
 int MouthOpen(const std::vector<std::string>& args) {
@@ -211,22 +221,28 @@ int MouthOpen(const std::vector<std::string>& args) {
     return 0;
 }
 
-// A whole number from 1 to the largest camera picture side, written as nothing else.
+// A whole number from 1 to the largest camera picture side.
 bool ParseSide(const std::string& text, int& side) {
-    const char* last = text.data() + text.size();
-    const auto [end, error] = std::from_chars(text.data(), last, side);
-    return error == std::errc() && end == last && side >= 1 && side <= kMaxPictureSide;
+    return ParseWhole(text, 1, kMaxPictureSide, side);
+}
+
+// WIDTHxHEIGHT, each side from kMinPictureSide to kMaxPictureSide.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t by = text.find('x');
+    return by != std::string::npos && ParseSide(text.substr(0, by), width) &&
+           ParseSide(text.substr(by + 1), height) && width >= kMinPictureSide && height >= kMinPictureSide;
+}
+
+std::string SizeError(const std::string& text) {
+    return "the picture's size must be WIDTHxHEIGHT, " + std::to_string(kMinPictureSide) + " to " +
+           std::to_string(kMaxPictureSide) + " pixels a side, got '" + text + "'";
 }
 
 int Place(const std::vector<std::string>& args) {
     if (args.size() != 6)
         return Fail(std::string("place takes PRINT OUT WIDTHxHEIGHT X Y PRINTWIDTH\n") + kUsage);
-    const std::size_t by = args[2].find('x');
     int width = 0, height = 0, printWidth = 0;
-    if (by == std::string::npos || !ParseSide(args[2].substr(0, by), width) ||
-        !ParseSide(args[2].substr(by + 1), height) || width < kMinPictureSide || height < kMinPictureSide)
-        return Fail("the picture's size must be WIDTHxHEIGHT, " + std::to_string(kMinPictureSide) + " to " +
-                    std::to_string(kMaxPictureSide) + " pixels a side, got '" + args[2] + "'");
+    if (!ParseSize(args[2], width, height)) return Fail(SizeError(args[2]));
     if (!ParseSide(args[5], printWidth))
         return Fail("PRINTWIDTH must be a whole number of pixels, got '" + args[5] + "'");
     const cv::Mat print = cv::imread(args[0], cv::IMREAD_COLOR);
@@ -238,6 +254,53 @@ int Place(const std::vector<std::string>& args) {
     const cv::Matx23d place(scale, 0, x - scale * print.cols / 2, 0, scale, y - scale * print.rows / 2);
     cv::warpAffine(print, picture, place, picture.size(), cv::INTER_AREA, cv::BORDER_TRANSPARENT);
     if (!cv::imwrite(args[1], picture)) return Fail("cannot write " + args[1]);
+    return 0;
+}
+
+// The picture scaled to cover the size and cut to it around its centre, as a camera's frame is filled.
+cv::Mat Cover(const cv::Mat& picture, cv::Size size) {
+    const double scale = std::max(double(size.width) / picture.cols, double(size.height) / picture.rows);
+    const cv::Matx23d cover(scale, 0, (size.width - scale * picture.cols) / 2, 0, scale,
+                            (size.height - scale * picture.rows) / 2);
+    cv::Mat frame;
+    cv::warpAffine(picture, frame, cover, size, scale < 1 ? cv::INTER_AREA : cv::INTER_LINEAR,
+                   cv::BORDER_REPLICATE);
+    return frame;
+}
+
+// A browser's fake camera plays such a file in a loop. The header gives no colour range; the planes are
+// BT.601 with the video range (16 to 235), which is what OpenCV's 4:2:0 conversion writes and what a
+// browser assumes.
+int WriteY4m(const std::vector<std::string>& args) {
+    if (args.size() < 4) return Fail(std::string("y4m takes OUT WIDTHxHEIGHT FRAMES PICTURE...\n") + kUsage);
+    int width = 0, height = 0, frames = 0;
+    if (!ParseSize(args[1], width, height) || width % 2 || height % 2)
+        return Fail(SizeError(args[1]) + " (both sides even)");
+    if (!ParseWhole(args[2], 1, kMaxMouthFrames, frames))
+        return Fail("FRAMES must be a whole number from 1 to " + std::to_string(kMaxMouthFrames) + ", got '" +
+                    args[2] + "'");
+    std::vector<cv::Mat> planes;
+    for (std::size_t i = 3; i < args.size(); ++i) {
+        const cv::Mat picture = cv::imread(args[i], cv::IMREAD_COLOR);
+        if (picture.empty()) return Fail(args[i] + " is not a readable picture");
+        cv::Mat yuv;
+        cv::cvtColor(Cover(picture, {width, height}), yuv, cv::COLOR_BGR2YUV_I420);
+        planes.push_back(std::move(yuv));
+    }
+    const std::string temporary = args[0] + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << "YUV4MPEG2 W" << width << " H" << height << " F30:1 Ip A1:1 C420\n";
+        for (const cv::Mat& yuv : planes)
+            for (int i = 0; i < frames; ++i) {
+                out << "FRAME\n";
+                out.write(reinterpret_cast<const char*>(yuv.data), std::streamsize(yuv.total()));
+            }
+        if (!out.flush()) return Fail("cannot write " + temporary);
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, args[0], error);
+    if (error) return Fail("cannot write " + args[0] + ": " + error.message());
     return 0;
 }
 
@@ -254,6 +317,7 @@ int main(int argc, char** argv) {
         if (command == "edges") return CheckEdges(args);
         if (command == "mouth-open") return MouthOpen(args);
         if (command == "place") return Place(args);
+        if (command == "y4m") return WriteY4m(args);
         if (command == "--help" || command == "-h") {
             std::cout << kUsage;
             return 0;

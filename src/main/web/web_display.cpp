@@ -13,10 +13,14 @@
 #include "host/services/debug_log.h"
 #include "host/ui/screen_space.h"
 #include "main/display.h"
-#include "platform/desktop/silent_audio_output.h"
 #include "platform/gfx/gl_scene_renderer.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_camera.h"
 #include "platform/web/web_file_system.h"
+#include "platform/web/web_gallery.h"
 #include "platform/web/web_input.h"
+#include "platform/web/web_permissions.h"
+#include "platform/web/web_share.h"
 #include "platform/web/webgl_surface.h"
 
 namespace kivo {
@@ -41,18 +45,18 @@ class PageInput : public WindowInput {
     WebInput input_;
 };
 
-// Until the page has a sound device of its own, the players play nothing.
-class SilentProgramAudio : public ProgramAudio {
+// The players on Web Audio, held while the page is hidden.
+class PageAudio : public ProgramAudio {
   public:
     void Play(const void* voice, const AudioClip& clip, float volume, bool loop) override {
         output_.Play(voice, clip, volume, loop);
     }
     void SetVolume(const void* voice, float volume) override { output_.SetVolume(voice, volume); }
     void Stop(const void* voice) override { output_.Stop(voice); }
-    void SetPaused(bool) override {}
+    void SetPaused(bool paused) override { output_.SetPaused(paused); }
 
   private:
-    SilentAudioOutput output_;
+    web::WebAudioOutput output_;
 };
 
 // What the hooks read: the scene of the run and how to name its visible panels.
@@ -118,7 +122,13 @@ void AttachPlatform(Scene& scene, std::function<std::string()> visiblePanels) {
 }
 
 std::unique_ptr<ProgramAudio> OpenProgramAudio() {
-    return std::make_unique<SilentProgramAudio>();
+    return std::make_unique<PageAudio>();
+}
+
+ProgramOutlets OpenProgramOutlets(const FileSystem& files) {
+    web::AddWebCameraForms();
+    return {std::make_unique<web::WebPermissions>(), std::make_unique<web::WebGallery>(),
+            std::make_unique<web::WebShareSheet>(files)};
 }
 
 int DriveFrames(const std::function<RunPass()>& pass, double, bool) {

@@ -58,6 +58,7 @@ bool DesktopCameraPicture::ReadInto(Converted& into, double dtSeconds) {
         return false;
     }
     const cv::Mat& bgr = frame_.bgr;
+    if (bgr.empty()) return false;
     if (into.image.width != bgr.cols || into.image.height != bgr.rows) into.image = Image(bgr.cols, bgr.rows);
     cv::Mat rgb(bgr.rows, bgr.cols, CV_8UC3, into.image.pixels.data());
     cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
@@ -76,8 +77,10 @@ void DesktopCameraPicture::Work() {
         std::this_thread::sleep_until(due);
         const auto now = Clock::now();
         due = std::max(due + period, now);
-        if (!ReadInto(back_, std::chrono::duration<double>(now - previous).count())) return;
+        const bool read = ReadInto(back_, std::chrono::duration<double>(now - previous).count());
         previous = now;
+        if (failed_) return;
+        if (!read) continue;
         std::lock_guard lock(handOver_);
         std::swap(back_, ready_);
         hasReady_ = true;

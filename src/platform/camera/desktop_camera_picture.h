@@ -70,7 +70,8 @@ class DesktopCameraPicture : public CameraPicture {
         Image image;
         std::uint64_t sequence = 0;
     };
-    // Reads one frame and converts it into `into`; false (with the failure kept) when the source failed.
+    // Reads one frame and converts it into `into`; false when the source failed (the failure kept) or had
+    // no picture yet.
     bool ReadInto(Converted& into, double dtSeconds);
     void Work();
     void Show(Converted& frame);

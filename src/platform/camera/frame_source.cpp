@@ -456,8 +456,25 @@ bool IsDemoSource(std::string_view sourceName) {
     return sourceName == "demo" || sourceName.starts_with("demo:");
 }
 
+namespace {
+
+std::vector<std::pair<std::string, SourceForm>>& PlatformForms() {
+    static std::vector<std::pair<std::string, SourceForm>> forms;
+    return forms;
+}
+
+}  // namespace
+
+void AddSourceForm(std::string prefix, SourceForm open) {
+    auto& forms = PlatformForms();
+    std::erase_if(forms, [&](const auto& form) { return form.first == prefix; });
+    forms.emplace_back(std::move(prefix), std::move(open));
+}
+
 Result<std::unique_ptr<FrameSource>> OpenFrameSource(std::string_view sourceName) {
     if (sourceName.empty()) return Fail(sourceName, "empty camera source");
+    for (const auto& [prefix, open] : PlatformForms())
+        if (sourceName.starts_with(prefix)) return Checked(sourceName, open(sourceName));
     if (IsDemoSource(sourceName))
         return Fail(sourceName, "the demo feed is made by the tracker that asks for it");
     struct Form {

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <opencv2/core.hpp>
 #include <string>
@@ -39,7 +40,9 @@ class FrameSource {
     virtual ~FrameSource() = default;
     // The next frame. An error when the source has failed for good (a device unplugged, a file gone); a
     // looping source never ends. `dtSeconds` is the time since the previous Read: live sources ignore it,
-    // generated and file sources advance their own clock by it, so a fixed-step run is deterministic.
+    // generated and file sources advance their own clock by it, so a fixed-step run is deterministic. A live
+    // source whose first picture has not arrived yet (a browser's camera starting) succeeds with `frame.bgr`
+    // empty; readers skip such a read.
     virtual Status Read(CameraFrame& frame, double dtSeconds) = 0;
     // The size of the frames it delivers, in pixels.
     virtual cv::Size frameSize() const = 0;
@@ -70,6 +73,12 @@ bool IsDemoSource(std::string_view sourceName);
 // "auto" is the first webcam (v4l2:/dev/video0) when the machine has one, else "demo"; any other source
 // stands as given.
 std::string ResolveCameraSource(const std::string& sourceName);
+
+// A platform's own form of source ("web:" for the web page's cameras): names that start with `prefix` open
+// through `open`, given the whole name, before the forms below. Added at start, before any source opens, on
+// the thread that opens them; a later form with the same prefix replaces the earlier one.
+using SourceForm = std::function<Result<std::unique_ptr<FrameSource>>(std::string_view sourceName)>;
+void AddSourceForm(std::string prefix, SourceForm open);
 
 // Opens every form but the demo forms, which the caller resolves to its own feed. An error names the source,
 // the path and what is wrong: missing, not a regular file (a folder, a FIFO, ...), not a folder, not a camera

@@ -146,6 +146,7 @@ class CameraFaceTracker::Camera {
             Fail(s.message());
             return;
         }
+        if (frame_.bgr.empty()) return;
         // The camera boundary: what the tracking throws ends the tracking, not the program, and face mode
         // goes on showing the camera; anything else thrown here ends the camera.
         try {

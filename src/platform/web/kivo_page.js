@@ -192,6 +192,9 @@
     Module.arguments = argumentsFromAddress();
     if (listed.faceModel && !Module.arguments.includes('--face-model'))
       Module.arguments.push('--face-model', listed.faceModel);
+    // The browser's cameras, unless the address names others (a still picture in the page's files).
+    if (!Module.arguments.includes('--camera')) Module.arguments.push('--camera', 'web:rear');
+    if (!Module.arguments.includes('--face-camera')) Module.arguments.push('--face-camera', 'web:front');
     const scripts = ['kivo-first.js'];
     if (Module.arguments.includes('--screen'))
       for (const name of packagesOf(Module.arguments[Module.arguments.indexOf('--screen') + 1])) {

@@ -9,6 +9,7 @@
 #include <opencv2/imgcodecs.hpp>
 
 #include "host/services/debug_log.h"
+#include "support/fixed_frame_source.h"
 #include "support/temp_folder.h"
 #include "support/test_data.h"
 #include "support/wait_until.h"
@@ -119,6 +120,33 @@ TEST(DesktopDeviceCameras, AStillPicturePlaysMirroredStopsAndPlaysAgain) {
     picture->Play();
     c.cameras->Poll();
     EXPECT_EQ(PixelAt(*picture, 5, 15), cv::Vec3b(200, 200, 200));
+}
+
+// A camera still starting (a browser's) gives reads without a picture; stepped or on its worker, the picture
+// shows nothing until the first frame and does not count them as a failure.
+TEST(DesktopCameraPicture, ReadsWithoutAPictureYetShowNothingAndAreNoFailure) {
+    for (const bool stepMode : {true, false}) {
+        CameraPictureSettings s;
+        s.deviceName = "starting";
+        s.stepMode = stepMode;
+        auto opener = [] { return kivo::testing::FixedFrameSource::Open(Marked(70), 3); };
+        DesktopCameraPicture picture(s, std::move(*opener()), opener);
+        picture.Play();
+        if (stepMode) {
+            for (int poll = 0; poll < 3; ++poll) picture.Poll();
+            EXPECT_EQ(picture.width(), 0) << "no picture before the first frame";
+            picture.Poll();
+        } else {
+            ASSERT_TRUE(kivo::testing::WaitUntil([&] {
+                picture.Poll();
+                return picture.width() > 0;
+            })) << "the worker never showed the first frame";
+        }
+        EXPECT_EQ(picture.width(), 40) << "step mode " << stepMode;
+        EXPECT_EQ(picture.frameSequence(), 1u) << "step mode " << stepMode;
+        EXPECT_FALSE(picture.failed()) << "step mode " << stepMode;
+        EXPECT_TRUE(picture.isPlaying()) << "step mode " << stepMode;
+    }
 }
 
 TEST(DesktopDeviceCameras, SteppedPicturesTakeOneFrameAPollAndOtherWebcamsAreNotMirrored) {

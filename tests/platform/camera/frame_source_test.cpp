@@ -1,6 +1,6 @@
 // Camera sources: each source form delivers frames of one size on its own clock, bad source names are
 // named errors, what is at a path is told by stat without waiting on a FIFO, and picture sizes out of range
-// are refused before they are decoded.
+// are refused before they are decoded; a platform's own form opens its names, with the same size check.
 #include "platform/camera/frame_source.h"
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
 
+#include "support/fixed_frame_source.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
@@ -223,6 +224,30 @@ TEST(FrameSource, AReadThatThrowsIsAnErrorOnOneLine) {
     EXPECT_TRUE(read.message().starts_with("throwing source: ")) << read.message();
     EXPECT_NE(read.message().find("bad frame"), std::string::npos) << read.message();
     EXPECT_EQ(read.message().find('\n'), std::string::npos) << read.message();
+}
+
+// A platform's form (the web page's cameras) opens the names with its prefix, given whole; their frames pass
+// the same size check as every source's; other names open as before; a second form replaces the first.
+TEST(FrameSource, APlatformsFormOpensItsNamesWithTheSizeCheck) {
+    std::vector<std::string> asked;
+    AddSourceForm("kivo-test:", [&](std::string_view name) {
+        asked.emplace_back(name);
+        return kivo::testing::FixedFrameSource::Open(Flat(name == "kivo-test:thin" ? 1 : 64, 48, 90));
+    });
+    auto source = OpenFrameSource("kivo-test:wide");
+    ASSERT_TRUE(source.ok()) << source.message();
+    CameraFrame frame;
+    ASSERT_TRUE((*source)->Read(frame, 0).ok());
+    EXPECT_EQ(frame.bgr.size(), cv::Size(64, 48));
+    const auto thin = OpenFrameSource("kivo-test:thin");
+    ASSERT_FALSE(thin.ok());
+    EXPECT_NE(thin.message().find("1x48 pixels"), std::string::npos) << thin.message();
+    EXPECT_FALSE(OpenFrameSource("still:kivo-test:wide").ok()) << "the prefix counts at the start only";
+    EXPECT_EQ(asked, (std::vector<std::string>{"kivo-test:wide", "kivo-test:thin"}));
+
+    AddSourceForm("kivo-test:",
+                  [](std::string_view) { return Result<std::unique_ptr<FrameSource>>::Error("replaced"); });
+    EXPECT_EQ(OpenFrameSource("kivo-test:wide").message(), "replaced");
 }
 
 }  // namespace

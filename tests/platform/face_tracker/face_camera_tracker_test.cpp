@@ -86,6 +86,30 @@ TEST(CameraFaceTracker, APlaceholderInsideEverySetUpAndTheLivePictureWithTheFirs
     EXPECT_EQ(log.calls.size(), 5u) << "nothing after the shutdown";
 }
 
+// A camera still starting (a browser's) gives reads without a picture: the placeholder stays until the first
+// real frame, which brings the live picture, and nothing counts as a failure.
+TEST(CameraFaceTracker, ACameraStillStartingKeepsThePlaceholderUntilItsFirstFrame) {
+    FaceTrackerSettings s = Stepped("still:starting");
+    s.openSource = [](const std::string&, cv::Size) {
+        return kivo::testing::FixedFrameSource::Open(Portrait(), 3);
+    };
+    RecordingLog errors;
+    Debug::SetSink(&errors);
+    CameraFaceTracker tracker(s);
+    PreviewLog log;
+    tracker.SetPreviewStartHandler(log.Handler());
+    tracker.SetupCamera(640, 480, 30, true);
+    for (int poll = 0; poll < 3; ++poll) tracker.Poll();
+    EXPECT_EQ(log.calls, std::vector<std::string>{"picture 0 16x16 0"}) << "no live picture before a frame";
+    EXPECT_EQ(tracker.frameSequence(), 0u);
+    tracker.Poll();
+    Debug::SetSink(nullptr);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"picture 0 16x16 0", "picture 1 512x512 0"}));
+    EXPECT_EQ(tracker.frameSequence(), 1u);
+    EXPECT_FALSE(tracker.cameraFailed());
+    EXPECT_TRUE(errors.Texts(LogLevel::Error).empty());
+}
+
 // The program's pause closes the camera that is open and resuming opens it again as it was set up; after a
 // shutdown nothing opens on resume.
 TEST(CameraFaceTracker, APauseClosesTheCameraAndResumingReopensItAsSetUp) {
