@@ -32,10 +32,11 @@ fi
 content=$native/content
 
 began=$SECONDS
+mkdir -p "$out"
 cmake "${web_cmake[@]}" -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_NATIVE_BUILD="$native" \
   -DCMAKE_FIND_ROOT_PATH="$prefixes" \
-  -DCMAKE_CXX_FLAGS=-msimd128 -DCMAKE_C_FLAGS=-msimd128 -DCMAKE_EXE_LINKER_FLAGS="${KIVO_WEB_LINK_FLAGS:-}" >"$out.configure.log" 2>&1 ||
-  { tail -30 "$out.configure.log"; exit 1; }
+  -DCMAKE_CXX_FLAGS=-msimd128 -DCMAKE_C_FLAGS=-msimd128 -DCMAKE_EXE_LINKER_FLAGS="${KIVO_WEB_LINK_FLAGS:-}" >"$out/configure.log" 2>&1 ||
+  { tail -30 "$out/configure.log"; exit 1; }
 taskset -c "$cores" cmake --build "$out" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-6}" --target kivo
 build_took=$((SECONDS - began))
 cp "$root/src/platform/web/index.html" "$root/src/platform/web/kivo_page.js" "$out/"
