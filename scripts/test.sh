@@ -25,5 +25,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 if [ -x "$root/scripts/fuzz-smoke.sh" ]; then
   "$root/scripts/fuzz-smoke.sh" || status=1
 fi
+# The browser journeys build emscripten's libraries from Debian's sources on a machine's first run (about half
+# an hour on two cores), so they run here only when asked.
+if [ -n "${KIVO_TEST_WEB:-}" ]; then
+  "$root/scripts/test-web.sh" || status=1
+fi
 "$root/scripts/check-format.sh" || status=1
 exit $status
