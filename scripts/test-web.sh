@@ -35,9 +35,8 @@ if [ ! -e "$modules/node_modules/playwright-core/package.json" ]; then
 fi
 
 if [ -z "$page" ]; then
-  # Face mode needs a landmark model in the page: the desktop's unless one is named.
-  KIVO_WEB_FACE_MODEL=${KIVO_WEB_FACE_MODEL:-/usr/share/dlib/shape_predictor_68_face_landmarks.dat} \
-    taskset -c 0-11 "$root/scripts/web.sh"
+  # Face mode's landmark model is the build's compact one unless KIVO_WEB_FACE_MODEL names another.
+  taskset -c 0-11 "$root/scripts/web.sh"
   page=$root/build-web
 fi
 

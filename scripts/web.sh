@@ -4,10 +4,10 @@
 #   kivo-first (every asset but the recognition data and the prints, and the fonts: the first screen),
 #   kivo-cards and kivo-tattoos (each scan screen's recognition data, fetched when it opens), with
 #   kivo-cards-prints and kivo-tattoos-prints (their prints, for the demo feed only),
-#   kivo-face (the face landmark model of KIVO_WEB_FACE_MODEL, when one is named).
+#   kivo-face (the face landmark model: KIVO_WEB_FACE_MODEL, or the build's compact one when there is one).
 # The libraries come from scripts/web-deps.sh (built once per machine); the content from the desktop build
 # in build/ (built first when missing). --serve serves the page on http://localhost:PORT/ (8000).
-# KIVO_WEB_FACE_MODEL=FILE packs a face landmark model; KIVO_WEB_LINK_FLAGS=--profiling-funcs keeps the
+# KIVO_WEB_FACE_MODEL=FILE packs another face landmark model; KIVO_WEB_LINK_FLAGS=--profiling-funcs keeps the
 # functions' names for the console's stack traces.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -70,7 +70,10 @@ pack first --preload "$stage/first@/content" --preload "$fonts/DejaVuSans.ttf@$f
 for name in cards cards-prints tattoos tattoos-prints; do pack "$name" --preload "$stage/$name@/content"; done
 # The face landmark model: one file, packed from the one variable; without it face mode says it has none.
 listed='"cards", "cards-prints", "tattoos", "tattoos-prints"' model=null
-if [ -n "${KIVO_WEB_FACE_MODEL:-}" ]; then
+# By default the compact model the desktop build makes from Debian's (17 MB against 100 MB).
+face_model=${KIVO_WEB_FACE_MODEL:-$native/face-model/face-landmarks-68.kflm}
+if [ -f "$face_model" ]; then
+  KIVO_WEB_FACE_MODEL=$face_model
   model=/content/faces/$(basename "$KIVO_WEB_FACE_MODEL")
   pack face --preload "$KIVO_WEB_FACE_MODEL@$model"
   listed="$listed, \"face\"" model="\"$model\""

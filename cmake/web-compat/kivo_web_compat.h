@@ -1,5 +1,5 @@
-// Included first in every web build file: the two C++20 library pieces emscripten's libc++ 13 lacks and
-// the program uses. The desktop's standard library has them and never sees this file.
+// Included first in every web build file: the C++20 library pieces emscripten's libc++ 13 lacks and the
+// program uses. The desktop's standard library has them and never sees this file.
 #pragma once
 
 #ifdef __cplusplus
@@ -7,11 +7,18 @@
 #endif
 #if defined(__cplusplus) && defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <iterator>
 #include <utility>
 
 namespace std {
+
+template <class To, class From>
+constexpr To bit_cast(const From& from) noexcept {
+    static_assert(sizeof(To) == sizeof(From), "bit_cast between types of different sizes");
+    return __builtin_bit_cast(To, from);
+}
 
 struct compare_three_way {
     template <class T, class U>

@@ -280,8 +280,9 @@ void GlSceneRenderer::Draw(const DrawList& list) {
     std::vector<bool> scaled(list.cameras.size());
     scaleMattered_ = false;
     for (std::size_t i = 0; i < scaled.size(); ++i) {
-        const bool scalable = std::ranges::any_of(list.cameras[i].meshes,
-                                                  [&](const MeshDraw& m) { return Lit(list.cameras[i], m); });
+        const auto& meshes = list.cameras[i].meshes;
+        const bool scalable = std::any_of(meshes.begin(), meshes.end(),
+                                          [&](const MeshDraw& m) { return Lit(list.cameras[i], m); });
         scaleMattered_ = scaleMattered_ || scalable;
         scaled[i] = scaling_ && scalable;
     }
