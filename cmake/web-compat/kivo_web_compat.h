@@ -1,4 +1,4 @@
-// Included first in every web build file: the two C++20 library pieces emscripten's libc++ 13 lacks and
+// Included first in every web build file: the C++20 library pieces emscripten's libc++ 13 lacks and
 // the program uses. The desktop's standard library has them and never sees this file.
 #pragma once
 
@@ -9,9 +9,16 @@
 #include <algorithm>
 #include <compare>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace std {
+
+template <class To, class From>
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
+    return __builtin_bit_cast(To, from);
+}
 
 struct compare_three_way {
     template <class T, class U>
@@ -30,6 +37,14 @@ struct FindOverRange {
     }
 };
 inline constexpr FindOverRange find{};
+// any_of over a whole range, as the program calls it.
+struct AnyOfOverRange {
+    template <class Range, class Predicate>
+    constexpr bool operator()(Range&& r, Predicate pred) const {
+        return std::any_of(std::begin(r), std::end(r), pred);
+    }
+};
+inline constexpr AnyOfOverRange any_of{};
 }  // namespace ranges
 
 }  // namespace std
