@@ -2,7 +2,7 @@
 # Installs the Debian packages the web page builds and is tested with; does nothing when all are present.
 set -euo pipefail
 
-packages=(emscripten node-acorn chromium dpkg-dev cmake ninja-build)
+packages=(emscripten node-acorn chromium dpkg-dev cmake ninja-build pngquant)
 
 missing=()
 for p in "${packages[@]}"; do

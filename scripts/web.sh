@@ -62,6 +62,8 @@ for kind in cards:Kartu tattoos:Tattoo; do
   cp "$content/markers/$prefix"_* "$stage/$dir/markers/"
   cp "$content/prints/$prefix"_*.png "$stage/$dir-prints/prints/"
 done
+# The sprite sheets and the models' pictures in 256 colours: a third of the first screen's bytes.
+taskset -c "$cores" "$root/scripts/web-pictures.py" "$stage/first"
 # The interface draws with DejaVu Sans and its bold face only.
 fonts=/usr/share/fonts/truetype/dejavu
 pack first --preload "$stage/first@/content" --preload "$fonts/DejaVuSans.ttf@$fonts/DejaVuSans.ttf" \

@@ -10,13 +10,14 @@
 #include <bit>
 #include <compare>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 namespace std {
 
 template <class To, class From>
-constexpr To bit_cast(const From& from) noexcept {
-    static_assert(sizeof(To) == sizeof(From), "bit_cast between types of different sizes");
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> &&
+         is_trivially_copyable_v<From>) constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
 
@@ -37,6 +38,14 @@ struct FindOverRange {
     }
 };
 inline constexpr FindOverRange find{};
+// any_of over a whole range, as the program calls it.
+struct AnyOfOverRange {
+    template <class Range, class Predicate>
+    constexpr bool operator()(Range&& r, Predicate pred) const {
+        return std::any_of(std::begin(r), std::end(r), pred);
+    }
+};
+inline constexpr AnyOfOverRange any_of{};
 }  // namespace ranges
 
 }  // namespace std
