@@ -34,19 +34,6 @@ class SdlWindowInput : public WindowInput {
     SdlInput input_;
 };
 
-class SdlProgramAudio : public ProgramAudio {
-  public:
-    void Play(const void* voice, const AudioClip& clip, float volume, bool loop) override {
-        output_.Play(voice, clip, volume, loop);
-    }
-    void SetVolume(const void* voice, float volume) override { output_.SetVolume(voice, volume); }
-    void Stop(const void* voice) override { output_.Stop(voice); }
-    void SetPaused(bool paused) override { output_.SetPaused(paused); }
-
-  private:
-    SdlAudioOutput output_;
-};
-
 }  // namespace
 
 int DriveFrames(const std::function<RunPass()>& pass, double period, bool windowed) {
@@ -75,7 +62,7 @@ std::unique_ptr<FileSystem> OpenProgramFiles() {
 void AttachPlatform(Scene&, std::function<std::string()>) {}
 
 std::unique_ptr<ProgramAudio> OpenProgramAudio() {
-    return std::make_unique<SdlProgramAudio>();
+    return std::make_unique<PlatformProgramAudio<SdlAudioOutput>>();
 }
 
 ProgramOutlets OpenProgramOutlets(const FileSystem&) {

@@ -46,6 +46,21 @@ class ProgramAudio : public AudioOutput {
   public:
     virtual void SetPaused(bool paused) = 0;
 };
+// A platform's player (one with SetPaused) as the program's sound.
+template <class Output>
+class PlatformProgramAudio : public ProgramAudio {
+  public:
+    void Play(const void* voice, const AudioClip& clip, float volume, bool loop) override {
+        output_.Play(voice, clip, volume, loop);
+    }
+    void SetVolume(const void* voice, float volume) override { output_.SetVolume(voice, volume); }
+    void Stop(const void* voice) override { output_.Stop(voice); }
+    void SetPaused(bool paused) override { output_.SetPaused(paused); }
+
+  private:
+    Output output_;
+};
+
 // What one pass of a run did: drew a frame or waited while the program is paused, or ended the run.
 struct RunPass {
     std::optional<int> exitCode;  // set once the run is over

@@ -45,20 +45,6 @@ class PageInput : public WindowInput {
     WebInput input_;
 };
 
-// The players on Web Audio, held while the page is hidden.
-class PageAudio : public ProgramAudio {
-  public:
-    void Play(const void* voice, const AudioClip& clip, float volume, bool loop) override {
-        output_.Play(voice, clip, volume, loop);
-    }
-    void SetVolume(const void* voice, float volume) override { output_.SetVolume(voice, volume); }
-    void Stop(const void* voice) override { output_.Stop(voice); }
-    void SetPaused(bool paused) override { output_.SetPaused(paused); }
-
-  private:
-    web::WebAudioOutput output_;
-};
-
 // What the hooks read: the scene of the run and how to name its visible panels.
 struct PageState {
     Scene* scene = nullptr;
@@ -122,7 +108,7 @@ void AttachPlatform(Scene& scene, std::function<std::string()> visiblePanels) {
 }
 
 std::unique_ptr<ProgramAudio> OpenProgramAudio() {
-    return std::make_unique<PageAudio>();
+    return std::make_unique<PlatformProgramAudio<web::WebAudioOutput>>();
 }
 
 ProgramOutlets OpenProgramOutlets(const FileSystem& files) {
