@@ -3,9 +3,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cmath>
-#include <numbers>
-
 #include "platform/gfx/letterbox.h"
 
 namespace kivo {
@@ -18,19 +15,6 @@ void SdlInputTranslator::SetWindowSize(int width, int height) {
 Vec2 SdlInputTranslator::ToScreen(float windowX, float windowY) const {
     if (windowWidth_ <= 0 || windowHeight_ <= 0) return {windowX, float(frameHeight_) - windowY};
     return WindowPointToScreen({windowX, windowY}, frameWidth_, frameHeight_, windowWidth_, windowHeight_);
-}
-
-void SdlInputTranslator::WheelGesture(float steps) {
-    if (!gesture_ || gestureEnding_) {
-        gesture_ = true;
-        gestureBegan_ = true;
-        gestureEnding_ = false;
-        gestureCentre_ = pointer_;
-        gestureDistance_ = gestureDistanceBefore_ = kPinchStartDistance;
-        gestureAngle_ = gestureAngleBefore_ = 0;
-    }
-    if (ctrl_) gestureDistance_ *= std::pow(kPinchStepFactor, steps);
-    if (shift_) gestureAngle_ += kTurnStepDegrees * steps;
 }
 
 void SdlInputTranslator::Handle(const SDL_Event& event) {
@@ -62,7 +46,7 @@ void SdlInputTranslator::Handle(const SDL_Event& event) {
             float steps = event.wheel.preciseY != 0 ? event.wheel.preciseY : float(event.wheel.y);
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
             if ((ctrl_ || shift_) && steps != 0)
-                WheelGesture(steps);
+                gesture_.Roll(steps, ctrl_, shift_, pointer_);
             else
                 scrollSteps_ += steps;
             break;
@@ -100,7 +84,7 @@ void SdlInputTranslator::Handle(const SDL_Event& event) {
                     escapeReleasePending_ = true;
                 }
             }
-            if (!ctrl_ && !shift_ && gesture_) gestureEnding_ = true;
+            if (!ctrl_ && !shift_) gesture_.Release();
             break;
         }
         case SDL_WINDOWEVENT:
@@ -156,20 +140,8 @@ InputState SdlInputTranslator::Frame() {
                        : TouchPhase::Stationary;
     };
 
-    if (gesture_) {
-        const float rad = gestureAngle_ * std::numbers::pi_v<float> / 180,
-                    radBefore = gestureAngleBefore_ * std::numbers::pi_v<float> / 180;
-        const Vec2 half{std::cos(rad) * gestureDistance_ / 2, std::sin(rad) * gestureDistance_ / 2};
-        const Vec2 halfBefore{std::cos(radBefore) * gestureDistanceBefore_ / 2,
-                              std::sin(radBefore) * gestureDistanceBefore_ / 2};
-        const bool moved = half != halfBefore;
-        const TouchPhase phase = phaseOf(gestureBegan_, gestureEnding_, moved);
-        state.touches.push_back(touch(0, gestureCentre_ - half, gestureCentre_ - halfBefore, phase));
-        state.touches.push_back(touch(1, gestureCentre_ + half, gestureCentre_ + halfBefore, phase));
-        gestureBegan_ = false;
-        gestureDistanceBefore_ = gestureDistance_;
-        gestureAngleBefore_ = gestureAngle_;
-        if (gestureEnding_) gesture_ = gestureEnding_ = false;
+    if (gesture_.active()) {
+        state.touches = gesture_.Frame();
     } else if (!fingers_.empty()) {
         const Vec2 firstDown = fingers_.begin()->second.previous;
         for (auto& [sdlId, f] : fingers_) {

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "host/services/input.h"
+#include "host/services/wheel_gesture.h"
 
 struct SDL_Window;
 
@@ -31,12 +32,6 @@ class SdlInputTranslator {
     // True while the window is minimised or hidden, or another window has the focus.
     bool inBackground() const { return !shown_ || !focused_; }
 
-    // How far apart the two made-up fingers of a pinch start, how much one wheel step changes that
-    // distance, and how far one step turns them.
-    static constexpr float kPinchStartDistance = 400;
-    static constexpr float kPinchStepFactor = 1.1f;
-    static constexpr float kTurnStepDegrees = 10;
-
   private:
     struct Finger {
         int id = 0;
@@ -45,7 +40,6 @@ class SdlInputTranslator {
     };
     Vec2 ToScreen(float windowX, float windowY) const;
     void WindowEvent(Uint8 event);
-    void WheelGesture(float steps);
 
     int frameWidth_, frameHeight_;
     int windowWidth_ = 0, windowHeight_ = 0;
@@ -57,10 +51,7 @@ class SdlInputTranslator {
     bool ctrl_ = false, shift_ = false;
     std::map<SDL_FingerID, Finger> fingers_;
     int nextFingerId_ = 1;
-    // The made-up two-finger gesture: its centre, the distance between the fingers and their angle.
-    bool gesture_ = false, gestureBegan_ = false, gestureEnding_ = false;
-    Vec2 gestureCentre_;
-    float gestureDistance_ = 0, gestureAngle_ = 0, gestureDistanceBefore_ = 0, gestureAngleBefore_ = 0;
+    WheelGesture gesture_;
     bool closeRequested_ = false;
     // A window starts shown and focused: a window manager that never says otherwise never pauses it.
     bool shown_ = true, focused_ = true;

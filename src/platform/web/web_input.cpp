@@ -45,7 +45,11 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
     // One notch is 100 pixels, or 3 lines, of the browser's delta.
     const double notch = e->deltaMode == DOM_DELTA_PIXEL ? 100 : e->deltaMode == DOM_DELTA_LINE ? 3 : 1;
-    Of(data).Wheel(float(-e->deltaY / notch));
+    const EmscriptenMouseEvent& m = e->mouse;
+    // Some browsers roll Shift + wheel sideways.
+    const double delta = m.shiftKey && e->deltaY == 0 ? e->deltaX : e->deltaY;
+    // Taken, so that Ctrl + wheel does not zoom the page.
+    Of(data).Wheel(float(m.targetX), float(m.targetY), float(-delta / notch), m.ctrlKey, m.shiftKey);
     return EM_TRUE;
 }
 

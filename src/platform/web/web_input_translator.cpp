@@ -54,11 +54,32 @@ void WebInputTranslator::Escape(bool down) {
     }
 }
 
+void WebInputTranslator::Wheel(float x, float y, float steps, bool ctrl, bool shift) {
+    if (!ctrl && !shift) {
+        gesture_.Release();
+        scrollSteps_ += steps;
+    } else if (steps != 0) {
+        gesture_.Roll(steps, ctrl, shift, ToScreen(x, y));
+        gestureQuietFrames_ = 0;
+    }
+}
+
 InputState WebInputTranslator::Frame() {
     InputState state;
     if (escapeHeld_) state.keysHeld.push_back(KeyCode::Escape);
     state.scrollSteps = scrollSteps_;
     scrollSteps_ = 0;
+    if (gesture_.active() && gestureQuietFrames_++ > kGestureQuietFrames) gesture_.Release();
+    // While the wheel makes two fingers they are the frame's touches; real ones keep their state for later.
+    if (gesture_.active())
+        state.touches = gesture_.Frame();
+    else
+        FingersFrame(state);
+    if (escapeReleasePending_) escapeHeld_ = escapeReleasePending_ = false;
+    return state;
+}
+
+void WebInputTranslator::FingersFrame(InputState& state) {
     // A finger that went down and up between two frames is held for one frame, then ends in the next.
     for (auto& [key, f] : fingers_) {
         const TouchPhase phase = f.began                    ? TouchPhase::Began
@@ -79,8 +100,6 @@ InputState WebInputTranslator::Frame() {
     std::erase_if(fingers_, [](const auto& item) { return item.second.ended && !item.second.began; });
     for (auto& [key, f] : fingers_) f.began = false;
     if (fingers_.empty()) nextFingerId_ = 1;
-    if (escapeReleasePending_) escapeHeld_ = escapeReleasePending_ = false;
-    return state;
 }
 
 }  // namespace kivo

@@ -1,14 +1,16 @@
 // The browser's pointer events as the host's frame input: mouse buttons and touches on the canvas as the
 // host's touches (each real finger a touch, so two fingers pinch and turn; the mouse is the primary pointer
-// and one touch), the wheel as scroll steps, Escape as the back key, and the page hidden as the program in
-// the background. Positions are CSS pixels of the canvas, mapped through the frame's letterbox to screen
-// pixels with their lower-left origin. Plain C++, apart from the event registration (web_input.h), so that
-// tests feed it made-up events.
+// and one touch), the wheel as scroll steps, Ctrl + wheel and Shift + wheel as a two-finger pinch and turn
+// as in the desktop window, Escape as the back key, and the page hidden as the program in the background.
+// Positions are CSS pixels of the canvas, mapped through the frame's letterbox to screen pixels with their
+// lower-left origin. Plain C++, apart from the event registration (web_input.h), so that tests feed it
+// made-up events.
 #pragma once
 
 #include <map>
 
 #include "host/services/input.h"
+#include "host/services/wheel_gesture.h"
 
 namespace kivo {
 
@@ -27,13 +29,19 @@ class WebInputTranslator {
     void TouchMove(long id, float x, float y);
     void TouchUp(long id, float x, float y);
     void Escape(bool down);
-    // Wheel steps, positive rolled away from the user (the browser's deltaY counts the other way).
-    void Wheel(float steps) { scrollSteps_ += steps; }
+    // Wheel steps at (x, y), positive rolled away from the user (the browser's deltaY counts the other way).
+    // With Ctrl held (what a touchpad's pinch sends) they pinch two made-up fingers around that point, with
+    // Shift they turn them; a plain step lifts those fingers again.
+    void Wheel(float x, float y, float steps, bool ctrl, bool shift);
     void SetHidden(bool hidden) { hidden_ = hidden; }
 
     // The input of the frame that begins now, from the events since the last call.
     InputState Frame();
     bool hidden() const { return hidden_; }
+
+    // The wheel's fingers lift after this many frames without a step: a touchpad's pinch sends no key
+    // event that would end them.
+    static constexpr int kGestureQuietFrames = 6;
 
   private:
     struct Finger {
@@ -42,6 +50,7 @@ class WebInputTranslator {
         bool began = true, ended = false;
     };
     Vec2 ToScreen(float x, float y) const;
+    void FingersFrame(InputState& state);
 
     int frameWidth_, frameHeight_;
     float canvasWidth_ = 1, canvasHeight_ = 1;
@@ -50,6 +59,8 @@ class WebInputTranslator {
     int nextFingerId_ = 1;
     bool escapeHeld_ = false, escapeReleasePending_ = false;
     float scrollSteps_ = 0;
+    WheelGesture gesture_;
+    int gestureQuietFrames_ = 0;
     bool hidden_ = false;
 };
 

@@ -128,7 +128,7 @@ TEST_F(DesktopInput, APlainWheelScrollsAndCtrlWheelPinchesAndShiftWheelTurnsArou
     ASSERT_EQ(began.touchCount(), 2);
     EXPECT_EQ(began.GetTouch(0).phase, TouchPhase::Began);
     const float start = (began.GetTouch(1).position - began.GetTouch(0).position).Length();
-    EXPECT_NEAR(start, SdlInputTranslator::kPinchStartDistance * SdlInputTranslator::kPinchStepFactor, 0.5f);
+    EXPECT_NEAR(start, WheelGesture::kStartDistance * WheelGesture::kStepFactor, 0.5f);
     Wheel(2);
     const Input& wider = Next();
     const Touch a = wider.GetTouch(0), b = wider.GetTouch(1);
@@ -149,8 +149,8 @@ TEST_F(DesktopInput, APlainWheelScrollsAndCtrlWheelPinchesAndShiftWheelTurnsArou
     Wheel(3);
     const Input& turned = Next();
     const Vec2 v = turned.GetTouch(1).position - turned.GetTouch(0).position;
-    EXPECT_NEAR(std::atan2(v.y, v.x) * 180 / 3.14159265f, 4 * SdlInputTranslator::kTurnStepDegrees, 0.01f);
-    EXPECT_NEAR(v.Length(), SdlInputTranslator::kPinchStartDistance, 0.5f);
+    EXPECT_NEAR(std::atan2(v.y, v.x) * 180 / 3.14159265f, 4 * WheelGesture::kTurnStepDegrees, 0.01f);
+    EXPECT_NEAR(v.Length(), WheelGesture::kStartDistance, 0.5f);
 }
 
 TEST_F(DesktopInput, RealFingersAreTouchesAndTheFirstIsThePointer) {

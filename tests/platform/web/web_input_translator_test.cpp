@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace kivo {
 namespace {
 
@@ -61,8 +64,8 @@ TEST_F(WebInput, TwoFingersAreTwoTouchesWithTheirOwnMovesAndTheFirstIsThePointer
 TEST_F(WebInput, EscapeIsTheBackKeyForAtLeastOneFrameWheelStepsAddUpAndTheHiddenPageIsInTheBackground) {
     input.Escape(true);
     input.Escape(false);
-    input.Wheel(1);
-    input.Wheel(0.5f);
+    input.Wheel(0, 0, 1, false, false);
+    input.Wheel(0, 0, 0.5f, false, false);
     const InputState first = input.Frame();
     EXPECT_EQ(first.keysHeld, (std::vector<KeyCode>{KeyCode::Escape}));
     EXPECT_EQ(first.scrollSteps, 1.5f);
@@ -71,6 +74,69 @@ TEST_F(WebInput, EscapeIsTheBackKeyForAtLeastOneFrameWheelStepsAddUpAndTheHidden
     EXPECT_EQ(second.scrollSteps, 0);
     input.SetHidden(true);
     EXPECT_TRUE(input.hidden());
+}
+
+TEST_F(WebInput, CtrlWheelPinchesAndShiftWheelTurnsTwoFingersAroundTheWheelUntilItRestsOrRollsPlain) {
+    struct Case {
+        const char* name;
+        bool ctrl, shift;
+        std::vector<float> steps;  // one roll a frame
+        float distance, degrees;   // the fingers' at the last roll
+        bool plainRollEnds;        // a plain step ends the gesture, rather than the wheel resting
+    };
+    const float start = WheelGesture::kStartDistance, factor = WheelGesture::kStepFactor,
+                turn = WheelGesture::kTurnStepDegrees;
+    const Case cases[] = {
+        {"ctrl spreads", true, false, {1, 2}, start * factor * factor * factor, 0, false},
+        {"ctrl closes", true, false, {-1, 0.5f}, start / std::sqrt(factor), 0, true},
+        {"shift turns", false, true, {1, 3}, start, 4 * turn, false},
+        {"both pinch and turn", true, true, {2, -1}, start * factor, turn, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            input.Wheel(270, 530, c.steps[i], c.ctrl, c.shift);  // the frame's centre, (540, 960)
+            const InputState frame = input.Frame();
+            ASSERT_EQ(frame.touches.size(), 2u);
+            EXPECT_EQ(frame.touches[0].fingerId, 0);
+            EXPECT_EQ(frame.touches[1].fingerId, 1);
+            EXPECT_EQ(frame.touches[0].phase, i == 0 ? TouchPhase::Began : TouchPhase::Moved);
+            EXPECT_EQ(frame.scrollSteps, 0) << "a gesture's steps scroll nothing";
+            if (i + 1 < c.steps.size()) continue;
+            const Touch a = frame.touches[0], b = frame.touches[1];
+            const Vec2 v = b.position - a.position;
+            EXPECT_NEAR(v.Length(), c.distance, 0.5f);
+            EXPECT_NEAR(std::atan2(v.y, v.x) * 180 / std::numbers::pi_v<float>, c.degrees, 0.01f);
+            EXPECT_NEAR((a.position.x + b.position.x) / 2, 540, 0.5f);
+            EXPECT_NEAR((a.position.y + b.position.y) / 2, 960, 0.5f);
+            // What a pinch reader computes from the deltas: the fingers before this roll.
+            const Vec2 before = (b.position - b.deltaPosition) - (a.position - a.deltaPosition);
+            EXPECT_NE(before, v);
+        }
+        if (c.plainRollEnds) {
+            input.Wheel(270, 530, 1, false, false);
+            const InputState ended = input.Frame();
+            EXPECT_EQ(ended.scrollSteps, 1);
+            ASSERT_EQ(ended.touches.size(), 2u);
+            EXPECT_EQ(ended.touches[0].phase, TouchPhase::Ended);
+        } else {
+            for (int f = 0; f < WebInputTranslator::kGestureQuietFrames; ++f)
+                EXPECT_EQ(input.Frame().touches.at(0).phase, TouchPhase::Stationary);
+            EXPECT_EQ(input.Frame().touches.at(1).phase, TouchPhase::Ended);
+        }
+        EXPECT_TRUE(input.Frame().touches.empty());
+    }
+}
+
+TEST_F(WebInput, AFingerThatWentDownDuringAWheelGestureBeginsOnceTheGestureEnds) {
+    input.Wheel(270, 530, 1, true, false);
+    input.TouchDown(3, 100, 550);
+    EXPECT_EQ(input.Frame().touches.size(), 2u);
+    input.Wheel(270, 530, 1, false, false);
+    EXPECT_EQ(input.Frame().touches.at(0).phase, TouchPhase::Ended);
+    const InputState finger = input.Frame();
+    ASSERT_EQ(finger.touches.size(), 1u);
+    EXPECT_EQ(finger.touches[0].phase, TouchPhase::Began);
 }
 
 }  // namespace
