@@ -426,6 +426,9 @@ TEST(Tracking, TrackerStateComesFromOneFrameWithItsPicture) {
 }
 
 TEST(Tracking, TheWorkerTracksWhileTheFrameLoopOnlyPicksUpStates) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "a web build without threads: the page runs the tracker in its step mode";
+#endif
     PrintTracker tracker(PrintTrackerOptions{});
     const RecognitionData& data = Prints().data[0];
     ASSERT_TRUE(tracker.AddTrackerData(
