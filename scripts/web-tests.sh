@@ -18,11 +18,12 @@ if [ ! -x "$native/tools/kivo-content/kivo-content" ] || [ ! -e "$native/content
 fi
 
 began=$SECONDS
+mkdir -p "$out"
 cmake -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" \
   -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKIVO_NATIVE_BUILD="$native" -DKIVO_WEB_TESTS=ON \
   -DCMAKE_FIND_ROOT_PATH="$prefixes" -DCMAKE_CXX_FLAGS=-msimd128 -DCMAKE_C_FLAGS=-msimd128 \
-  >"$out.configure.log" 2>&1 || { tail -30 "$out.configure.log"; exit 1; }
+  >"$out/configure.log" 2>&1 || { tail -30 "$out/configure.log"; exit 1; }
 taskset -c "$cores" cmake --build "$out" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target kivo_web_test_platform_print_tracker
 echo "web-tests: the build took $((SECONDS - began)) s"
 began=$SECONDS
