@@ -256,8 +256,11 @@ inline void DrawThumb(cv::Mat& frame, const std::array<cv::Point2f, 4>& corners,
         const double covered = cv::countNonZero(thumb & printMask) / printArea;
         (covered < share ? lo : hi) = s;
     }
-    const cv::Vec3b skin(uchar(rng.uniform(70, 130)), uchar(rng.uniform(110, 160)),
-                         uchar(rng.uniform(170, 225)));
+    // Each draw its own statement, so that every compiler makes the same picture (see synthetic_views.h).
+    const uchar red = uchar(rng.uniform(170, 225));
+    const uchar green = uchar(rng.uniform(110, 160));
+    const uchar blue = uchar(rng.uniform(70, 130));
+    const cv::Vec3b skin(blue, green, red);
     cv::Mat soft;
     cv::GaussianBlur(thumb, soft, cv::Size(0, 0), 2);
     for (int y = 0; y < frame.rows; ++y)
@@ -390,10 +393,14 @@ inline CameraView RenderCameraView(const std::vector<PhysicalPrint>& all, const 
         s.fill = QuadAreaInFrame(s.corners) / kCameraFrame.area();
     }
     if (effect == Effect::Defocus) Defocus(view.bgr, rng.uniform(1.5, 4.0));
-    if (effect == Effect::MotionBlur) MotionBlur(view.bgr, rng.uniform(5.0, 18.0), rng.uniform(0.0, CV_PI));
+    if (effect == Effect::MotionBlur) {
+        const double angle = rng.uniform(0.0, CV_PI);
+        MotionBlur(view.bgr, rng.uniform(5.0, 18.0), angle);
+    }
     if (several) {
         Defocus(view.bgr, rng.uniform(0.8, 1.5));
-        MotionBlur(view.bgr, rng.uniform(2.0, 5.0), rng.uniform(0.0, CV_PI));
+        const double angle = rng.uniform(0.0, CV_PI);
+        MotionBlur(view.bgr, rng.uniform(2.0, 5.0), angle);
     }
     // Light: vignetting, the scene's brightness, the colour balance.
     {
@@ -415,8 +422,8 @@ inline CameraView RenderCameraView(const std::vector<PhysicalPrint>& all, const 
             }
     }
     const bool dark = effect == Effect::LowLight;
-    SensorNoise(view.bgr, dark ? rng.uniform(2.0, 4.0) : rng.uniform(1.0, 2.5),
-                dark ? rng.uniform(0.3, 0.8) : rng.uniform(0.02, 0.12), rng);
+    const double shot = dark ? rng.uniform(0.3, 0.8) : rng.uniform(0.02, 0.12);
+    SensorNoise(view.bgr, dark ? rng.uniform(2.0, 4.0) : rng.uniform(1.0, 2.5), shot, rng);
     if (effect == Effect::Resampled || several) {
         const double k = several ? rng.uniform(0.65, 0.8) : rng.uniform(0.35, 0.6);
         cv::Mat small;

@@ -23,8 +23,20 @@ inline std::uint64_t Mixed(std::uint64_t seed) {
     return z ^ (z >> 31);
 }
 
+// Every draw below is its own statement: the order in which a call's arguments are evaluated is up to
+// the compiler (GCC takes them last first, clang first first), and the web build's pictures must be the
+// desktop's. The draws keep the order the desktop build has always made them in.
 inline cv::Scalar RandomColour(cv::RNG& rng) {
-    return cv::Scalar(rng.uniform(0, 256), rng.uniform(0, 256), rng.uniform(0, 256));
+    const int r = rng.uniform(0, 256);
+    const int g = rng.uniform(0, 256);
+    const int b = rng.uniform(0, 256);
+    return cv::Scalar(b, g, r);
+}
+
+inline cv::Point RandomPoint(cv::RNG& rng, int fromX, int toX, int fromY, int toY) {
+    const int y = rng.uniform(fromY, toY);
+    const int x = rng.uniform(fromX, toX);
+    return {x, y};
 }
 
 // Random shapes, lines and words: texture that changes with the seed and covers the whole picture.
@@ -32,29 +44,42 @@ inline void Scatter(cv::Mat& picture, cv::RNG& rng, int shapes) {
     static const char* kWords[] = {"KIVO",  "Zephra", "Mosswen", "Vesper",
                                    "Nokta", "Orvel",  "Cinder",  "Brann"};
     for (int i = 0; i < shapes; ++i) {
-        const cv::Point c(rng.uniform(0, picture.cols), rng.uniform(0, picture.rows));
+        const cv::Point c = RandomPoint(rng, 0, picture.cols, 0, picture.rows);
         const int r = rng.uniform(4, std::max(6, picture.cols / 8));
         switch (rng.uniform(0, 5)) {
-            case 0:
-                cv::circle(picture, c, r, RandomColour(rng), rng.uniform(0, 2) ? -1 : rng.uniform(1, 5),
-                           cv::LINE_AA);
+            case 0: {
+                const int thickness = rng.uniform(0, 2) ? -1 : rng.uniform(1, 5);
+                const cv::Scalar colour = RandomColour(rng);
+                cv::circle(picture, c, r, colour, thickness, cv::LINE_AA);
                 break;
-            case 1:
-                cv::rectangle(picture, c, c + cv::Point(rng.uniform(-r, r), rng.uniform(-r, r)),
-                              RandomColour(rng), rng.uniform(0, 2) ? -1 : 2);
+            }
+            case 1: {
+                const int thickness = rng.uniform(0, 2) ? -1 : 2;
+                const cv::Scalar colour = RandomColour(rng);
+                const cv::Point corner = c + RandomPoint(rng, -r, r, -r, r);
+                cv::rectangle(picture, c, corner, colour, thickness);
                 break;
-            case 2:
-                cv::line(picture, c, c + cv::Point(rng.uniform(-2 * r, 2 * r), rng.uniform(-2 * r, 2 * r)),
-                         RandomColour(rng), rng.uniform(1, 6), cv::LINE_AA);
+            }
+            case 2: {
+                const int thickness = rng.uniform(1, 6);
+                const cv::Scalar colour = RandomColour(rng);
+                const cv::Point end = c + RandomPoint(rng, -2 * r, 2 * r, -2 * r, 2 * r);
+                cv::line(picture, c, end, colour, thickness, cv::LINE_AA);
                 break;
-            case 3:
-                cv::putText(picture, kWords[rng.uniform(0, 8)], c, rng.uniform(0, 8),
-                            0.4 + rng.uniform(0.0, 1.6), RandomColour(rng), rng.uniform(1, 3), cv::LINE_AA);
+            }
+            case 3: {
+                const int thickness = rng.uniform(1, 3);
+                const cv::Scalar colour = RandomColour(rng);
+                const double scale = 0.4 + rng.uniform(0.0, 1.6);
+                const int font = rng.uniform(0, 8);
+                const char* word = kWords[rng.uniform(0, 8)];
+                cv::putText(picture, word, c, font, scale, colour, thickness, cv::LINE_AA);
                 break;
+            }
             default: {
                 std::vector<cv::Point> poly;
                 for (int k = 0; k < 3 + rng.uniform(0, 4); ++k)
-                    poly.push_back(c + cv::Point(rng.uniform(-r, r), rng.uniform(-r, r)));
+                    poly.push_back(c + RandomPoint(rng, -r, r, -r, r));
                 cv::fillPoly(picture, std::vector<std::vector<cv::Point>>{poly}, RandomColour(rng),
                              cv::LINE_AA);
             }
@@ -75,7 +100,10 @@ inline cv::Mat SyntheticPrint(std::uint64_t seed, cv::Size size = {600, 840}) {
 inline cv::Mat ClutteredTable(std::uint64_t seed, cv::Size size = {640, 480}) {
     cv::RNG rng(Mixed(seed * 104729 + 3));
     cv::Mat table(size, CV_8UC3);
-    const cv::Scalar wood(40 + rng.uniform(0, 60), 70 + rng.uniform(0, 60), 110 + rng.uniform(0, 60));
+    const int red = 110 + rng.uniform(0, 60);
+    const int green = 70 + rng.uniform(0, 60);
+    const int blue = 40 + rng.uniform(0, 60);
+    const cv::Scalar wood(blue, green, red);
     for (int y = 0; y < size.height; ++y) {
         const double grain = 18 * std::sin(y * 0.11 + rng.uniform(0.0, 0.2)) + 8 * std::sin(y * 0.53);
         cv::line(table, {0, y}, {size.width - 1, y}, wood + cv::Scalar::all(grain));

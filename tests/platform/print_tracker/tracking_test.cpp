@@ -76,10 +76,11 @@ TEST(Tracking, FindsThePrintsThroughKnownHomographies) {
                 const cv::Mat& print = Prints().pictures[which];
                 cv::RNG rng(Mixed(std::uint64_t(serial)));
                 const double limit = std::max(0.0, 0.5 - std::sqrt(fill) / 2);
-                const cv::Matx33d h =
-                    ViewOfPrint(print.size(), {640, 480}, fill, angle, rng.uniform(0.0, 360.0),
-                                rng.uniform(-180.0, 180.0),
-                                {rng.uniform(-limit, limit) * 0.6, rng.uniform(-limit, limit) * 0.6});
+                // The draws one by one, in the order the desktop build has always made them.
+                const cv::Point2d offset{rng.uniform(-limit, limit) * 0.6, rng.uniform(-limit, limit) * 0.6};
+                const double roll = rng.uniform(-180.0, 180.0);
+                const double axis = rng.uniform(0.0, 360.0);
+                const cv::Matx33d h = ViewOfPrint(print.size(), {640, 480}, fill, angle, axis, roll, offset);
                 const Look look{rng.uniform(0.0, 1.2), rng.uniform(0.0, 6.0), rng.uniform(0.4, 1.6)};
                 engine.Reset();
                 bool found = false;
@@ -425,6 +426,9 @@ TEST(Tracking, TrackerStateComesFromOneFrameWithItsPicture) {
 }
 
 TEST(Tracking, TheWorkerTracksWhileTheFrameLoopOnlyPicksUpStates) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    GTEST_SKIP() << "a web build without threads: the page runs the tracker in its step mode";
+#endif
     PrintTracker tracker(PrintTrackerOptions{});
     const RecognitionData& data = Prints().data[0];
     ASSERT_TRUE(tracker.AddTrackerData(
