@@ -18,25 +18,19 @@ for target in save_file layout content; do
   fi
 done
 
-# The recognition-data reader, a shorter round.
-log=$root/fuzz-build/recognition-data-smoke.log
-echo "== fuzz (recognition-data reader, ${KIVO_FUZZ_RD_SECONDS:-15} s)"
-if "$root/scripts/fuzz-recognition-data.sh" "${KIVO_FUZZ_RD_SECONDS:-15}" >"$log" 2>&1; then
-  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
-else
-  tail -n 60 "$log"
-  echo "fuzz: the recognition-data reader failed; the input is in fuzz-build/recognition-data/ (see $log)"
-  status=1
-fi
-
-# The compact landmark model's reader, as short.
-log=$root/fuzz-build/face-model-smoke.log
-echo "== fuzz (compact landmark model reader, ${KIVO_FUZZ_RD_SECONDS:-15} s)"
-if "$root/scripts/fuzz-face-model.sh" "${KIVO_FUZZ_RD_SECONDS:-15}" >"$log" 2>&1; then
-  grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
-else
-  tail -n 60 "$log"
-  echo "fuzz: the compact landmark model reader failed; the input is in fuzz-build/face-model/ (see $log)"
-  status=1
-fi
+# reader_round NAME SCRIPT FOLDER: a shorter round for one of the file readers.
+reader_round() {
+  local name=$1 script=$2 folder=$3
+  local log=$root/fuzz-build/$folder-smoke.log
+  echo "== fuzz ($name, ${KIVO_FUZZ_RD_SECONDS:-15} s)"
+  if "$root/scripts/$script" "${KIVO_FUZZ_RD_SECONDS:-15}" >"$log" 2>&1; then
+    grep -E '^(Done|stat::number_of_executed_units|stat::new_units_added)' "$log"
+  else
+    tail -n 60 "$log"
+    echo "fuzz: the $name failed; the input is in fuzz-build/$folder/ (see $log)"
+    status=1
+  fi
+}
+reader_round "recognition-data reader" fuzz-recognition-data.sh recognition-data
+reader_round "compact landmark model reader" fuzz-face-model.sh face-model
 exit $status
