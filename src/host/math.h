@@ -44,6 +44,14 @@ struct Rect {
 
 // The part two rectangles share; one without area (at the first's corner) when they share none.
 Rect Intersection(const Rect& a, const Rect& b);
+inline bool HasArea(const Rect& r) {
+    return r.width > 0 && r.height > 0;
+}
+// Whether `inner` lies wholly inside `outer` (edges may touch).
+inline bool Contains(const Rect& outer, const Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
+}
 
 // Unit quaternion; composition a * b applies b first, then a.
 struct Quat {

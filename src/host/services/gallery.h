@@ -21,4 +21,10 @@ class Gallery {
                                           const std::string& fileNamePattern) = 0;
 };
 
+// The checks every gallery makes before it stores anything: the album and the pattern stay inside their
+// folder, and the pattern has a "{0}". The message names the album or pattern and the reason.
+Status CheckAlbumAndPattern(const std::string& album, const std::string& fileNamePattern);
+// The pattern with every "{0}" replaced by `number`.
+std::string NumberedName(const std::string& fileNamePattern, unsigned long number);
+
 }  // namespace kivo

@@ -17,8 +17,6 @@ namespace kivo {
 
 namespace {
 
-constexpr std::string_view kNumber = "{0}";
-
 std::string WithoutTrailingSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -47,21 +45,6 @@ std::optional<std::string> PicturesLine(const std::string& file, const std::stri
     }
     if (found) return WithoutTrailingSlashes(*found);
     return std::nullopt;
-}
-
-// A name that stays inside its folder: not empty, no "/", no "..", not ".", no NUL.
-bool StaysInFolder(const std::string& name) {
-    return !name.empty() && name != "." && name.find('/') == std::string::npos &&
-           name.find("..") == std::string::npos && name.find('\0') == std::string::npos;
-}
-
-std::string Numbered(const std::string& pattern, unsigned long number) {
-    std::string out;
-    const std::string digits = std::to_string(number);
-    std::size_t from = 0;
-    for (std::size_t at; (at = pattern.find(kNumber, from)) != std::string::npos; from = at + kNumber.size())
-        out.append(pattern, from, at - from).append(digits);
-    return out.append(pattern, from);
 }
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
@@ -129,15 +112,7 @@ DesktopGallery::DesktopGallery(std::string picturesFolder)
 Result<std::string> DesktopGallery::SaveImage(const Bytes& picture, const std::string& album,
                                               const std::string& fileNamePattern) {
     using R = Result<std::string>;
-    if (!StaysInFolder(album))
-        return R::Error("Gallery: album name " + Quoted(album) +
-                        " must be a plain folder name (no \"/\", \"..\" or \".\")");
-    if (!StaysInFolder(fileNamePattern))
-        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) + " for album " +
-                        Quoted(album) + " must be a plain file name (no \"/\" or \"..\")");
-    if (fileNamePattern.find(kNumber) == std::string::npos)
-        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) + " for album " +
-                        Quoted(album) + " has no \"{0}\" for the photo's number");
+    if (Status names = CheckAlbumAndPattern(album, fileNamePattern); !names) return names;
     if (!picturesFolder_) return picturesFolder_.status();
 
     // The pictures folder and the album are opened without following a link in their place, and the
@@ -164,7 +139,7 @@ Result<std::string> DesktopGallery::SaveImage(const Bytes& picture, const std::s
     }
 
     for (unsigned long number = 1;; ++number) {
-        const std::string name = Numbered(fileNamePattern, number);
+        const std::string name = NumberedName(fileNamePattern, number);
         const std::string path = folder + "/" + name;
         const int fd = ::openat(albumFolder.fd, name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);

@@ -8,22 +8,13 @@ namespace kivo {
 
 namespace {
 
-bool Drawn(Rect r) {
-    return r.width > 0 && r.height > 0;
-}
-
-bool Contains(Rect outer, Rect inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
-           outer.y + outer.height >= inner.y + inner.height;
-}
-
 bool Upright(const WidgetDraw& w) {
     return std::fabs(std::remainder(w.turn, 360.f)) < 1e-3f;
 }
 
 // Whether a widget leaves every pixel as it was.
 bool DrawsNothing(const WidgetDraw& w) {
-    return !Drawn(w.rect) || w.color.a <= 0 || (w.kind == WidgetKind::Text && w.text.text.empty());
+    return !HasArea(w.rect) || w.color.a <= 0 || (w.kind == WidgetKind::Text && w.text.text.empty());
 }
 
 }  // namespace
@@ -57,7 +48,7 @@ bool CoversItsViewport(const CameraPass& pass) {
 ClearPlan PlanClears(const DrawList& list, Rect whole, const std::vector<bool>& scaledMeshes) {
     const auto& passes = list.cameras;
     const int n = int(passes.size());
-    auto drawn = [&](int i) { return Drawn(passes[i].viewport); };
+    auto drawn = [&](int i) { return HasArea(passes[i].viewport); };
     auto clearsAllDepth = [&](int i) {
         return drawn(i) && passes[i].clear != PassClear::Nothing && Contains(passes[i].viewport, whole);
     };

@@ -185,15 +185,6 @@ void GlSceneRenderer::Profiled(const char* what, Rect pixels) {
 
 namespace {
 
-bool HasArea(Rect r) {
-    return r.width > 0 && r.height > 0;
-}
-
-bool Contains(Rect outer, Rect inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.width >= inner.x + inner.width &&
-           outer.y + outer.height >= inner.y + inner.height;
-}
-
 // The whole pixels covering a rectangle scaled by `scale`, `pad` more on each side, inside `bounds`.
 Rect Covering(Rect r, Vec2 scale, float pad, Rect bounds) {
     const float x0 = std::floor(r.x * scale.x - pad), y0 = std::floor(r.y * scale.y - pad);

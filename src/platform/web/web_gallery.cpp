@@ -12,17 +12,6 @@ namespace kivo::web {
 
 namespace {
 
-constexpr std::string_view kNumber = "{0}";
-
-bool PlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\\') == std::string::npos;
-}
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -43,20 +32,8 @@ void DownloadFile(const std::string& fileName, const Bytes& bytes) {
 
 Result<std::string> WebGallery::SaveImage(const Bytes& picture, const std::string& album,
                                           const std::string& fileNamePattern) {
-    using R = Result<std::string>;
-    if (!PlainName(album))
-        return R::Error("Gallery: album name " + Quoted(album) +
-                        " must be a plain folder name (no \"/\", \"..\" or \".\")");
-    if (!PlainName(fileNamePattern))
-        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) + " for album " +
-                        Quoted(album) + " must be a plain file name (no \"/\" or \"..\")");
-    if (fileNamePattern.find(kNumber) == std::string::npos)
-        return R::Error("Gallery: file name pattern " + Quoted(fileNamePattern) + " for album " +
-                        Quoted(album) + " has no \"{0}\" for the photo's number");
-    const std::string number = std::to_string(++saved_[album]);
-    std::string name = fileNamePattern;
-    for (std::size_t at = name.find(kNumber); at != std::string::npos; at = name.find(kNumber, at))
-        name.replace(at, kNumber.size(), number);
+    if (Status names = CheckAlbumAndPattern(album, fileNamePattern); !names) return names;
+    const std::string name = NumberedName(fileNamePattern, ++saved_[album]);
     const std::string fileName = album + " - " + name;
     DownloadFile(fileName, picture);
     return "Downloads/" + fileName;
