@@ -69,8 +69,8 @@ TEST(MarkerTool, TrackReportsThePrintFrameByFrameWithItsCorners) {
             EXPECT_LT(cv::norm(corners[c] - (truth[c] + cv::Point2f(0.5f, 0.5f))), 2.0) << line;
         reported.push_back(index);
     }
-    // Reported from its second frame in a row (found, then followed), then every frame.
-    EXPECT_EQ(reported, (std::vector<int>{4, 5, 6, 7}));
+    // Reported from the frame it comes in, then every frame.
+    EXPECT_EQ(reported, (std::vector<int>{3, 4, 5, 6, 7}));
 
     // Nothing to report, and a frame that is not a picture.
     EXPECT_EQ(RunTool("track " + markers + " " + (folder / "frame0.png")).exitCode, 1);

@@ -33,6 +33,18 @@ constexpr double kFlatContrast = 12;
 constexpr double kBlurred = 0.4;
 // Above this blur measure a frame is matched against the print's smeared views as well.
 constexpr double kSmearedFrame = 0.30;
+// A print found covering less of the frame than this is far: its keypoints come mostly from the figure it
+// shares with look-alike prints, so its whole picture must be like it, and clearly more like it than like
+// any other print. At 1-3 % of the frame, one far approach in about a hundred was named as a look-alike
+// before this check; among near prints, the check has turned down none of the right ones.
+constexpr double kFarPrintShare = 0.03;
+constexpr double kFarLikeness = 0.5;
+constexpr double kFarLikenessLead = 0.1;
+// Where refinement fails (motion blur, a tattoo bent round an arm), a fit with this many inliers whose
+// picture is clearly the print's stands unrefined. At a likeness of 0.4, look-alike prints not among the
+// loaded ones were found.
+constexpr int kUnrefinedInliers = 16;
+constexpr double kUnrefinedLikeness = 0.6;
 
 // A homography from the matches that agree on where the print lies (`members`), then refitted to every
 // match within 5 pixels of it; `inlierMask` marks those. Empty when fewer than a find needs are left.
@@ -59,6 +71,27 @@ cv::Mat SeededHomography(const std::vector<cv::Point2f>& from, const std::vector
         if (round == 0) h = cv::findHomography(a, b, 0);
     }
     return h;
+}
+
+// The picture is the print's own: the most like it of its shape and, far away or unrefined, clearly so.
+bool LooksLikeItself(const Likeness& like, int slot, double least, bool clearly) {
+    if (like.mostAlike != slot || like.own < least) return false;
+    return !clearly || like.own - like.rival >= kFarLikenessLead;
+}
+
+// Per tile, the frame keypoints in it with a match.
+std::vector<int> TileEvidence(const std::vector<cv::KeyPoint>& keypoints,
+                              const std::vector<IndexMatch>& matches, cv::Size frame) {
+    std::vector<unsigned char> matched(keypoints.size(), 0);
+    for (const IndexMatch& m : matches) matched[std::size_t(m.query)] = 1;
+    const std::vector<SearchView> tiles = ZoomedTiles(frame);
+    std::vector<int> evidence(tiles.size(), 0);
+    for (std::size_t k = 0; k < keypoints.size(); ++k) {
+        if (!matched[k]) continue;
+        for (std::size_t t = 0; t < tiles.size(); ++t)
+            evidence[t] += tiles[t].region.contains(cv::Point(keypoints[k].pt));
+    }
+    return evidence;
 }
 
 bool InsideAny(const std::vector<Quad>& quads, cv::Point2f p) {
@@ -206,6 +239,7 @@ void PrintDetector::Add(const Target& target) {
     smearedIndex_.Add(target.data.descriptors.rowRange(sharp, target.data.descriptors.rows),
                       std::vector<cv::KeyPoint>(k.begin() + sharp, k.end()));
     smearedStart_.push_back(sharp);
+    likeness_.Add(target);
 }
 
 std::vector<Detection> PrintDetector::Detect(const std::vector<Target>& targets, const cv::Mat& gray,
@@ -282,6 +316,7 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
         matches_.clear();
         votes_.assign(targets.size(), 0);
     }
+    if (view.zoom == 1) tileEvidence_ = TileEvidence(frame.keypoints, matches_, gray.size());
 
     std::vector<int> order(votes_.size());
     std::iota(order.begin(), order.end(), 0);
@@ -356,8 +391,20 @@ std::vector<Detection> PrintDetector::DetectIn(const SearchView& view, const std
             // The RANSAC fit puts the print within a few pixels: a flow search over two pyramid levels is
             // enough (three found the same prints and corners in an 800-view sweep, for 3.7 M more
             // instructions). It runs on the frame itself, zoomed view or not.
-            const Alignment refined = aligner_.Follow(target, gray, guess, 1);
-            if (!refined.ok) break;
+            Alignment refined = aligner_.Follow(target, gray, guess, 1);
+            if (refined.ok) {
+                const bool far =
+                    SignedArea(ProjectOutline(target, refined.homography)) < kFarPrintShare * gray.total();
+                if (!LooksLikeItself(likeness_.Compare(gray, refined.homography, target, t), t,
+                                     far ? kFarLikeness : -1, far))
+                    break;
+            } else if (int(inlierRef.size()) >= kUnrefinedInliers &&
+                       LooksLikeItself(likeness_.Compare(gray, guess, target, t), t, kUnrefinedLikeness,
+                                       true)) {
+                refined.homography = guess;
+            } else {
+                break;
+            }
             const Quad outline = ProjectOutline(target, refined.homography);
             const cv::Point2f centre =
                 Project(refined.homography,

@@ -10,6 +10,7 @@
 
 #include "host/services/image_tracker.h"
 #include "platform/print_tracker/print_follower.h"
+#include "platform/print_tracker/print_likeness.h"
 #include "platform/print_tracker/target.h"
 #include "platform/print_tracker/target_index.h"
 
@@ -74,8 +75,14 @@ class PrintDetector {
         index_.Clear();
         smearedIndex_.Clear();
         smearedStart_.clear();
+        likeness_.Clear();
+        tileEvidence_.clear();
     }
     const TargetIndex& index() const { return index_; }
+    // For each of the frame's zoomed tiles (ZoomedTiles), how many keypoints of the last search of a whole
+    // frame lay in it and matched some print: where a far print most likely is. Empty before such a search.
+    const std::vector<int>& tileEvidence() const { return tileEvidence_; }
+    void ForgetTileEvidence() { tileEvidence_.clear(); }
 
     // Finds up to `maxResults` prints in the frame outside `exclude` (outlines of prints already followed):
     // the whole frame, then each zoomed tile in turn while fewer are found. The same target may be found
@@ -102,7 +109,9 @@ class PrintDetector {
     std::vector<int> bins_;            // their votes on its place
     std::vector<int> agreeing_;        // the matches that agree on it
     PrintFollower aligner_;            // refines each found print against its reference
-    cv::Mat zoomed_;                   // a zoomed view's picture, kept between frames
+    PrintLikeness likeness_;           // tells it from look-alike prints
+    std::vector<int> tileEvidence_;
+    cv::Mat zoomed_;  // a zoomed view's picture, kept between frames
 };
 
 }  // namespace kivo::vision

@@ -2,6 +2,7 @@
 #include "platform/print_tracker/tracking_engine.h"
 
 #include <algorithm>
+#include <numeric>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -35,14 +36,22 @@ void TrackingEngine::Reset() {
     previousGray_.release();
     searchTurn_ = 0;
     wholeFrameHint_ = TrackingHint::None;
+    detector_.ForgetTileEvidence();
 }
 
 SearchView TrackingEngine::NextSearchView(cv::Size frame) {
+    const int turn = searchTurn_++ % 3;
+    if (turn == 0) return {cv::Rect(0, 0, frame.width, frame.height), 1};
+    // Between searches of the whole frame, the two tiles where it had the most keypoints that matched some
+    // print, the likeliest and the next.
     const std::vector<SearchView> tiles = ZoomedTiles(frame);
-    const int turn = searchTurn_++ % (3 * int(tiles.size()));
-    if (turn % 3 == 0) return {cv::Rect(0, 0, frame.width, frame.height), 1};
-    // The tiles' own count: two for each whole frame.
-    return tiles[std::size_t(turn / 3 * 2 + turn % 3 - 1) % tiles.size()];
+    std::vector<int> order(tiles.size());
+    std::iota(order.begin(), order.end(), 0);
+    const std::vector<int>& evidence = detector_.tileEvidence();
+    if (evidence.size() == tiles.size())
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return evidence[std::size_t(a)] > evidence[std::size_t(b)]; });
+    return tiles[std::size_t(order[std::size_t(turn - 1)])];
 }
 
 void TrackingEngine::SetOption(TrackingOption option) {
@@ -124,12 +133,9 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
             inst.previous = inst.homography;
             inst.homography = a.homography;
             inst.missedFrames = 0;
-            ++inst.seenFrames;
             inst.lastSeen = seconds;
-            if (inst.seenFrames >= 2) inst.confirmed = true;
         } else {
             ++inst.missedFrames;
-            inst.seenFrames = 0;
             anyHeld = true;
         }
     }
@@ -139,10 +145,9 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
         for (Instance& inst : instances_)
             if (inst.missedFrames > 0) inst.homography = motion * inst.homography;
     }
-    // A print found but not seen again at once was not sure enough; one unseen for too long is lost.
+    // A print unseen for too long is lost.
     std::erase_if(instances_, [&](const Instance& inst) {
         if (inst.missedFrames == 0) return false;
-        if (!inst.confirmed) return true;
         if (option_ == TrackingOption::Extended) return seconds - inst.lastSeen > kExtendedSeconds;
         return inst.missedFrames > kHeldFrames;
     });
@@ -174,16 +179,17 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
                 held->homography = d.homography;
                 held->moved = false;
                 held->missedFrames = 0;
-                held->seenFrames = 2;
                 held->lastSeen = seconds;
                 continue;
             }
+            // Reported from the frame it is found in: the detector has checked its geometry, refined it
+            // against the reference and compared its whole picture with every print of its shape. Waiting
+            // for a second sighting cost an approaching print a frame.
             if (option_ != TrackingOption::Multi) instances_.clear();
             Instance inst;
             inst.target = d.target;
             inst.serial = nextSerial_++;
             inst.homography = d.homography;
-            inst.seenFrames = 1;
             inst.lastSeen = seconds;
             instances_.push_back(std::move(inst));
         }
@@ -199,7 +205,6 @@ EngineFrame TrackingEngine::Process(const cv::Mat& bgr, double seconds, const Ca
             inst.smoothed[c].x = float(inst.filters[2 * c].Filter(raw[c].x, dt));
             inst.smoothed[c].y = float(inst.filters[2 * c + 1].Filter(raw[c].y, dt));
         }
-        if (!inst.confirmed) continue;
         const auto pose =
             PoseFromCorners(inst.smoothed, camera, target.data.widthMetres, target.heightMetres());
         if (!pose) continue;

@@ -1,6 +1,7 @@
 // The tracker's frame-by-frame work without threads: loaded targets, the prints it follows, detection when
-// it needs it, the tracked / held / lost states with their debounced edges, the three tracking options,
-// pose smoothing and the pose itself. One call per camera frame; the same frames give the same results.
+// it needs it, the tracked / held / lost states (a print unseen for a few frames is held before it is lost),
+// the three tracking options, pose smoothing and the pose itself. One call per camera frame; the same frames
+// give the same results.
 #pragma once
 
 #include <array>
@@ -64,10 +65,8 @@ class TrackingEngine {
         // The homography of the frame before, when the print was followed from it into this one.
         cv::Matx33d previous = cv::Matx33d::eye();
         bool moved = false;
-        int seenFrames = 0;    // frames seen in a row since found
         int missedFrames = 0;  // frames not seen in a row
         double lastSeen = 0;
-        bool confirmed = false;  // seen in two frames in a row: reported from then on
         // The outline's corners, x and y each; a still print holds still, a moving one does not lag.
         std::array<OneEuroFilter, 8> filters = CornerFilters();
         double filteredAt = 0;  // when the filters last took a sample
@@ -75,11 +74,11 @@ class TrackingEngine {
     };
     static std::array<OneEuroFilter, 8> CornerFilters();
     bool WantsDetection(int frameIndex) const;
-    // The view the next detecting frame searches: the whole frame every third time, between them two of
-    // the zoomed tiles in turn, so a far print is searched for at twice its size within 14 detecting
-    // frames. A tile costs about half a whole frame (its zoomed picture is smoother: fewer corners), so
-    // this costs less a frame than the whole frame every other time, and reported as many approaching
-    // prints.
+    // The view the next detecting frame searches: the whole frame every third time, between them the two
+    // zoomed tiles that the whole frame's search says most likely hold a print, so a far print is searched
+    // for at twice its size within three frames. A tile costs about half a whole frame (its zoomed picture
+    // is smoother: fewer corners). The print is the busiest part of most frames, so
+    // this finds approaching prints sooner than taking the tiles in turn.
     SearchView NextSearchView(cv::Size frame);
     cv::Matx33d CameraMotion(const cv::Mat& gray) const;
 

@@ -402,6 +402,61 @@ TEST(CameraSweep, SingleFrameDetectionOfPrintsAtTheirPrintedSizes) {
 
 // ---- A print approaching the camera, through the live tracker ----
 
+// A print at 45-60 cm, too far for the search of the whole frame, is the busiest part of most frames for
+// the keypoints that match some print: that search points the next two zoomed tiles at it.
+TEST(CameraSweep, TheWholeFrameSearchPointsTheTilesAtAFarPrint) {
+    PrintDetector detector;
+    std::vector<Target> targets;
+    for (const RecognitionData& d : Prints().data) {
+        targets.push_back(MakeTarget(d));
+        detector.Add(targets.back());
+    }
+    const std::vector<SearchView> tiles = ZoomedTiles(kCameraFrame);
+    constexpr int kViews = 30;
+    int pointed = 0;
+    double chance = 0;
+    for (int v = 0; v < kViews; ++v) {
+        cv::RNG rng(Mixed(std::uint64_t(v) * 17 + 3));
+        // One draw a statement, so that every compiler draws the same frames.
+        PosedPrint posed;
+        posed.print = rng.uniform(0, int(Prints().pictures.size()));
+        const double distance = rng.uniform(0.45, 0.6);
+        posed.pose = RandomPose(AllPrints()[std::size_t(posed.print)], 0, 45,
+                                cv::Rect2d(0, 0, kCameraFrame.width, kCameraFrame.height), rng,
+                                posed.tiltDegrees, distance);
+        const cv::Mat background = CameraBackground(Photos(), rng);
+        const CameraView view = RenderCameraView(AllPrints(), background, {posed}, Effect::None, rng);
+        cv::Mat gray;
+        cv::cvtColor(view.bgr, gray, cv::COLOR_BGR2GRAY);
+        TrackingHint hint;
+        detector.DetectIn({cv::Rect(0, 0, gray.cols, gray.rows), 1}, targets, gray, {}, 1, false, hint);
+        std::vector<int> evidence = detector.tileEvidence();
+        ASSERT_EQ(evidence.size(), tiles.size());
+        auto holdsPrint = [&](const SearchView& tile) {
+            for (const cv::Point2f& c : view.shown[0].corners)
+                if (!tile.region.contains(cv::Point(c))) return false;
+            return true;
+        };
+        // Two tiles drawn at random hold the print with this chance.
+        const int holding = int(std::count_if(tiles.begin(), tiles.end(), holdsPrint));
+        chance += 1 - double((9 - holding) * (8 - holding)) / 72;
+        for (int pick = 0; pick < 2; ++pick) {
+            const auto most = std::max_element(evidence.begin(), evidence.end()) - evidence.begin();
+            if (holdsPrint(tiles[std::size_t(most)])) {
+                ++pointed;
+                break;
+            }
+            evidence[std::size_t(most)] = -1;
+        }
+    }
+    std::printf("%d far prints: the two likeliest tiles held %d, two tiles at random would hold %.1f\n",
+                kViews, pointed, chance);
+    // Over 200 views: 111 against 69.
+    EXPECT_GT(pointed, 1.25 * chance);
+    detector.ForgetTileEvidence();
+    EXPECT_TRUE(detector.tileEvidence().empty());
+}
+
 // Ten frames a thirtieth of a second apart, the print brought from 60 to 20 cm along the line from the
 // camera to its centre (tilted up to 60 degrees, turned any way, over a still background), through the
 // live tracker in normal mode as `kivo-marker track` runs it.

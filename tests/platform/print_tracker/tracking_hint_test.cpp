@@ -66,7 +66,8 @@ TEST(TrackingHint, RealFramesSayWhatTheyLack) {
     cv::Mat white(kFrame, CV_8UC3, cv::Scalar(252, 252, 252));
     ApplyLook(white, {0, 2, 1}, 1);
     cv::Mat blurred = FrameShowing({{&print, ViewOfPrint(print.size(), kFrame, 0.3, 20, 0, 10)}}, 3);
-    MotionBlur(blurred, 41, 0.3);
+    // Smeared past finding: 41 pixels of motion still leave enough of this print to find.
+    MotionBlur(blurred, 61, 0.3);
     struct Case {
         const char* what;
         cv::Mat frame;
