@@ -159,7 +159,7 @@ struct SeventyTargetsOnACameraFrame {
 };
 
 // A detecting frame of the live tracker at 70 targets, nothing followed: the views it searches in turn
-// (the whole frame every third frame, two zoomed tiles between), averaged over a whole round. Argument: 0 a
+// (the whole frame, then the two zoomed tiles that search points at), averaged over the three. Argument: 0 a
 // far print, 1 a near one, 2 none. `vs_orb500` is its processor time against plain ORB's on the same
 // frame.
 void BM_DetectingFrameAgainstPlainOrb(benchmark::State& state) {
@@ -167,12 +167,11 @@ void BM_DetectingFrameAgainstPlainOrb(benchmark::State& state) {
     std::vector<Target>& targets = bench.targets;
     PrintDetector& detector = bench.detector;
     const cv::Mat& gray = bench.gray;
-    std::vector<SearchView> views;
-    const std::vector<SearchView> tiles = ZoomedTiles(gray.size());
-    for (std::size_t turn = 0; turn < 3 * tiles.size(); ++turn)
-        views.push_back(turn % 3 == 0 ? SearchView{cv::Rect(0, 0, gray.cols, gray.rows), 1}
-                                      : tiles[(turn / 3 * 2 + turn % 3 - 1) % tiles.size()]);
     kivo::TrackingHint hint;
+    const SearchView whole{cv::Rect(0, 0, gray.cols, gray.rows), 1};
+    detector.DetectIn(whole, targets, gray, {}, 1, false, hint);
+    const std::vector<SearchView> tiles = TilesByEvidence(gray.size(), detector.tileEvidence());
+    const std::vector<SearchView> views = {whole, tiles[0], tiles[1]};
     std::size_t n = 0;
     const std::clock_t start = std::clock();
     for (auto _ : state)

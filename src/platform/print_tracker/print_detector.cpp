@@ -231,6 +231,18 @@ std::vector<SearchView> ZoomedTiles(cv::Size frame) {
     return tiles;
 }
 
+std::vector<SearchView> TilesByEvidence(cv::Size frame, const std::vector<int>& evidence) {
+    std::vector<SearchView> tiles = ZoomedTiles(frame);
+    if (evidence.size() != tiles.size()) return tiles;
+    std::vector<int> order(tiles.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return evidence[std::size_t(a)] > evidence[std::size_t(b)]; });
+    std::vector<SearchView> sorted;
+    for (const int i : order) sorted.push_back(tiles[std::size_t(i)]);
+    return sorted;
+}
+
 void PrintDetector::Add(const Target& target) {
     const std::vector<cv::KeyPoint>& k = target.data.keypoints;
     const int sharp = SharpKeypointCount(k);

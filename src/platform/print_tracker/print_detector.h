@@ -52,6 +52,9 @@ struct SearchView {
 // quarter of it apart, at twice their size (a print over 2 % of the frame covers 8 % of its tile's
 // picture; one up to a quarter of the frame's width and height lies wholly inside a tile).
 std::vector<SearchView> ZoomedTiles(cv::Size frame);
+// The zoomed tiles, those with the most `evidence` (PrintDetector::tileEvidence, one count a tile) first;
+// in their own order when there is none.
+std::vector<SearchView> TilesByEvidence(cv::Size frame, const std::vector<int>& evidence);
 
 // A keypoint of a print's reference and the frame keypoint matched to it.
 using KeypointPair = std::pair<const cv::KeyPoint*, const cv::KeyPoint*>;

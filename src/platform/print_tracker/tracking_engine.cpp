@@ -2,7 +2,6 @@
 #include "platform/print_tracker/tracking_engine.h"
 
 #include <algorithm>
-#include <numeric>
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
@@ -44,14 +43,7 @@ SearchView TrackingEngine::NextSearchView(cv::Size frame) {
     if (turn == 0) return {cv::Rect(0, 0, frame.width, frame.height), 1};
     // Between searches of the whole frame, the two tiles where it had the most keypoints that matched some
     // print, the likeliest and the next.
-    const std::vector<SearchView> tiles = ZoomedTiles(frame);
-    std::vector<int> order(tiles.size());
-    std::iota(order.begin(), order.end(), 0);
-    const std::vector<int>& evidence = detector_.tileEvidence();
-    if (evidence.size() == tiles.size())
-        std::stable_sort(order.begin(), order.end(),
-                         [&](int a, int b) { return evidence[std::size_t(a)] > evidence[std::size_t(b)]; });
-    return tiles[std::size_t(order[std::size_t(turn - 1)])];
+    return TilesByEvidence(frame, detector_.tileEvidence())[std::size_t(turn - 1)];
 }
 
 void TrackingEngine::SetOption(TrackingOption option) {
