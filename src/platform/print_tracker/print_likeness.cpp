@@ -15,15 +15,23 @@ cv::Size ThumbnailSize(cv::Size reference) {
             std::max(1, int(std::lround(reference.height * s)))};
 }
 
+// A picture over the pixels `use` marks, less its mean there, with its standard deviation there.
+struct Centred {
+    cv::Mat pixels;
+    double deviation = 0;
+};
+Centred CentredOver(const cv::Mat& picture, const cv::Mat& use) {
+    cv::Scalar mean, deviation;
+    cv::meanStdDev(picture, mean, deviation, use);
+    return {picture - mean[0], deviation[0]};
+}
+
 // The normalised cross-correlation of two pictures over the pixels `use` marks: light, exposure and
 // contrast do not count.
-double Correlation(const cv::Mat& a, const cv::Mat& b, const cv::Mat& use) {
-    cv::Scalar meanA, deviationA, meanB, deviationB;
-    cv::meanStdDev(a, meanA, deviationA, use);
-    cv::meanStdDev(b, meanB, deviationB, use);
-    if (deviationA[0] < 1e-6 || deviationB[0] < 1e-6) return 0;
-    cv::Mat product = (a - meanA[0]).mul(b - meanB[0]);
-    return cv::mean(product, use)[0] / (deviationA[0] * deviationB[0]);
+double Correlation(const Centred& a, const cv::Mat& b, const cv::Mat& use) {
+    const Centred c = CentredOver(b, use);
+    if (a.deviation < 1e-6 || c.deviation < 1e-6) return 0;
+    return cv::mean(a.pixels.mul(c.pixels), use)[0] / (a.deviation * c.deviation);
 }
 
 // The picture less its smooth part: the light across a print (a glare's halo, a shadow, vignetting) does
@@ -66,13 +74,14 @@ Likeness PrintLikeness::Compare(const cv::Mat& gray, const cv::Matx33d& homograp
     // A thumbnail pixel a quarter glare or more says nothing about the print under it.
     cv::resize(warped_ >= 250, saturated_, size, 0, 0, cv::INTER_AREA);
     const cv::Mat use = saturated_ < 64;
+    const Centred shown = CentredOver(shrunk_, use);
 
     Likeness out;
     out.mostAlike = slot;
     double best = -2;
     for (std::size_t t = 0; t < thumbnails_.size(); ++t) {
         if (thumbnails_[t].size != size) continue;
-        const double score = Correlation(shrunk_, thumbnails_[t].pixels, use);
+        const double score = Correlation(shown, thumbnails_[t].pixels, use);
         if (int(t) == slot)
             out.own = score;
         else

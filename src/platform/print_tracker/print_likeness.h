@@ -39,7 +39,7 @@ class PrintLikeness {
         cv::Mat pixels;  // CV_32F
     };
     std::vector<Thumbnail> thumbnails_;
-    cv::Mat warped_, shrunk_, saturated_, shrunkSaturated_;  // scratch of a comparison
+    cv::Mat warped_, shrunk_, saturated_;  // scratch of a comparison
 };
 
 }  // namespace kivo::vision
