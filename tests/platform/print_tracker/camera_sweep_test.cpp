@@ -412,10 +412,10 @@ TEST(CameraSweep, TheWholeFrameSearchPointsTheTilesAtAFarPrint) {
         detector.Add(targets.back());
     }
     const std::vector<SearchView> tiles = ZoomedTiles(kCameraFrame);
-    constexpr int kViews = 30;
+    const int views = EnvInt("KIVO_TILE_VIEWS", 30);
     int pointed = 0;
     double chance = 0;
-    for (int v = 0; v < kViews; ++v) {
+    for (int v = 0; v < views; ++v) {
         cv::RNG rng(Mixed(std::uint64_t(v) * 17 + 3));
         // One draw a statement, so that every compiler draws the same frames.
         PosedPrint posed;
@@ -450,7 +450,7 @@ TEST(CameraSweep, TheWholeFrameSearchPointsTheTilesAtAFarPrint) {
         }
     }
     std::printf("%d far prints: the two likeliest tiles held %d, two tiles at random would hold %.1f\n",
-                kViews, pointed, chance);
+                views, pointed, chance);
     // Over 200 views: 111 against 69.
     EXPECT_GT(pointed, 1.25 * chance);
     detector.ForgetTileEvidence();
